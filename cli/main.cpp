@@ -1,0 +1,63 @@
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "verb.h"
+
+namespace kavrel::cli {
+
+int usageError(std::string_view verb, std::string_view reason) {
+    std::cerr << "kavrelctl " << verb << ": " << reason << '\n';
+    return kExitUsage;
+}
+
+namespace {
+
+void printOverview() {
+    std::cout << "kavrelctl: work with a KAVREL-Series line sensor and its files from scripts.\n\n"
+                 "usage: kavrelctl VERB [ARGS...]\n"
+                 "       kavrelctl VERB --help\n\n"
+                 "Verbs without a sensor:\n";
+    for (const Verb& v : offlineVerbs()) std::printf("  %-14s %.*s\n", std::string(v.name).c_str(),
+                                                     int(v.summary.size()), v.summary.data());
+    if (!sensorVerbs().empty()) {
+        std::cout << "\nVerbs that talk to a sensor (--tcp HOST[:PORT] or --serial DEVICE [--baud RATE]):\n";
+        for (const Verb& v : sensorVerbs())
+            std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()), v.summary.data());
+    }
+    std::cout << "\nExit status: 0 success, 1 failure (invalid frame, link or sensor error), 2 usage error.\n";
+}
+
+const Verb* findVerb(std::string_view name) {
+    for (const auto* list : {&offlineVerbs(), &sensorVerbs()})
+        for (const Verb& v : *list)
+            if (v.name == name) return &v;
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace kavrel::cli
+
+int main(int argc, char** argv) {
+    using namespace kavrel::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printOverview();
+        return kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printOverview();
+        return kExitOk;
+    }
+    const Verb* verb = findVerb(args[0]);
+    if (verb == nullptr) return usageError(args[0], "unknown verb (see kavrelctl --help)");
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& a : rest) {
+        if (a == "--help" || a == "-h") {
+            std::cout << verb->help;
+            return kExitOk;
+        }
+    }
+    return verb->run(rest);
+}

@@ -3,6 +3,10 @@
 
 namespace kavrel::cli {
 
+int runDecode(const std::vector<std::string>& args);
+int runParams(const std::vector<std::string>& args);
+int runTwiddle(const std::vector<std::string>& args);
+
 const std::vector<Verb>& offlineVerbs() {
     static const std::vector<Verb> verbs = {
         {"frame", "print a request frame as hex",
@@ -14,6 +18,24 @@ const std::vector<Verb>& offlineVerbs() {
          "usage: kavrelctl crc HEX...\n"
          "Prints the CRC-8 (start 0xAA) of the bytes as two upper-case hex digits.\n",
          runCrc},
+        {"decode", "explain a frame given as hex bytes",
+         "usage: kavrelctl decode HEX...\n"
+         "Explains a request or reply frame: start byte, order and its name, argument, data\n"
+         "length, header CRC, data CRC, missing or extra bytes and the text of an error reply.\n"
+         "Exit status 0 when the bytes are one valid frame, 1 when not.\n",
+         runDecode},
+        {"params", "write default parameter files, show what a file holds",
+         "usage: kavrelctl params defaults [-o FILE]\n"
+         "       kavrelctl params show FILE\n"
+         "`defaults` writes both sets and teach tables with their start-up values (to standard\n"
+         "output without -o). `show` reads FILE onto the start-up defaults, as the program's Get\n"
+         "from a file does, and prints every stored field with its key and every teach row.\n",
+         runParams},
+        {"twiddle", "write the twiddle-factor tables",
+         "usage: kavrelctl twiddle [DIR]\n"
+         "Writes twiddle_float_128.h and twiddle_float_64.h into DIR (the current folder by\n"
+         "default), as the program does at every start. Exit status 1 when a file cannot be written.\n",
+         runTwiddle},
     };
     return verbs;
 }

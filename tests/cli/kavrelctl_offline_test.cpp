@@ -1,0 +1,208 @@
+// Runs the kavrelctl binary as a script would and checks its output and exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+extern char** environ;
+
+namespace kavrel {
+namespace {
+
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+
+struct CtlRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class Kavrelctl : public ::testing::Test {
+  protected:
+    // Output goes to files, so a chatty verb can never block on a full pipe.
+    CtlRun run(const std::vector<std::string>& args) {
+        const std::string outPath = dir.file("stdout.txt");
+        const std::string errPath = dir.file("stderr.txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+        std::vector<std::string> words = {KAVRELCTL_PATH};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        CtlRun result;
+        if (posix_spawn(&pid, KAVRELCTL_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                result.exitCode = WEXITSTATUS(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = readBytes(outPath);
+        result.err = readBytes(errPath);
+        return result;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Kavrelctl, FramePrintsTheEchoRequest) {
+    const CtlRun r = run({"frame", "0x05", "0"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "55 05 00 00 00 00 AA 3C\n");
+}
+
+TEST_F(Kavrelctl, DecodeTellsValidFromInvalidFrames) {
+    const auto zeros = [](std::size_t n) {
+        std::string hex;
+        for (std::size_t i = 0; i < n; ++i) hex += "00 ";
+        return hex;
+    };
+    struct Case {
+        std::vector<std::string> hex;
+        int exitCode;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"55 05 D2 04 00 00 AA EF"},
+         0,
+         {"order        05 ORDER_ECHO", "argument     1234 (0x04D2)", "header CRC   EF ok",
+          "frame        valid"}},
+        {{"55", "05", "D2", "04", "00", "00", "AA", "EE"},
+         1,
+         {"header CRC   EE wrong, the header gives EF", "frame        invalid"}},
+        {{"54 05 D2 04 00 00 AA EF"},
+         1,
+         {"start byte   54 wrong, must be 55", "frame        invalid"}},
+        {{"55 00 01 00 00 00 AA 1A"}, 0, {"error reply  code 1: INVALIDE ORDER NUMBER!"}},
+        {{"55 00 02 00 00 00 AA 54"},
+         0,
+         {"error reply  code 2: COMM ERROR! YOU MAY REDUCE BAUDRATE!"}},
+        {{"55 01 00 00 30 00 53 D6"}, 1, {"data         0 of 48 bytes, 48 missing"}},
+        {{"55 01 00 00 30 00 53 D6", zeros(47)}, 1, {"data         47 of 48 bytes, 1 missing"}},
+        {{"55 01 00 00 30 00 53 D6", zeros(48)},
+         0,
+         {"data CRC     53 ok", "data         48 bytes", "frame        valid"}},
+        {{"55 01 00 00 30 00 53 D6", "01", zeros(47)},
+         1,
+         {"data CRC     53 wrong, the data gives"}},
+        {{"55 05 00 00 00 00 AA 3C 77"}, 1, {"extra        1 bytes after the frame"}},
+        {{"55 05 00"}, 1, {"header       incomplete: 3 of 8 bytes"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"decode"};
+        args.insert(args.end(), c.hex.begin(), c.hex.end());
+        const CtlRun r = run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.hex[0] << "\n" << r.out << r.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << "missing: " << line << "\n" << r.out;
+    }
+}
+
+TEST_F(Kavrelctl, UsageErrorsExitWithTwoAndOneLineReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"decode"},
+        {"decode", "5G"},
+        {"decode", "550"},
+        {"params"},
+        {"params", "load", "x"},
+        {"params", "show"},
+        {"params", "show", "a", "b"},
+        {"params", "defaults", "-x", "f"},
+        {"params", "defaults", "-o"},
+        {"twiddle", "a", "b"},
+        {"no-such-verb"},
+    };
+    for (const auto& args : cases) {
+        const CtlRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_TRUE(r.out.empty());
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    const CtlRun help = run({"decode", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: kavrelctl decode", 0), 0u);
+}
+
+TEST_F(Kavrelctl, ParamsDefaultsWritesWhatShowReadsBack) {
+    const CtlRun written = run({"params", "defaults", "-o", "defaults.ini"});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const std::string text = readBytes(dir.file("defaults.ini"));
+    EXPECT_EQ(text.rfind("[PSET0]\r\nPower = 0\r\nExposure-Time = 1\r\n", 0), 0u);
+
+    const CtlRun toStdout = run({"params", "defaults"});
+    EXPECT_EQ(toStdout.exitCode, 0);
+    EXPECT_EQ(toStdout.out, text);
+
+    const CtlRun shown = run({"params", "show", "defaults.ini"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("[PSET1]\n  Power                0\n  Exposure-Time        1\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("  Hold-Time [ms]       0\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("  row 20:     32     64    100     10      4      2\n"),
+              std::string::npos);
+}
+
+TEST_F(Kavrelctl, ParamsShowReadsHandEditedFiles) {
+    std::string edited =
+        "; saved by hand\r\n"
+        "[ pset1 ]\r\n"
+        "   POWER = 812\n"
+        "calc-mode=-1\r"
+        "Hold-Time [ms] Line0001 = \"25\"\r\n"
+        "Hold-Time [ms] Line0002 = \"0\"\r\n"
+        "[TEACH-VECTOR-SET0 4]\n"
+        "exposure time tolerance = 77\n";
+    writeBytes(dir.file("edited.ini"), edited);
+    const CtlRun r = run({"params", "show", "edited.ini"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[PSET1]\n  Power                812\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Calc-Mode            65535\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  Hold-Time [ms]       250\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  row  4:     32     64    100     10      4     77\n"),
+              std::string::npos);
+}
+
+TEST_F(Kavrelctl, ParamsShowOfAFileThatCannotBeReadFails) {
+    const CtlRun r = run({"params", "show", "missing.ini"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("missing.ini"), std::string::npos);
+
+    const CtlRun unwritable = run({"params", "defaults", "-o", "no/such/dir/p.ini"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+}
+
+TEST_F(Kavrelctl, TwiddleWritesBothTables) {
+    std::filesystem::create_directory(dir.path() / "out");
+    const CtlRun r = run({"twiddle", "out"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readBytes(dir.file("out/twiddle_float_64.h")).substr(0, 24),
+              "  1.000000,    0.000000,");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "out" / "twiddle_float_128.h"));
+
+    const CtlRun here = run({"twiddle"});
+    EXPECT_EQ(here.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "twiddle_float_64.h"));
+
+    EXPECT_EQ(run({"twiddle", "missing"}).exitCode, 1);
+}
+
+}  // namespace
+}  // namespace kavrel

@@ -1,0 +1,46 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sim/eeprom_file.h"
+#include "sim/endpoints.h"
+#include "sim/fault_plan.h"
+#include "sim/sensor_memory.h"
+#include "sim/sensor_model.h"
+#include "sim/sim_options.h"
+
+int main(int argc, char** argv) {
+    using namespace kavrel::sim;
+    const auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "kavrel-sim: %s\nTry kavrel-sim --help.\n", parsed.error.c_str());
+        return 2;
+    }
+    const SimOptions& options = *parsed.options;
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+
+    kavrel::SensorConfiguration eeprom = factoryConfiguration();
+    if (!options.eepromPath.empty()) {
+        const auto loaded = loadEepromFile(options.eepromPath);
+        if (!loaded.error.empty()) {
+            std::fprintf(stderr, "kavrel-sim: %s\n", loaded.error.c_str());
+            return 1;
+        }
+        if (loaded.eeprom) eeprom = *loaded.eeprom;
+    }
+
+    SensorModel model(options.identity, options.scene, eeprom, options.baudIndex);
+    FaultPlan faults;
+    for (const FaultRule& rule : options.faults) faults.set(rule);
+
+    SimServer server(options, model, faults);
+    if (const auto error = server.start(); !error.empty()) {
+        std::fprintf(stderr, "kavrel-sim: %s\n", error.c_str());
+        return 1;
+    }
+    server.run();
+    return 0;
+}

@@ -1,10 +1,69 @@
+#include "sensor_verb_runs.h"
 #include "verb.h"
 
 namespace kavrel::cli {
 
-// Filled by the link layer's verbs (identify, pull, push, teach, run, video, echo, ...).
+namespace {
+
+#define KAVREL_LINK_USAGE " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE])"
+#define KAVREL_LINK_HELP                                                                         \
+    "The sensor is reached over TCP (port 5000 when omitted) or a serial device (115200 bit/s\n" \
+    "when omitted). The last line printed is the status text of the last exchange.\n"            \
+    "Exit status: 0 success, 1 link or sensor failure, 2 usage error.\n"
+
+}  // namespace
+
 const std::vector<Verb>& sensorVerbs() {
-    static const std::vector<Verb> verbs;
+    static const std::vector<Verb> verbs = {
+        {"identify", "identify the sensor and read both sets",
+         "usage: kavrelctl identify" KAVREL_LINK_USAGE "\n"
+         "Runs the identification of the connection page and prints its log lines.\n"
+         "Exits 0 when the sensor is accepted.\n" KAVREL_LINK_HELP,
+         runIdentify},
+        {"pull", "read both sets and teach tables into a parameter file",
+         "usage: kavrelctl pull" KAVREL_LINK_USAGE
+         " [--from ram|eeprom] -o FILE\n" KAVREL_LINK_HELP,
+         runPull},
+        {"push", "write a parameter file's sets to the sensor",
+         "usage: kavrelctl push" KAVREL_LINK_USAGE " [--to ram|eeprom] -i FILE [--set 0|1]\n"
+         "Reads the sensor's sets first, lays the file's values over them, brings them into range\n"
+         "and sends both sets (or only --set) with their teach tables.\n" KAVREL_LINK_HELP,
+         runPush},
+        {"teach", "teach one teach-table row",
+         "usage: kavrelctl teach" KAVREL_LINK_USAGE " --set 0|1 --row 0..20\n"
+         "Prints the newly taught vector.\n" KAVREL_LINK_HELP,
+         runTeach},
+        {"reset-spectra", "reset RAM spectra of a set",
+         "usage: kavrelctl reset-spectra" KAVREL_LINK_USAGE " --set 0|1 --row ROW\n"
+         "ROW 0..4 resets one RAM spectrum, 22 all of SET0, 44 all of SET1; other rows send\n"
+         "nothing.\n" KAVREL_LINK_HELP,
+         runResetSpectra},
+        {"set-baud", "change the sensor's serial rate",
+         "usage: kavrelctl set-baud --serial DEVICE [--baud RATE] INDEX\n"
+         "INDEX 0..4 = 9600, 19200, 38400, 57600, 115200 bit/s; the port is reopened at the new\n"
+         "rate.\n" KAVREL_LINK_HELP,
+         runSetBaud},
+        {"hwinfo", "write the hardware-information file",
+         "usage: kavrelctl hwinfo" KAVREL_LINK_USAGE " -o FILE [--access VALUE]\n"
+         "Identifies the sensor, reads its hardware-information block (order 0xC2 with the\n"
+         "access value, 0x5A3C unless given) and writes the file.\n" KAVREL_LINK_HELP,
+         runHwInfo},
+        {"run", "poll evaluation results",
+         "usage: kavrelctl run" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE]\n"
+         "Prints one line per result (row = matched teach-table row 1..21), or writes CSV with a\n"
+         "header row. Runs until Ctrl-C without --cycles.\n" KAVREL_LINK_HELP,
+         runRun},
+        {"video", "poll results, video signal and sensor spectrum",
+         "usage: kavrelctl video" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE]\n"
+         "Like run, plus the intensity profile and the spectrum (CSV: video_0..255,\n"
+         "spectrum_0..127). Runs until Ctrl-C without --cycles.\n" KAVREL_LINK_HELP,
+         runVideo},
+        {"echo", "measure echo round trips",
+         "usage: kavrelctl echo" KAVREL_LINK_USAGE " [--count N]\n"
+         "Prints the minimum, median, 99th percentile and maximum round-trip "
+         "time.\n" KAVREL_LINK_HELP,
+         runEcho},
+    };
     return verbs;
 }
 

@@ -1,0 +1,26 @@
+// set-baud: the sensor's serial rate changed, and the port reopened at the new rate.
+#include "hex_text.h"
+#include "link/baud_rate_change.h"
+#include "sensor_session.h"
+#include "sensor_verb_runs.h"
+#include "verb.h"
+
+namespace kavrel::cli {
+
+int runSetBaud(const std::vector<std::string>& args) {
+    int exit = kExitUsage;
+    const auto start = startVerb("set-baud", args, {}, exit);
+    if (!start) return exit;
+    if (start->link.kind != LinkKind::Rs232) return usageError("set-baud", "needs --serial DEVICE");
+    const auto index =
+        start->args.words.size() == 1 ? parseNumber(start->args.words[0], 4) : std::nullopt;
+    if (!index)
+        return usageError("set-baud", "expects INDEX 0..4 (9600, 19200, 38400, 57600, 115200)");
+
+    SensorSession session(start->link);
+    if (!session.open()) return session.finish(false);
+    return session.finish(
+        ChangeBaudRate(session.link(), session.state().comPort, static_cast<int>(*index)) == 1);
+}
+
+}  // namespace kavrel::cli

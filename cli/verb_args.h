@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavrel::cli {
+
+// A verb's words split into options with a value ("--row 3") and plain words.
+struct VerbArgs {
+    std::map<std::string, std::string, std::less<>> options;
+    std::vector<std::string> words;
+
+    std::optional<std::string> option(std::string_view name) const;
+};
+
+// Every name in `valued` takes the next word as its value; any other word starting with "-" is
+// unknown. On an unknown option or a missing value, `error` says which and nothing is returned.
+std::optional<VerbArgs> parseVerbArgs(const std::vector<std::string>& args,
+                                      const std::vector<std::string_view>& valued,
+                                      std::string& error);
+
+}  // namespace kavrel::cli

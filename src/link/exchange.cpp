@@ -1,0 +1,24 @@
+#include "link/exchange.h"
+
+#include "link/link.h"
+#include "link/request.h"
+
+namespace kavrel {
+
+bool RefuseWhileBusy(Link& link) {
+    if (!link.exchangeInProgress()) return false;
+    link.state().statusText = kLinkBusyText;
+    link.effects().showStatus(link.state().statusText);
+    return true;
+}
+
+int Exchange(Link& link, std::uint8_t order, std::uint16_t argument,
+             std::span<const std::uint8_t> data) {
+    return link.Transact(BuildRequest(link.state(), order, argument, data));
+}
+
+std::span<const std::uint8_t> ReplyData(const Link& link) {
+    return std::span<const std::uint8_t>(link.state().rxFrame).subspan(kHeaderSize);
+}
+
+}  // namespace kavrel

@@ -1,0 +1,180 @@
+#include "link/sensor_operations.h"
+
+#include "config/byte_view.h"
+#include "link/exchange.h"
+#include "link/link.h"
+#include "link/orders.h"
+#include "link/sensor_command_rules.h"
+
+namespace kavrel {
+
+namespace {
+
+std::string setText(const char* prefix, int set, const char* suffix) {
+    return prefix + std::to_string(set) + suffix;
+}
+
+// The failure of the fetches the acquisition loops make: the running loop stops.
+int failFetch(AppState& state) {
+    state.statusText =
+        state.linkKind == LinkKind::Rs232 ? "Timeout RS232-Line!" : "TCP-Server-error!";
+    state.loopState = kLoopIdle;
+    return -1;
+}
+
+}  // namespace
+
+int GetParameters(Link& link, TransferTarget target, int set) {
+    AppState& state = link.state();
+    LinkEffects& effects = link.effects();
+    if (target == TransferTarget::File) {
+        effects.showParameterSet(set);
+        effects.showStatus(state.statusText);
+        return 1;
+    }
+    if (RefuseWhileBusy(link)) return -1;
+
+    const std::uint8_t order = target == TransferTarget::Eeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM;
+    if (Exchange(link, order, static_cast<std::uint16_t>(set)) != 1) {
+        state.statusText = "Timeout-RS-232 para ...";
+        effects.showStatus(state.statusText);
+        return -1;
+    }
+    copyFromBytes(state.config.paramSet(set), ReplyData(link).first(sizeof(ParameterSet)));
+    if (set == 0) {
+        state.statusText = "Parameter-Set0: Frame received! - Line Ok!";
+        effects.showStatus(state.statusText);
+    }
+
+    int result = 1;
+    if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2)) != 1) {
+        state.statusText = "Timeout-RS-232 table ...";
+        result = -1;
+    } else {
+        copyFromBytes(state.config.teachTable(set), ReplyData(link).first(sizeof(TeachTable)));
+        state.statusText = setText("Teach-Table-Set", set, ": Frame received! - Line Ok!");
+        effects.showStatus(state.statusText);
+        effects.showParameterSet(set);
+    }
+    effects.showStatus(state.statusText);
+    return result;
+}
+
+int SendParameters(Link& link, TransferTarget target, int set) {
+    AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return -1;
+
+    const std::uint8_t order =
+        target == TransferTarget::Eeprom ? ORDER_SEND_EEPROM : ORDER_SEND_RAM;
+    int result = -1;
+    if (Exchange(link, order, static_cast<std::uint16_t>(set),
+                 bytesOf(state.config.paramSet(set))) != 1) {
+        state.statusText = setText("Transmission error [SEND-PARA-", set, "]!");
+    } else {
+        state.statusText = "Transmission successful - Line Ok!";
+        if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2),
+                     bytesOf(state.config.teachTable(set))) == 1) {
+            state.statusText = setText("Transmission successful [SET", set, "] - Line Ok!");
+            result = 1;
+        } else {
+            state.statusText = setText("Transmission error [SEND-TTABLE-", set, "]!");
+        }
+    }
+    link.effects().showStatus(state.statusText);
+    return result;
+}
+
+int TeachSpectrum(Link& link, int row, int set) {
+    AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return -1;
+
+    const TeachRequest request = PlanTeach(row, set, state.maxVecGroup);
+    state.statusText = "TEACH new spectrum ...";
+    int result = -1;
+    if (Exchange(link, ORDER_TEACH, request.argument) == 1) {
+        state.statusText += " -> Ok!";
+        TeachVector& vector =
+            state.config.teachTable(set).rows.at(static_cast<std::size_t>(request.row));
+        copyFromBytes(vector, ReplyData(link).first(sizeof(TeachVector)));
+        link.effects().showTeachRow(request.row, vector);
+        result = 1;
+    } else {
+        state.statusText = state.linkKind == LinkKind::Rs232
+                               ? "Teach-Error:Timeout RS232-Line!"
+                               : "Teach-Error:Timeout TCP-Server-error!";
+    }
+    link.effects().showStatus(state.statusText);
+    return result;
+}
+
+int FetchRunResult(Link& link, std::uint16_t argument) {
+    AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return -1;
+    if (Exchange(link, ORDER_RUN_RESULT, argument) != 1) return failFetch(state);
+    state.statusText = "Transmission successful - Line Ok!";
+    copyFromBytes(state.runResult, ReplyData(link).first(sizeof(RunResult)));
+    return 1;
+}
+
+int FetchVideoData(Link& link, std::uint16_t argument) {
+    AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return -1;
+    argument = VideoDataArgument(state.currentParams().calcMode, argument);
+    if (Exchange(link, ORDER_VIDEO_DATA, argument) != 1) return failFetch(state);
+    state.statusText = "Transmission successful  - Line Ok!";
+    auto& target = argument == ARG_VIDEO_SIGNAL ? state.videoBuffer : state.sensorSpectrum;
+    copyFromBytes(target, ReplyData(link).first(sizeof(target)));
+    return 1;
+}
+
+int ResetSpectra(Link& link, int row, int set) {
+    AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return -1;
+
+    const ResetRequest request = PlanResetSpectra(row, set);
+    state.statusText = request.statusText;
+    int result = 0;
+    if (request.argument) {
+        if (Exchange(link, ORDER_RESET_SPECTRA, *request.argument) == 1) {
+            state.statusText += " -> Ok!";
+            result = 1;
+        } else {
+            state.statusText = state.linkKind == LinkKind::Rs232
+                                   ? "Reset-Spectra-Error:Timeout RS232-Line!"
+                                   : "Reset-Spertra-Error:Timeout TCP-Server-error!";
+            result = -1;
+        }
+    }
+    link.effects().showStatus(state.statusText);
+    return result;
+}
+
+int FetchStoredSpectrum(Link& link, int row) {
+    AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return -1;
+    const std::uint16_t slot = StoredSpectrumSlot(row, state.currentSet);
+    if (Exchange(link, ORDER_GET_RAM_SPECTRUM, slot) != 1) return failFetch(state);
+    state.statusText = "Transmission successful  - Line Ok!";
+    if (slot < state.storedSpectra.size()) {
+        auto& spectrum = state.storedSpectra[slot];
+        copyFromBytes(spectrum, ReplyData(link).first(sizeof(spectrum)));
+    }
+    return 1;
+}
+
+int FetchHardwareInfoBlock(Link& link, std::uint16_t accessValue) {
+    AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return -1;
+    int result = -1;
+    if (Exchange(link, ORDER_HW_INFO_FILE, accessValue) == 1) {
+        state.statusText = "Transmission [HW-INFO-FILE] successful!";
+        copyFromBytes(state.hwInfoBlock, ReplyData(link).first(sizeof(state.hwInfoBlock)));
+        result = 1;
+    } else {
+        state.statusText = "Transmission error [GENERATE HW-INFO-FILE]!";
+    }
+    link.effects().showStatus(state.statusText);
+    return result;
+}
+
+}  // namespace kavrel

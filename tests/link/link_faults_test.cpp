@@ -1,0 +1,103 @@
+// Faulty replies: each ends in its status text and result, changes no record, and leaves the
+// link usable for the next exchange.
+#include <gtest/gtest.h>
+
+#include "link/exchange.h"
+#include "link/orders.h"
+#include "link/sensor_operations.h"
+#include "sim_link.h"
+
+namespace kavrel::testing {
+namespace {
+
+struct FaultCase {
+    const char* fault;
+    const char* text;  // statusText after the failed exchange
+    int idleAfterMs;   // lets a late reply arrive before the next exchange
+};
+
+void expectFaultIsContained(SimLink& s, const FaultCase& c) {
+    AppState& state = s.state();
+    ASSERT_EQ(s.control(std::string("fault ") + c.fault).empty(), false);
+    state.statusText = "before";
+    EXPECT_EQ(Exchange(s.link(), ORDER_RUN_RESULT, 0), -1);
+    EXPECT_EQ(state.statusText, c.text);
+    idle(c.idleAfterMs);
+    if (state.tcpConnectResult == 0 && state.linkKind == LinkKind::Tcp) {
+        EXPECT_EQ(state.statusText, "SERVER HAS CLOSED CONNECTION!");
+    }
+
+    const SensorConfiguration before = state.config;
+    if (state.linkKind == LinkKind::Rs232 || state.tcpConnectResult == 1) {
+        EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0), -1);
+        EXPECT_EQ(state.statusText, "Timeout-RS-232 para ...");
+        EXPECT_EQ(state.config, before);
+        idle(c.idleAfterMs);
+    }
+
+    s.control("fault off");
+    if (state.linkKind == LinkKind::Tcp && state.tcpConnectResult == 0) {
+        ASSERT_EQ(s.link().ConnectTcp(), 1);
+    }
+    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0), 1);
+    EXPECT_EQ(state.statusText, "Teach-Table-Set0: Frame received! - Line Ok!");
+    EXPECT_EQ(FetchRunResult(s.link()), 1);
+}
+
+TEST(LinkFaults, OverTcp) {
+    const FaultCase cases[] = {
+        {"no-reply", "TIMEOUT!", 0},
+        {"late-reply=2700", "TIMEOUT!", 1200},
+        {"bad-header-crc", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 0},
+        {"bad-data-crc", "ATTENTION! RECEIVED DATA FRAME IS INCORRECT!", 0},
+        {"error-1", "INVALIDE ORDER NUMBER!", 0},
+        {"error-2", "COMM ERROR! YOU MAY REDUCE BAUDRATE!", 0},
+        {"error-other=7", "before", 0},
+        {"oversized-length=2041", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 100},
+        {"garbage-before=5", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 0},
+        {"disconnect-mid-reply", "SERVER HAS CLOSED CONNECTION!", 100},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        SimLink s;
+        ASSERT_TRUE(s.ready());
+        expectFaultIsContained(s, c);
+    }
+}
+
+TEST(LinkFaults, OverThePseudoTerminal) {
+    const FaultCase cases[] = {
+        {"no-reply", "TIMEOUT!", 0},
+        {"bad-data-crc", "ATTENTION! RECEIVED DATA FRAME IS INCORRECT!", 0},
+        {"error-2", "COMM ERROR! YOU MAY REDUCE BAUDRATE!", 0},
+        // The rest of the refused reply is still on the wire for a few milliseconds.
+        {"garbage-before=5", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 100},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        SimLink s({}, true);
+        ASSERT_TRUE(s.ready());
+        expectFaultIsContained(s, c);
+    }
+}
+
+TEST(LinkFaults, RepliesThatStillSucceed) {
+    SimLink s;
+    ASSERT_TRUE(s.ready());
+    // Split into single bytes: assembled in rxFrame.
+    s.control("fault split-reply=1");
+    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+    const SensorConfiguration whole = s.state().config;
+    // Late but within the 2 s limit.
+    s.control("fault late-reply=700");
+    EXPECT_EQ(FetchRunResult(s.link()), 1);
+    // One data byte short in a valid frame: the missing byte reads as zero.
+    s.control("fault short-data=2");
+    s.state().config.paramSet(1).spare = 0xFFFF;
+    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+    EXPECT_EQ(s.state().config.paramSet(1).spare, 0);
+    EXPECT_EQ(s.state().config.paramSet(1).maxMinWindow, whole.paramSet(1).maxMinWindow);
+}
+
+}  // namespace
+}  // namespace kavrel::testing

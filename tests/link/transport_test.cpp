@@ -1,0 +1,156 @@
+// Opening, connecting, waiting: time limits, the quit request, refused second exchanges,
+// a closed server and the baud-rate change.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "link/baud_rate_change.h"
+#include "link/exchange.h"
+#include "link/identification.h"
+#include "link/orders.h"
+#include "link/sensor_operations.h"
+#include "sim_link.h"
+
+namespace kavrel::testing {
+namespace {
+
+qint64 timedExchange(SimLink& s, int& result) {
+    QElapsedTimer clock;
+    clock.start();
+    result = Exchange(s.link(), ORDER_ECHO, 0);
+    return clock.elapsed();
+}
+
+TEST(Transport, SilentSensorTimesOutAfterTheLinkLimit) {
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "serial" : "tcp");
+        SimLink s({"--fault", "no-reply"}, serial);
+        ASSERT_TRUE(s.ready());
+        int result = 0;
+        const qint64 ms = timedExchange(s, result);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(s.state().statusText, "TIMEOUT!");
+        // TCP waits 2.0 s; the serial port waits 1.5 s and then reads once more for 1.5 s.
+        EXPECT_GE(ms, serial ? 2950 : 1950);
+        EXPECT_LT(ms, serial ? 6000 : 5000);
+    }
+}
+
+TEST(Transport, QuitRequestEndsTheWaitAtOnce) {
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "serial" : "tcp");
+        SimLink s({"--fault", "no-reply"}, serial);
+        ASSERT_TRUE(s.ready());
+        s.state().statusText = "kept";
+        QTimer::singleShot(100, [&] { s.link().requestQuit(); });
+        int result = 0;
+        const qint64 ms = timedExchange(s, result);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(s.state().statusText, "kept");
+        EXPECT_LT(ms, 1000);
+    }
+}
+
+TEST(Transport, SecondExchangeDuringAWaitIsRefused) {
+    SimLink s({"--fault", "no-reply"});
+    ASSERT_TRUE(s.ready());
+    const SensorConfiguration before = s.state().config;
+    const FrameBuffer request = [&] {
+        Exchange(s.link(), ORDER_ECHO, 0);  // fills txFrame with the echo request
+        return s.state().txFrame;
+    }();
+    s.markRequests();
+
+    std::vector<int> nested;
+    FrameBuffer txDuringWait{};
+    QTimer::singleShot(100, [&] {
+        nested.push_back(GetParameters(s.link(), TransferTarget::Ram, 1));
+        nested.push_back(SendParameters(s.link(), TransferTarget::Ram, 0));
+        nested.push_back(TeachSpectrum(s.link(), 3, 0));
+        nested.push_back(IdentifySensor(s.link()));
+        nested.push_back(s.link().Transact(8));
+        txDuringWait = s.state().txFrame;
+    });
+    EXPECT_EQ(Exchange(s.link(), ORDER_ECHO, 0), -1);
+    EXPECT_EQ(nested, (std::vector<int>{-1, -1, -1, 0, -1}));
+    EXPECT_EQ(txDuringWait, request);
+    EXPECT_TRUE(s.effects().saw(std::string("status:") + kLinkBusyText));
+    EXPECT_EQ(s.state().config, before);
+    EXPECT_EQ(s.state().statusText, "TIMEOUT!");
+    EXPECT_EQ(s.requests().size(), 1u);
+}
+
+TEST(Transport, ClosedServerIsReportedAndLaterExchangesTimeOut) {
+    SimLink s;
+    ASSERT_TRUE(s.ready());
+    bool signalled = false;
+    QObject::connect(&s.link(), &Link::tcpDisconnected, [&] { signalled = true; });
+    s.sim().terminate();
+    for (int i = 0; i < 50 && !signalled; ++i) idle(100);
+    EXPECT_TRUE(signalled);
+    EXPECT_EQ(s.state().tcpConnectResult, 0);
+    EXPECT_EQ(s.state().statusText, "SERVER HAS CLOSED CONNECTION!");
+    EXPECT_EQ(EchoCheck(s.link()), 0);
+    EXPECT_EQ(s.state().statusText, "TIMEOUT!");
+}
+
+TEST(Transport, OpenAndConnectFailuresUseTheErrorTables) {
+    AppState state;
+    RecordingEffects effects;
+    Link link(state, effects);
+    link.setSerialDeviceMap(SerialDeviceMap{{{5, "/nonexistent/kavrel-tty"}}});
+    EXPECT_EQ(link.OpenComPort(5, 4), -6);
+    EXPECT_EQ(state.statusText, "No serial port found");
+    EXPECT_TRUE(effects.saw("comPort:5=/nonexistent/kavrel-tty"));
+    EXPECT_TRUE(effects.saw("log:No serial port found\n"));
+    EXPECT_EQ(link.OpenComPort(0, 4), -2);
+    EXPECT_EQ(state.statusText, "Invalid port number");
+    EXPECT_EQ(state.comOpenResult, 0);
+
+    // A port nobody listens on: the simulator's, after it has ended.
+    int freePort = 0;
+    {
+        sim::testing::SimProcess sim({"--tcp", "0"});
+        ASSERT_TRUE(sim.ready());
+        freePort = sim.tcpPort();
+    }
+    state.ipAddress = "127.0.0.1";
+    state.tcpPort = freePort;
+    effects.clear();
+    EXPECT_EQ(link.ConnectTcp(), 0);
+    EXPECT_EQ(state.statusText, "UnableToEstablishConnection");
+    EXPECT_EQ(effects.calls,
+              (std::vector<std::string>{"busy:1", "busy:0", "status:UnableToEstablishConnection",
+                                        "log:UnableToEstablishConnection\n"}));
+    state.tcpPort = 70000;
+    EXPECT_EQ(link.ConnectTcp(), 0);
+    EXPECT_EQ(state.statusText, "InvalidParameter");
+
+    // No port open: the exchange waits its full time.
+    state.linkKind = LinkKind::Rs232;
+    EXPECT_EQ(Exchange(link, ORDER_ECHO, 0), -1);
+    EXPECT_EQ(state.statusText, "TIMEOUT!");
+}
+
+TEST(Transport, BaudRateChangeOverThePseudoTerminal) {
+    SimLink s({}, true);
+    ASSERT_TRUE(s.ready());
+    EXPECT_EQ(ChangeBaudRate(s.link(), 1, 2), 1);
+    EXPECT_EQ(s.effects().log,
+              "Baudrate-change OK!\nRS232 open-com-port: successful!\nRS232 open-com-port: "
+              "successful!\n");
+    EXPECT_EQ(s.requests(), std::vector<std::string>{requestLine(ORDER_SET_BAUDRATE, 2)});
+    EXPECT_EQ(s.state().comOpenResult, 1);
+    EXPECT_EQ(EchoCheck(s.link()), 1);
+
+    s.control("fault no-reply");
+    EXPECT_EQ(ChangeBaudRate(s.link(), 1, 4), -1);
+    EXPECT_EQ(s.state().statusText, "Timeout: changing RS-232-baudrate...");
+    s.control("fault off");
+    EXPECT_EQ(EchoCheck(s.link()), 1);  // still at the rate of the first change
+    EXPECT_NE(s.control("status").find('2'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kavrel::testing

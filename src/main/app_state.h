@@ -5,22 +5,13 @@
 #include <string>
 
 #include "acquisition/run_result.h"
+#include "acquisition/teach_extents.h"
 #include "config/parameter_set.h"
+#include "link/access_value.h"
 #include "link/frame.h"
 #include "link/hardware_record.h"
 
 namespace kavrel {
-
-// Bounds of the drawn teach vectors, used to fit the evaluation graphs' axes.
-struct TeachExtents {
-    std::int32_t freqMin = 0, freqMax = 1024;
-    std::int32_t amplMin = 0, amplMax = 1024;
-    std::int32_t areaMin = 0, areaMax = 1024;
-    std::int32_t vlenMin = 0, vlenMax = 1024;
-    std::int32_t dmmvMin = 0, dmmvMax = 0;
-    std::int32_t exptMin = 0, exptMax = 1024;
-    double exposure2dMin = 0.0, exposure2dMax = 100.0;  // milliseconds
-};
 
 enum class LinkKind : std::uint16_t { Rs232 = 0, Tcp = 1 };
 enum class TransferTarget : std::int32_t { Ram = 1, Eeprom = 2, File = 3 };
@@ -91,6 +82,8 @@ struct AppState {
     std::array<std::int16_t, 128> spectrumPlot{};
     std::array<std::array<std::int16_t, kStoredSpectrumValues>, kSpectrumSlots> storedSpectra{};
     std::array<std::uint8_t, 512> hwInfoBlock{};
+    // Access argument order 0xC2 carries; a setting with the sensor's shipped default.
+    std::uint16_t hwInfoAccessValue = kDefaultHwInfoAccessValue;
 
     // Texts.
     std::string productName = "KAVREL-Zezir";

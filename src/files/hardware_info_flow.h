@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kavrel {
+
+class MainWindow;
+
+// WriteHardwareInfoFile: fetches the sensor's hardware-information block and, when it came,
+// asks for a path and writes the file with the identification data and both configurations.
+// The status line tells the outcome; a file that cannot be written is reported as such.
+void WriteHardwareInfoFile(MainWindow& window);
+
+}  // namespace kavrel

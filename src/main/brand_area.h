@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kavrel {
+
+class MainWindow;
+
+// One text of the brand band: position in pixels and size.
+struct BrandText {
+    std::string_view text;
+    int left;
+    int top;
+    int size;
+};
+
+// How the brand band looks: colours 0xRRGGBB, the logo (a resource path) and where everything
+// stands. The name and version labels take their texts from AppState.
+struct BrandEntry {
+    std::uint32_t bandColour;
+    std::string_view logoFile;
+    int logoLeft;
+    int logoTop;
+    std::uint32_t textBackground;
+    std::uint32_t textColour;
+    std::array<BrandText, 3> lines;
+    BrandText name;
+    BrandText version;
+};
+
+// The brand this program ships with.
+const BrandEntry& ourBrand();
+
+// ShowBrand: colours the band, shows the logo and puts the five texts on the band (three brand
+// lines, productName, versionText), each with buildText as its tooltip. The texts are copied,
+// so a later versionText does not change the label.
+void ShowBrand(MainWindow& window, const BrandEntry& entry);
+
+}  // namespace kavrel

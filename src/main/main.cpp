@@ -1,0 +1,57 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <cstdio>
+
+#include "main/close_on_signal.h"
+#include "main/main_window.h"
+#include "main/program_paths.h"
+#include "main/screenshot_mode.h"
+#include "main/start_up.h"
+#include "platform/dialogs.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KAVREL-Zezir"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.1"));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Set-up and monitoring of a KAVREL-Series sensor."));
+    options.addHelpOption();
+    const QCommandLineOption configOption(
+        QStringLiteral("config"),
+        QStringLiteral("Use this configuration file instead of the program's own (scripts, demos)."),
+        QStringLiteral("file"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshots"),
+        QStringLiteral("Save pictures of the pages into this directory after start-up, then end."),
+        QStringLiteral("directory"));
+    options.addOption(configOption);
+    options.addOption(screenshotOption);
+    options.process(app);
+
+    const kavrel::ProgramPaths paths = kavrel::programPaths();
+    const kavrel::StartOptions start{
+        paths.projectDir,
+        options.isSet(configOption) ? options.value(configOption).toStdString() : paths.configPath,
+        QDir::currentPath().toStdString()};
+
+    kavrel::AppState state;
+    kavrel::QtDialogs dialogs;
+    const auto window = kavrel::StartUp(state, dialogs, start);
+    dialogs.setParent(window.get());
+    const kavrel::CloseOnSignal closeOnSignal(*window);
+
+    int result = 0;
+    if (options.isSet(screenshotOption)) {
+        if (!kavrel::takeScreenshots(*window, options.value(screenshotOption).toStdString())) {
+            std::fputs("kavrel-zezir: a screenshot could not be saved\n", stderr);
+            result = 1;
+        }
+        window->close();
+    } else {
+        QApplication::exec();
+    }
+    kavrel::ShutDown(*window);
+    return result;
+}

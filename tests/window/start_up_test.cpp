@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <filesystem>
+
+#include "link/link.h"
+#include "platform/control_values.h"
+#include "platform/ini_file.h"
+#include "sim/sensor_memory.h"
+#include "window_session.h"
+
+namespace kavrel::test {
+namespace {
+
+// COM 200 names /dev/ttyS199, which no machine has: the open fails at once.
+constexpr const char* kQuickSerialConfig =
+    "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\nRS232 BAUDRATE = 2\r\n"
+    "IP ADDRESS = \"10.1.2.3\"\r\nPORT NUMBER = \"5001\"\r\n\r\n"
+    "[IP ADDRESSES]\r\nLIST ITEMS = 3\r\nIP ADDR 1 = \"10.1.2.3\"\r\nIP ADDR 2 = \"sensor-a\"\r\n"
+    "IP ADDR 3 = \"192.168.0.7\"\r\n\r\n"
+    "[APPLICATION]\r\nPanel max = 0\r\nPanel pos. x = 40\r\nPanel pos. y = 30\r\n"
+    "Panel width = 980\r\nPanel height = 660\r\n\r\n";
+
+TEST(StartUp, WithoutConfigurationFileStartsOnRs232Com1AndTheConnectionPage) {
+    WindowSession s;
+    s.start();
+    MainWindow& w = s.window();
+    EXPECT_EQ(s.state.linkKind, LinkKind::Rs232);
+    EXPECT_EQ(s.state.comPort, 1);
+    EXPECT_EQ(s.state.baudIndex, 4);
+    EXPECT_EQ(s.state.ipAddress, "");
+    EXPECT_EQ(s.state.portNumberText, "5000");
+    EXPECT_EQ(s.state.tcpPort, 5000);
+    EXPECT_EQ(ringValue(w.connection.DROPComType), 0);
+    EXPECT_EQ(w.connection.NUMrs232comport->value(), 1);
+    EXPECT_EQ(ringValue(w.connection.DROPBaudRate), 4);
+    EXPECT_EQ(w.connection.StringPortNumber->text(), "5000");
+    EXPECT_EQ(w.connection.STRINGipAddress->currentText(), "");
+    EXPECT_EQ(w.activeMainPage(), MainPage::Connection);
+    EXPECT_FALSE(w.connection.DROPBaudRate->isHidden());
+    EXPECT_TRUE(w.connection.STRINGipAddress->isHidden());
+    EXPECT_FALSE(w.ui.TABmain->isTabVisible(static_cast<int>(MainPage::Hidden)));
+    EXPECT_EQ(w.windowTitle(), "KAVREL-Series CONTROL-PANEL");
+    EXPECT_EQ(w.focusWidget(), w.ui.BTNStop);
+    EXPECT_TRUE(std::filesystem::exists(s.dir.file("twiddle_float_128.h")));
+    EXPECT_TRUE(std::filesystem::exists(s.dir.file("twiddle_float_64.h")));
+}
+
+TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
+    WindowSession s;
+    s.writeConfig(kQuickSerialConfig);
+    s.start();
+    auto* version = s.control<QLabel>("TEXTversion");
+    auto* name = s.control<QLabel>("TEXTproductName");
+    ASSERT_TRUE(version && name);
+    EXPECT_EQ(version->text(), "V2.1");
+    EXPECT_EQ(name->text(), "KAVREL-Zezir");
+    EXPECT_EQ(version->pos(), QPoint(440, 39));
+    EXPECT_EQ(name->pos(), QPoint(300, 33));
+    for (const char* label : {"TEXTbrandLine1", "TEXTbrandLine2", "TEXTbrandLine3", "TEXTproductName",
+                              "TEXTversion"}) {
+        ASSERT_NE(s.control<QLabel>(label), nullptr) << label;
+        EXPECT_EQ(s.control<QLabel>(label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << label;
+    }
+    EXPECT_FALSE(s.window().ui.PICTlogo->pixmap().isNull());
+    EXPECT_EQ(s.window().ui.PICTlogo->pos(), QPoint(500, 10));
+}
+
+TEST(StartUp, ConnectsOverTcpOnPort5000WhateverThePortTextAndReadsBothSets) {
+    auto sim = startSimulator({}, "5000");
+    if (!sim) GTEST_SKIP() << "port 5000 is taken on this machine";
+    WindowSession s;
+    s.writeConfig(
+        "[CONNECTION]\r\nCOMM TYPE = 1\r\nIP ADDRESS = \"127.0.0.1\"\r\nPORT NUMBER = \"6001\"\r\n");
+    s.start();
+    MainWindow& w = s.window();
+    EXPECT_EQ(s.state.tcpConnectResult, 1);
+    EXPECT_EQ(s.state.portNumberText, "6001");
+    EXPECT_EQ(w.activeMainPage(), MainPage::Pa1);
+    EXPECT_EQ(w.ui.TABdisplay->currentIndex(), 0);
+    EXPECT_EQ(w.statusLine().toStdString(), s.state.versionText);
+    EXPECT_FALSE(w.connection.STRINGipAddress->isHidden());
+    EXPECT_TRUE(w.connection.DROPBaudRate->isHidden());
+
+    const SensorConfiguration factory = sim::factoryConfiguration();
+    ParameterSet shown = factory.paramSet(0);
+    normaliseParameterSet(shown);
+    EXPECT_EQ(s.state.config.paramSet(0), shown);
+    EXPECT_EQ(s.state.config.paramSet(1), factory.paramSet(1));
+    EXPECT_EQ(s.state.config.teachTable(0), factory.teachTable(0));
+    EXPECT_EQ(s.state.config.teachTable(1), factory.teachTable(1));
+    EXPECT_EQ(s.control<QLabel>("TEXTversion")->text(), "V2.1");
+}
+
+TEST(StartUp, ConfigurationIsWrittenOnCloseAndReadBackUnchanged) {
+    WindowSession s;
+    s.writeConfig(kQuickSerialConfig);
+    s.start();
+    EXPECT_EQ(s.state.comPort, 200);
+    EXPECT_EQ(s.state.baudIndex, 2);
+    EXPECT_EQ(s.state.ipAddress, "10.1.2.3");
+    EXPECT_EQ(s.window().connection.STRINGipAddress->count(), 3);
+    EXPECT_EQ(s.window().size(), QSize(980, 660));
+    s.close();
+    const std::string first = s.readFile(s.configPath);
+
+    IniDocument ini;
+    ASSERT_TRUE(readIniFile(s.configPath, ini).ok());
+    EXPECT_EQ(ini.getInt("CONNECTION", "RS232 PORT").value, 200);
+    EXPECT_EQ(ini.getInt("CONNECTION", "RS232 BAUDRATE").value, 2);
+    EXPECT_EQ(ini.getString("CONNECTION", "PORT NUMBER"), "5001");
+    EXPECT_EQ(ini.getString("IP ADDRESSES", "IP ADDR 2"), "sensor-a");
+    EXPECT_EQ(ini.getInt("APPLICATION", "Panel width").value, 980);
+    EXPECT_EQ(ini.getInt("APPLICATION", "Panel max").value, 0);
+
+    WindowSession again;
+    again.writeConfig(first);
+    again.start();
+    again.close();
+    EXPECT_EQ(again.readFile(again.configPath), first);
+}
+
+TEST(StartUp, DamagedOrUnreadableConfigurationNeverStopsTheStart) {
+    {
+        WindowSession s;
+        s.writeConfig(std::string("\x01\x02 junk\n[CONNECTION]\nCOMM TYPE = 7\nRS232 PORT = abc\n"
+                                  "RS232 BAUDRATE = 9\n[IP ADDRESSES]\nLIST ITEMS = many\n",
+                                  90));
+        s.start();
+        EXPECT_EQ(s.state.linkKind, LinkKind::Rs232);
+        EXPECT_EQ(s.state.comPort, 1);
+        EXPECT_EQ(s.state.baudIndex, 4);
+        EXPECT_EQ(s.state.portNumberText, "5000");
+        EXPECT_EQ(s.window().connection.STRINGipAddress->count(), 0);
+    }
+    {
+        WindowSession s;
+        std::filesystem::create_directory(s.configPath);
+        s.start();
+        EXPECT_EQ(s.state.comPort, 1);
+        EXPECT_TRUE(s.window().connection.TEXTBOXconnectionLog->toPlainText().contains(
+            "Configuration file not read"));
+        s.close();
+        EXPECT_TRUE(std::filesystem::is_directory(s.configPath));
+    }
+}
+
+}  // namespace
+}  // namespace kavrel::test

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <csignal>
+#include <filesystem>
+
+#include "main/close_on_signal.h"
+#include "platform/help_popup.h"
+#include "window_session.h"
+
+namespace kavrel::test {
+namespace {
+
+constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
+
+class WindowFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s_.writeConfig(kQuickStart);
+        s_.start();
+    }
+    MainWindow& w() { return s_.window(); }
+    WindowSession s_;
+};
+
+TEST_F(WindowFrameTest, RightClickShowsTheHelpBesideTheControlAndAClickHidesIt) {
+    struct Case {
+        QWidget* control;
+        int dy;
+        int dx;
+        const char* text;
+    };
+    const Case cases[] = {
+        {w().ui.BTNSend, -25, 10,
+         "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of sensor or store parameter-frame "
+         "to output FILE."},
+        {w().ui.BTNGet, -40, 10,
+         "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of sensor, or read parametr from "
+         "output FILE."},
+        {w().ui.BINSWpset, -40, 20,
+         "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the parameter and teach-table "
+         "of the corresponding set."},
+        {w().connection.CBTNDisconnect, 0, 10, "DISCONNECT:\nCloses the RS232 or TCP port to the sensor."},
+    };
+    auto* popup = s_.control<HelpPopup>("PANELpopup");
+    ASSERT_NE(popup, nullptr);
+    for (const Case& c : cases) {
+        w().showMainPage(MainPage::Connection);
+        emit c.control->customContextMenuRequested(QPoint(1, 1));
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(s_.control<QLabel>("TEXTMSGhelp")->text().toStdString(), c.text);
+        const QRect r = w().boundsInPanel(c.control);
+        const QPoint wanted(r.left() + r.width() + c.dx, r.top() + c.dy);
+        const QPoint kept(std::min(wanted.x(), w().width() - popup->width()),
+                          std::min(wanted.y(), w().height() - popup->height()));
+        EXPECT_EQ(popup->pos(), kept) << c.control->objectName().toStdString();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), popup->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(popup, &press);
+        EXPECT_FALSE(popup->isVisible());
+    }
+}
+
+TEST_F(WindowFrameTest, TabInfoAndRightDoubleClickRestoreTheDefaultSize) {
+    emit w().ui.TABmain->tabBar()->customContextMenuRequested(QPoint(1, 1));
+    ASSERT_EQ(s_.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s_.dialogs.messages[0], std::make_pair(std::string("INFO!"), std::string("TabInfoMain")));
+    w().resize(1100, 700);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), w().mapToGlobal(QPointF(3, 3)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&w(), &twice);
+    EXPECT_EQ(w().size(), QSize(964, 640));
+}
+
+TEST_F(WindowFrameTest, EveryPageFitsTheDefaultSizeWithoutClipping) {
+    w().resize(964, 640);
+    EXPECT_LE(w().minimumSizeHint().width(), 964);
+    EXPECT_LE(w().minimumSizeHint().height(), 640);
+    for (int i = 0; i < w().ui.TABmain->count(); ++i) {
+        QWidget* page = w().ui.TABmain->widget(i);
+        EXPECT_LE(page->minimumSizeHint().height(), w().ui.TABmain->widget(0)->height() + 1)
+            << page->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowFrameTest, SigtermClosesTheWindowAsItsCloseBoxDoes) {
+    std::filesystem::remove(s_.configPath);
+    const CloseOnSignal closeOnSignal(w());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return !w().isVisible(); }));
+    EXPECT_EQ(s_.state.quitRequest, 1);
+    EXPECT_TRUE(std::filesystem::exists(s_.configPath));
+}
+
+}  // namespace
+}  // namespace kavrel::test

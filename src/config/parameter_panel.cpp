@@ -22,16 +22,19 @@ namespace kavrel {
 namespace {
 
 constexpr int kTeachColumns = 10;
-constexpr const char* kColumnTitles[kTeachColumns] = {"FREQ", "AMPL", "AREA", "VLEN", "DMMV",
-                                                      "EXPT", "TOL", "E-TOL", "GRP", ""};
+constexpr const char* kColumnTitles[kTeachColumns] = {"FREQ", "AMPL", "AREA",  "VLEN", "DMMV",
+                                                      "EXPT", "TOL",  "E-TOL", "GRP",  ""};
 
 // Columns 6 and 8 show hundredths of a millisecond as milliseconds with two decimals.
-bool isDecimalColumn(int column) { return column == 5 || column == 7; }
+bool isDecimalColumn(int column) {
+    return column == 5 || column == 7;
+}
 
 std::uint16_t& teachWord(TeachVector& vector, int column) {
-    std::uint16_t* words[] = {&vector.frequency,    &vector.amplitude, &vector.areaRatio,
-                              &vector.vlen,         &vector.dmmv,      &vector.exposureTime,
-                              &vector.tolerance,    &vector.exposureTolerance, &vector.group};
+    std::uint16_t* words[] = {
+        &vector.frequency, &vector.amplitude,    &vector.areaRatio, &vector.vlen,
+        &vector.dmmv,      &vector.exposureTime, &vector.tolerance, &vector.exposureTolerance,
+        &vector.group};
     return *words[column];
 }
 
@@ -42,7 +45,9 @@ QString cellText(TeachVector vector, int column) {
     return QString::number(word);
 }
 
-int sliderSteps(double value, double step) { return static_cast<int>(std::lround(value / step)); }
+int sliderSteps(double value, double step) {
+    return static_cast<int>(std::lround(value / step));
+}
 
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -63,23 +68,27 @@ void ParameterPanel::buildControls() {
         if (spec.kind == ControlKind::Ring) {
             std::vector<RingChoice> choices;
             const auto shown = static_cast<std::uint16_t>(panelValue(start, spec.id));
-            for (const RingEntry& e : ringEntries(spec, shown)) choices.emplace_back(e.label, e.value);
+            for (const RingEntry& e : ringEntries(spec, shown))
+                choices.emplace_back(e.label, e.value);
             fillRing(static_cast<QComboBox*>(w), choices);
         } else if (spec.kind == ControlKind::Numeric) {
             auto* numeric = static_cast<QSpinBox*>(w);
             numeric->setRange(static_cast<int>(spec.minimum), static_cast<int>(spec.maximum));
         } else if (spec.kind == ControlKind::Slider) {
             auto* slider = static_cast<QAbstractSlider*>(w);
-            slider->setRange(sliderSteps(spec.minimum, spec.step), sliderSteps(spec.maximum, spec.step));
+            slider->setRange(sliderSteps(spec.minimum, spec.step),
+                             sliderSteps(spec.maximum, spec.step));
         }
     }
     const double exposureStep = controlSpec(PanelControl::SLIDEexposureTime).step;
-    QObject::connect(window_.pa2.SLIDEexposureTime, &QAbstractSlider::valueChanged,
-                     window_.pa2.TEXTexposureValue, [this, exposureStep](int steps) {
-                         window_.pa2.TEXTexposureValue->setText(QString::number(steps * exposureStep, 'f', 3));
-                     });
-    QObject::connect(window_.pa2.SLIDEPower, &QAbstractSlider::valueChanged, window_.pa2.TEXTpowerValue,
-                     [this](int power) { window_.pa2.TEXTpowerValue->setText(QString::number(power)); });
+    QObject::connect(
+        window_.pa2.SLIDEexposureTime, &QAbstractSlider::valueChanged,
+        window_.pa2.TEXTexposureValue, [this, exposureStep](int steps) {
+            window_.pa2.TEXTexposureValue->setText(QString::number(steps * exposureStep, 'f', 3));
+        });
+    QObject::connect(
+        window_.pa2.SLIDEPower, &QAbstractSlider::valueChanged, window_.pa2.TEXTpowerValue,
+        [this](int power) { window_.pa2.TEXTpowerValue->setText(QString::number(power)); });
     QTableWidget* table = window_.teach.TABLEteach;
     // A slightly smaller font lets all 21 rows show at the window's default size.
     QFont tableFont = table->font();
@@ -87,9 +96,10 @@ void ParameterPanel::buildControls() {
     table->setFont(tableFont);
     window_.teach.TABLEcorrelation->setFont(tableFont);
     for (int c = 0; c < kTeachColumns; ++c)
-        table->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kColumnTitles[c])));
+        table->setHorizontalHeaderItem(c,
+                                       new QTableWidgetItem(QString::fromLatin1(kColumnTitles[c])));
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const int rowHeight = QFontMetrics(tableFont).height() + 1;
+    const int rowHeight = QFontMetrics(tableFont).height() + 2;
     table->verticalHeader()->setMinimumSectionSize(rowHeight);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -115,7 +125,8 @@ void ParameterPanel::buildControls() {
     }
     writeControls(start);
     const TeachTable& teachTable = window_.state().currentTeachTable();
-    for (int r = 0; r < kTeachRows; ++r) showTeachRow(r, teachTable.rows[static_cast<std::size_t>(r)]);
+    for (int r = 0; r < kTeachRows; ++r)
+        showTeachRow(r, teachTable.rows[static_cast<std::size_t>(r)]);
 }
 
 PanelValues ParameterPanel::readControls() const {
@@ -124,12 +135,18 @@ PanelValues ParameterPanel::readControls() const {
         QWidget* w = control(spec.id);
         double screen = 0.0;
         switch (spec.kind) {
-            case ControlKind::Ring: screen = ringValue(static_cast<QComboBox*>(w)); break;
-            case ControlKind::Numeric: screen = static_cast<QSpinBox*>(w)->value(); break;
+            case ControlKind::Ring:
+                screen = ringValue(static_cast<QComboBox*>(w));
+                break;
+            case ControlKind::Numeric:
+                screen = static_cast<QSpinBox*>(w)->value();
+                break;
             case ControlKind::Slider:
                 screen = static_cast<QAbstractSlider*>(w)->value() * spec.step;
                 break;
-            case ControlKind::Toggle: screen = static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0; break;
+            case ControlKind::Toggle:
+                screen = static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0;
+                break;
         }
         setPanelValue(values, spec.id, screen);
     }
@@ -147,17 +164,22 @@ void ParameterPanel::writeControls(const PanelValues& values) {
                 // The power-mode list belongs to the sensor variant; the others to the panel.
                 if (spec.id != PanelControl::DROPpowerMode) {
                     std::vector<RingChoice> choices;
-                    for (const RingEntry& e : ringEntries(spec, shown)) choices.emplace_back(e.label, e.value);
+                    for (const RingEntry& e : ringEntries(spec, shown))
+                        choices.emplace_back(e.label, e.value);
                     fillRing(ring, choices);
                 }
                 setRingValue(ring, shown);
                 break;
             }
-            case ControlKind::Numeric: setNumber(static_cast<QSpinBox*>(w), static_cast<int>(screen)); break;
+            case ControlKind::Numeric:
+                setNumber(static_cast<QSpinBox*>(w), static_cast<int>(screen));
+                break;
             case ControlKind::Slider:
                 setSliderValue(static_cast<QAbstractSlider*>(w), sliderSteps(screen, spec.step));
                 break;
-            case ControlKind::Toggle: setChecked(static_cast<QAbstractButton*>(w), screen != 0.0); break;
+            case ControlKind::Toggle:
+                setChecked(static_cast<QAbstractButton*>(w), screen != 0.0);
+                break;
         }
     }
     window_.pa2.TEXTexposureValue->setText(QString::number(values.exposureMs, 'f', 3));

@@ -12,7 +12,7 @@ class MainWindow;
 // Moves whole sets between the records and the controls of the parameter pages and the teach
 // table. The controls are a working copy: edits reach a record only when the panel is collected.
 class ParameterPanel {
-public:
+  public:
     explicit ParameterPanel(MainWindow& window);
 
     // Gives every panel control its items and range, the teach table its columns, and shows the
@@ -31,7 +31,7 @@ public:
     // The panel control of this id.
     QWidget* control(PanelControl id) const;
 
-private:
+  private:
     PanelValues readControls() const;
     void writeControls(const PanelValues& values);
     void showSliderDimming(std::uint16_t exposureMode);

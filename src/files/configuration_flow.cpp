@@ -35,7 +35,8 @@ void restorePlacement(MainWindow& window, const PanelPlacement& placement) {
 PanelPlacement currentPlacement(const MainWindow& window) {
     PanelPlacement placement;
     placement.maximized = window.isMaximized();
-    const QRect normal = placement.maximized ? window.normalGeometry() : QRect(window.pos(), window.size());
+    const QRect normal =
+        placement.maximized ? window.normalGeometry() : QRect(window.pos(), window.size());
     placement.position = PanelPoint{normal.x(), normal.y()};
     placement.size = PanelSize{normal.width(), normal.height()};
     return placement;
@@ -61,8 +62,8 @@ void readConfiguration(MainWindow& window) {
     if (v.panel) restorePlacement(window, *v.panel);
     window.connectionPage().showSettings();
     if (read.source == ConfigurationSource::Unreadable)
-        window.appendConnectionLog("Configuration file not read, default settings used: " +
-                                   read.message + "\n");
+        window.appendConnectionLog(
+            "Configuration file not read, default settings used: " + read.message + "\n");
 }
 
 void writeConfiguration(MainWindow& window) {

@@ -11,8 +11,9 @@ namespace kavrel {
 void WriteHardwareInfoFile(MainWindow& window) {
     AppState& s = window.state();
     if (FetchHardwareInfoBlock(window.link(), s.hwInfoAccessValue) == 1) {
-        const FileChoice choice = window.dialogs().selectFile(
-            {s.projectDir, "HardwareInfoFile.ini", "*.ini", "Generate Hardware Info File", true, false});
+        const FileChoice choice =
+            window.dialogs().selectFile({s.projectDir, "HardwareInfoFile.ini", "*.ini",
+                                         "Generate Hardware Info File", true, false});
         if (choice.result >= 1) {
             s.hwInfoPath = choice.path;
             HardwareInfo info;

@@ -9,7 +9,8 @@ namespace kavrel {
 namespace {
 
 FileRequest parameterFileRequest(const AppState& s, bool forSaving) {
-    return {s.projectDir, "KAVRELpara.ini", "*.ini", "KAVREL-Series Parameter-File", forSaving, true};
+    return {s.projectDir, "KAVRELpara.ini", "*.ini", "KAVREL-Series Parameter-File", forSaving,
+            true};
 }
 
 // Whether the text holds any section a parameter file writes.

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kHelpGap = 10;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -46,16 +48,17 @@ void ConnectionPage::applyLinkKindVisibility(LinkKind kind) {
     const bool serial = kind == LinkKind::Rs232;
     auto& page = window_.connection;
     auto& ui = window_.ui;
-    for (QWidget* w : {static_cast<QWidget*>(page.DROPBaudRate), static_cast<QWidget*>(page.LABELbaudRate),
-                       static_cast<QWidget*>(page.NUMrs232comport), static_cast<QWidget*>(page.LABELcomPort),
-                       static_cast<QWidget*>(page.TEXTcomDevice),
-                       static_cast<QWidget*>(page.CBTNChangeBaudRate),
-                       static_cast<QWidget*>(ui.NUMcomPortIndicator),
-                       static_cast<QWidget*>(ui.LABELcomPortIndicator)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(page.DROPBaudRate), static_cast<QWidget*>(page.LABELbaudRate),
+          static_cast<QWidget*>(page.NUMrs232comport), static_cast<QWidget*>(page.LABELcomPort),
+          static_cast<QWidget*>(page.TEXTcomDevice), static_cast<QWidget*>(page.CBTNChangeBaudRate),
+          static_cast<QWidget*>(ui.NUMcomPortIndicator),
+          static_cast<QWidget*>(ui.LABELcomPortIndicator)})
         w->setVisible(serial);
-    for (QWidget* w : {static_cast<QWidget*>(page.STRINGipAddress), static_cast<QWidget*>(page.LABELipAddress),
-                       static_cast<QWidget*>(page.StringPortNumber), static_cast<QWidget*>(page.LABELportNumber),
-                       static_cast<QWidget*>(ui.STRINGipAddressIndicator)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(page.STRINGipAddress), static_cast<QWidget*>(page.LABELipAddress),
+          static_cast<QWidget*>(page.StringPortNumber), static_cast<QWidget*>(page.LABELportNumber),
+          static_cast<QWidget*>(ui.STRINGipAddressIndicator)})
         w->setVisible(!serial);
 }
 
@@ -103,7 +106,9 @@ void ConnectionPage::showComDevice() {
     page.TEXTcomDevice->setText(qs(device));
 }
 
-void ConnectionPage::dimAccept() { window_.connection.CBTNAcceptComSetting->setEnabled(false); }
+void ConnectionPage::dimAccept() {
+    window_.connection.CBTNAcceptComSetting->setEnabled(false);
+}
 
 void ConnectionPage::CC_DROPComType(Event event) {
     auto* ring = window_.connection.DROPComType;
@@ -112,10 +117,11 @@ void ConnectionPage::CC_DROPComType(Event event) {
         applyLinkKindVisibility(kind);
         window_.state().linkKind = kind;
     } else if (event == Event::RightClick) {
-        window_.showHelpBeside(ring, 0, kHelpGap,
-                               "COMUNICATION TYPE:\nSelect the type of the data-transfer:\nRS-232: "
-                               "3-wire serial RS-232 interface. \nTCP/IP: data transfer via network "
-                               "protocol.");
+        window_.showHelpBeside(
+            ring, 0, kHelpGap,
+            "COMUNICATION TYPE:\nSelect the type of the data-transfer:\nRS-232: "
+            "3-wire serial RS-232 interface. \nTCP/IP: data transfer via network "
+            "protocol.");
     }
 }
 
@@ -160,10 +166,11 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
         return;
     }
     if (event == Event::RightClick) {
-        window_.showHelpBeside(window_.connection.CBTNTryToConnect, 0, kHelpGap,
-                               "CONNECT BUTTON:\nOutput a serial data-frame to sensor and\nwaiting for "
-                               "an echo! The data-frame is sent\nwith the preset baudrate and rs232port "
-                               "port number.");
+        window_.showHelpBeside(
+            window_.connection.CBTNTryToConnect, 0, kHelpGap,
+            "CONNECT BUTTON:\nOutput a serial data-frame to sensor and\nwaiting for "
+            "an echo! The data-frame is sent\nwith the preset baudrate and rs232port "
+            "port number.");
         return;
     }
     if (event != Event::Commit || window_.refuseWhileExchangeWaits()) return;
@@ -243,9 +250,10 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
     if (event == Event::LeftClick) {
         window_.state().loopState = kLoopIdle;
     } else if (event == Event::RightClick) {
-        window_.showHelpBeside(window_.connection.CBTNGenerateHardwareInfo, 0, kHelpGap,
-                               "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
-                               "sensor settings.");
+        window_.showHelpBeside(
+            window_.connection.CBTNGenerateHardwareInfo, 0, kHelpGap,
+            "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
+            "sensor settings.");
     } else if (event == Event::Commit && !window_.refuseWhileExchangeWaits()) {
         const BusyScope busy(window_);
         WriteHardwareInfoFile(window_);

@@ -13,7 +13,7 @@ class MainWindow;
 // The connection page: link kind and settings, connect and disconnect, storing the settings,
 // the sensor's baud rate and the hardware-information file, with the connection log.
 class ConnectionPage {
-public:
+  public:
     explicit ConnectionPage(MainWindow& window);
 
     // Fills the link-kind ring and binds the page's callbacks.
@@ -41,7 +41,7 @@ public:
     void CC_CBTNGenerateHardwareInfo(Event event);
     void CC_CBTNChangeBaudRate(Event event);
 
-private:
+  private:
     void showComDevice();
     void dimAccept();
 

@@ -50,7 +50,9 @@ void addBrandLabel(QWidget* band, const char* name, const QString& text, const B
 
 }  // namespace
 
-const BrandEntry& ourBrand() { return kOurBrand; }
+const BrandEntry& ourBrand() {
+    return kOurBrand;
+}
 
 void ShowBrand(MainWindow& window, const BrandEntry& entry) {
     QFrame* band = window.ui.DECORbrand;
@@ -70,7 +72,8 @@ void ShowBrand(MainWindow& window, const BrandEntry& entry) {
     const QString toolTip = QString::fromStdString(s.buildText);
     const char* lineNames[] = {"TEXTbrandLine1", "TEXTbrandLine2", "TEXTbrandLine3"};
     for (std::size_t i = 0; i < entry.lines.size(); ++i)
-        addBrandLabel(band, lineNames[i], fromView(entry.lines[i].text), entry.lines[i], entry, toolTip);
+        addBrandLabel(band, lineNames[i], fromView(entry.lines[i].text), entry.lines[i], entry,
+                      toolTip);
     addBrandLabel(band, "TEXTproductName", QString::fromStdString(s.productName), entry.name, entry,
                   toolTip);
     addBrandLabel(band, "TEXTversion", QString::fromStdString(s.versionText), entry.version, entry,

@@ -13,11 +13,11 @@ namespace kavrel {
 class CloseOnSignal : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit CloseOnSignal(QWidget& window);
     ~CloseOnSignal() override;
 
-private:
+  private:
     void onSignalled();
 
     QWidget& window_;

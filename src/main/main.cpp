@@ -16,11 +16,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral("2.1.1"));
 
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Set-up and monitoring of a KAVREL-Series sensor."));
+    options.setApplicationDescription(
+        QStringLiteral("Set-up and monitoring of a KAVREL-Series sensor."));
     options.addHelpOption();
     const QCommandLineOption configOption(
         QStringLiteral("config"),
-        QStringLiteral("Use this configuration file instead of the program's own (scripts, demos)."),
+        QStringLiteral(
+            "Use this configuration file instead of the program's own (scripts, demos)."),
         QStringLiteral("file"));
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshots"),

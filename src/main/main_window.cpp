@@ -64,7 +64,8 @@ void MainWindow::showGraphsAtFullScale() {
         graph->xAxis->setRange(1, 256);
         graph->yAxis->setRange(0, state_.videoMax);
     }
-    for (QCustomPlot* graph : {overview.GRAPHSpectraSmall, spectrum.GRAPHSpectra, eval3d.GRAPHspectrumEval}) {
+    for (QCustomPlot* graph :
+         {overview.GRAPHSpectraSmall, spectrum.GRAPHSpectra, eval3d.GRAPHspectrumEval}) {
         graph->xAxis->setRange(0, 128);
         graph->yAxis->setRange(0, 1024);
     }
@@ -93,7 +94,9 @@ void MainWindow::showHelpBeside(const QWidget* control, int dy, int dx, const st
     ShowHelp(r.top() + dy, r.left() + r.width() + dx, text);
 }
 
-void MainWindow::showMainPage(MainPage page) { ui.TABmain->setCurrentIndex(static_cast<int>(page)); }
+void MainWindow::showMainPage(MainPage page) {
+    ui.TABmain->setCurrentIndex(static_cast<int>(page));
+}
 
 MainPage MainWindow::activeMainPage() const {
     return static_cast<MainPage>(ui.TABmain->currentIndex());
@@ -138,7 +141,9 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
 }
 
-QString MainWindow::statusLine() const { return ui.STRINGstatus->text(); }
+QString MainWindow::statusLine() const {
+    return ui.STRINGstatus->text();
+}
 
 void MainWindow::showStatus(const std::string& text) {
     ui.STRINGstatus->setText(QString::fromStdString(text));
@@ -197,9 +202,13 @@ void MainWindow::showLinkState(LinkState linkState) {
         w->setEnabled(!error);
 }
 
-void MainWindow::dimAcceptComSetting() { connection.CBTNAcceptComSetting->setEnabled(false); }
+void MainWindow::dimAcceptComSetting() {
+    connection.CBTNAcceptComSetting->setEnabled(false);
+}
 
-void MainWindow::showConnectionPage() { showMainPage(MainPage::Connection); }
+void MainWindow::showConnectionPage() {
+    showMainPage(MainPage::Connection);
+}
 
 void MainWindow::showComPort(int port, const std::string& device) {
     setNumber(ui.NUMcomPortIndicator, port);
@@ -210,26 +219,33 @@ void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {
     fillRing(pa2.DROPpowerMode, items);
 }
 
-void MainWindow::setPowerSliderDimmed(bool dimmed) { pa2.SLIDEPower->setEnabled(!dimmed); }
+void MainWindow::setPowerSliderDimmed(bool dimmed) {
+    pa2.SLIDEPower->setEnabled(!dimmed);
+}
 
 void MainWindow::setVideoAxisRange(double minimum, double maximum) {
     video.GRAPHVideo->xAxis->setRange(minimum, maximum);
     video.GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
 }
 
-void MainWindow::showCurrentSet(int set) { setSliderValue(ui.BINSWpset, set); }
+void MainWindow::showCurrentSet(int set) {
+    setSliderValue(ui.BINSWpset, set);
+}
 
-void MainWindow::showParameterSet(int set) { panel_->showParameterSet(set); }
+void MainWindow::showParameterSet(int set) {
+    panel_->showParameterSet(set);
+}
 
-void MainWindow::showTeachRow(int row, const TeachVector& vector) { panel_->showTeachRow(row, vector); }
+void MainWindow::showTeachRow(int row, const TeachVector& vector) {
+    panel_->showTeachRow(row, vector);
+}
 
 void MainWindow::enableSensorCommands(bool enabled) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui.BTNStop), static_cast<QWidget*>(ui.BTNVideo),
-          static_cast<QWidget*>(ui.BTNSend), static_cast<QWidget*>(ui.BTNGet),
-          static_cast<QWidget*>(connection.CBTNAcceptComSetting),
-          static_cast<QWidget*>(connection.CBTNChangeBaudRate),
-          static_cast<QWidget*>(teach.ButtonTeach)})
+    for (QWidget* w : {static_cast<QWidget*>(ui.BTNStop), static_cast<QWidget*>(ui.BTNVideo),
+                       static_cast<QWidget*>(ui.BTNSend), static_cast<QWidget*>(ui.BTNGet),
+                       static_cast<QWidget*>(connection.CBTNAcceptComSetting),
+                       static_cast<QWidget*>(connection.CBTNChangeBaudRate),
+                       static_cast<QWidget*>(teach.ButtonTeach)})
         w->setEnabled(enabled);
 }
 

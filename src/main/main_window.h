@@ -37,7 +37,7 @@ enum class MainPage : int { Pa1 = 0, Pa2 = 1, TeachTable = 2, Hidden = 3, Connec
 class MainWindow : public QWidget, public LinkEffects {
     Q_OBJECT
 
-public:
+  public:
     MainWindow(AppState& state, Dialogs& dialogs);
     ~MainWindow() override;
 
@@ -113,11 +113,11 @@ public:
     static constexpr int kDefaultWidth = 964;
     static constexpr int kDefaultHeight = 640;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
     // The video and spectrum graphs start at the sensor's full scale.
     void showGraphsAtFullScale();
@@ -135,13 +135,13 @@ private:
 
 // Shows the busy cursor for as long as it lives.
 class BusyScope {
-public:
+  public:
     explicit BusyScope(MainWindow& window) : window_(window) { window_.setBusyCursor(true); }
     ~BusyScope() { window_.setBusyCursor(false); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
-private:
+  private:
     MainWindow& window_;
 };
 

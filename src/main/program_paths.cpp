@@ -14,7 +14,8 @@ ProgramPaths programPaths() {
         configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
         QDir().mkpath(configDir);
     }
-    return {programDir.toStdString(), QDir(configDir).filePath(QString::fromLatin1(kConfigFileName)).toStdString()};
+    return {programDir.toStdString(),
+            QDir(configDir).filePath(QString::fromLatin1(kConfigFileName)).toStdString()};
 }
 
 }  // namespace kavrel

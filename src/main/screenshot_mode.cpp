@@ -23,12 +23,17 @@ bool takeScreenshots(MainWindow& window, const std::string& directory) {
     const QDir dir(QString::fromStdString(directory));
     bool saved = savePage(window, MainPage::Pa1, dir.filePath(QStringLiteral("main-pa1.png")));
     saved = savePage(window, MainPage::Pa2, dir.filePath(QStringLiteral("main-pa2.png"))) && saved;
-    saved = savePage(window, MainPage::TeachTable, dir.filePath(QStringLiteral("main-teach-table.png"))) && saved;
-    saved = savePage(window, MainPage::Connection, dir.filePath(QStringLiteral("main-connection.png"))) && saved;
+    saved = savePage(window, MainPage::TeachTable,
+                     dir.filePath(QStringLiteral("main-teach-table.png"))) &&
+            saved;
+    saved = savePage(window, MainPage::Connection,
+                     dir.filePath(QStringLiteral("main-connection.png"))) &&
+            saved;
     window.connectionPage().CC_CBTNTryToConnect(Event::LeftClick);
     window.connectionPage().CC_CBTNTryToConnect(Event::Commit);
     saved = savePage(window, MainPage::Connection,
-                     dir.filePath(QStringLiteral("connection-after-connect.png"))) && saved;
+                     dir.filePath(QStringLiteral("connection-after-connect.png"))) &&
+            saved;
     return saved;
 }
 

@@ -84,7 +84,8 @@ void InitUserInterface(MainWindow& window) {
     window.eval2d.CHKzoom->setChecked(true);
 }
 
-std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs, const StartOptions& options) {
+std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
+                                    const StartOptions& options) {
     auto window = std::make_unique<MainWindow>(state, dialogs);
     window->bindCallbacks();
     window->panel().buildControls();

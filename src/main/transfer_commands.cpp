@@ -26,9 +26,12 @@ void TransferCommands::bind() {
 
 QAbstractButton* TransferCommands::radioOf(TransferTarget target) const {
     switch (target) {
-        case TransferTarget::Eeprom: return window_.ui.RBTEeprom;
-        case TransferTarget::File: return window_.ui.RBTFile;
-        case TransferTarget::Ram: break;
+        case TransferTarget::Eeprom:
+            return window_.ui.RBTEeprom;
+        case TransferTarget::File:
+            return window_.ui.RBTFile;
+        case TransferTarget::Ram:
+            break;
     }
     return window_.ui.RBTRam;
 }
@@ -54,7 +57,8 @@ void TransferCommands::CC_RBTRam(Event event) {
 }
 
 void TransferCommands::CC_RBTEeprom(Event event) {
-    if (event == Event::ValChanged) targetRadioChanged(window_.ui.RBTEeprom, TransferTarget::Eeprom);
+    if (event == Event::ValChanged)
+        targetRadioChanged(window_.ui.RBTEeprom, TransferTarget::Eeprom);
 }
 
 void TransferCommands::CC_RBTFile(Event event) {
@@ -64,14 +68,18 @@ void TransferCommands::CC_RBTFile(Event event) {
 void TransferCommands::CC_BTNSend(Event event) {
     AppState& s = window_.state();
     switch (event) {
-        case Event::LeftClick: window_.showStatus("Transmit parameter-frame ..."); return;
+        case Event::LeftClick:
+            window_.showStatus("Transmit parameter-frame ...");
+            return;
         case Event::RightClick:
             window_.showHelpBeside(window_.ui.BTNSend, -25, 10,
                                    "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of "
                                    "sensor or store parameter-frame to output FILE.");
             return;
-        case Event::Commit: break;
-        default: return;
+        case Event::Commit:
+            break;
+        default:
+            return;
     }
     window_.panel().collectPanel(s.currentSet);
     if (s.transferTarget == TransferTarget::File) {
@@ -91,14 +99,18 @@ void TransferCommands::CC_BTNSend(Event event) {
 void TransferCommands::CC_BTNGet(Event event) {
     AppState& s = window_.state();
     switch (event) {
-        case Event::LeftClick: window_.showStatus("Waiting for parameter-frame ..."); return;
+        case Event::LeftClick:
+            window_.showStatus("Waiting for parameter-frame ...");
+            return;
         case Event::RightClick:
             window_.showHelpBeside(window_.ui.BTNGet, -40, 10,
                                    "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of "
                                    "sensor, or read parametr from output FILE.");
             return;
-        case Event::Commit: break;
-        default: return;
+        case Event::Commit:
+            break;
+        default:
+            return;
     }
     if (s.transferTarget == TransferTarget::File && !loadParameterFileFlow(window_)) return;
     if (s.loopState != kLoopIdle) {

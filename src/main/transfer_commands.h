@@ -12,7 +12,7 @@ class MainWindow;
 // Send, Get and Reset with their target radios and the set switch. While an acquisition loop
 // runs they only raise the request flag the loop serves between two orders.
 class TransferCommands {
-public:
+  public:
     explicit TransferCommands(MainWindow& window);
 
     void bind();
@@ -28,7 +28,7 @@ public:
     // Makes `target` the transfer target with its radio on and the other two off.
     void selectTarget(TransferTarget target);
 
-private:
+  private:
     void targetRadioChanged(QAbstractButton* radio, TransferTarget target);
     QAbstractButton* radioOf(TransferTarget target) const;
 

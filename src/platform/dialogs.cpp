@@ -10,7 +10,9 @@
 namespace kavrel {
 
 namespace {
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 }  // namespace
 
 void QtDialogs::message(const std::string& title, const std::string& text) {
@@ -39,12 +41,18 @@ FileChoice QtDialogs::selectFile(const FileRequest& request) {
     if (!request.restrictToFilter) filter += QStringLiteral(";;*");
     // The callers ask before replacing a file themselves, where they want to.
     const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite;
-    const QString path =
-        request.forSaving
-            ? QFileDialog::getSaveFileName(parent_, qs(request.title), start, filter, nullptr, options)
-            : QFileDialog::getOpenFileName(parent_, qs(request.title), start, filter, nullptr, options);
+    const QString path = request.forSaving
+                             ? QFileDialog::getSaveFileName(parent_, qs(request.title), start,
+                                                            filter, nullptr, options)
+                             : QFileDialog::getOpenFileName(parent_, qs(request.title), start,
+                                                            filter, nullptr, options);
     if (path.isEmpty()) return {};
-    return {QFileInfo::exists(path) ? 1 : 2, path.toStdString()};
+    QString chosen = path;
+    // A name typed without an extension gets the one the filter restricts to ("*.ini").
+    if (request.forSaving && request.restrictToFilter && filter.startsWith(QStringLiteral("*.")) &&
+        QFileInfo(chosen).suffix().isEmpty())
+        chosen += filter.mid(1);
+    return {QFileInfo::exists(chosen) ? 1 : 2, chosen.toStdString()};
 }
 
 }  // namespace kavrel

@@ -27,7 +27,7 @@ struct FileChoice {
 // Every popup of the program goes through here, so tests answer them from a script instead of
 // blocking on a modal dialog.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual void message(const std::string& title, const std::string& text) = 0;
     // True for yes.
@@ -40,7 +40,7 @@ public:
 
 // The program's dialogs: Qt's modal message boxes and file dialogs over `parent`.
 class QtDialogs : public Dialogs {
-public:
+  public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
@@ -50,7 +50,7 @@ public:
                                       int maxLength) override;
     FileChoice selectFile(const FileRequest& request) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

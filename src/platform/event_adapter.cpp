@@ -40,7 +40,8 @@ void bindRing(QComboBox* ring, Callback callback) {
 }
 
 void bindEditableCombo(QComboBox* combo, Callback callback) {
-    QObject::connect(combo, &QComboBox::activated, combo, [callback](int) { callback(Event::Commit); });
+    QObject::connect(combo, &QComboBox::activated, combo,
+                     [callback](int) { callback(Event::Commit); });
     bindRightClick(combo, callback);
 }
 
@@ -66,7 +67,8 @@ void bindSlider(QAbstractSlider* slider, Callback callback) {
 }
 
 void bindText(QLineEdit* edit, Callback callback) {
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [callback] { callback(Event::Commit); });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                     [callback] { callback(Event::Commit); });
     bindRightClick(edit, callback);
 }
 

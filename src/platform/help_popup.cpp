@@ -37,7 +37,9 @@ void HelpPopup::showHelp(int top, int left, const QString& text) {
     setFocus(Qt::PopupFocusReason);
 }
 
-QString HelpPopup::text() const { return label_->text(); }
+QString HelpPopup::text() const {
+    return label_->text();
+}
 
 void HelpPopup::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) hide();

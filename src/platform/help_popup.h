@@ -12,7 +12,7 @@ namespace kavrel {
 class HelpPopup : public QFrame {
     Q_OBJECT
 
-public:
+  public:
     explicit HelpPopup(QWidget* panel);
 
     // Shows `text` with the popup's top-left corner at (left, top), moved back inside the panel
@@ -20,11 +20,11 @@ public:
     void showHelp(int top, int left, const QString& text);
     QString text() const;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     QLabel* label_;
 };
 

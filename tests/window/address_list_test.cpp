@@ -25,8 +25,8 @@ TEST(AddressList, EleventhAddressDropsTheOldest) {
 
 TEST(AddressList, PortNumberTextGivesItsLeadingDigits) {
     const std::pair<const char*, int> cases[] = {
-        {"5000", 5000}, {"5000x", 5000}, {"", 0}, {"abc", 0}, {"  6001", 6001},
-        {"x5000", 0},   {"70000", 70000}, {"99999999999", 999999}};
+        {"5000", 5000},   {"5000x", 5000}, {"", 0},          {"abc", 0},
+        {"  6001", 6001}, {"x5000", 0},    {"70000", 70000}, {"99999999999", 999999}};
     for (const auto& [text, port] : cases) EXPECT_EQ(portFromText(text), port) << text;
 }
 

@@ -1,3 +1,5 @@
+#include "link/connection_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,7 +11,6 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "link/connection_page.h"
 #include "link/link.h"
 #include "platform/control_values.h"
 #include "platform/ini_file.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
 
 class ConnectionPageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         sim_ = startSimulator();
         ASSERT_TRUE(sim_) << "kavrel-sim did not start";
@@ -40,7 +41,8 @@ TEST_F(ConnectionPageTest, ConnectIdentifiesTheSensorAndAcceptStoresTheSettings)
     EXPECT_EQ(s_.state.tcpConnectResult, 1);
     EXPECT_EQ(s_.state.tcpPort, sim_->tcpPort());
     EXPECT_EQ(w.statusLine().toStdString(), s_.state.versionText);
-    EXPECT_TRUE(log().contains("TRY TO CONNECT! ...\nTCP-server-connect successful!\nEcho Check - Line Ok!"));
+    EXPECT_TRUE(log().contains(
+        "TRY TO CONNECT! ...\nTCP-server-connect successful!\nEcho Check - Line Ok!"));
     EXPECT_TRUE(log().contains("Serial-No:1234"));
     EXPECT_TRUE(w.ui.BTNSend->isEnabled());
     EXPECT_TRUE(w.connection.CBTNAcceptComSetting->isEnabled());

@@ -60,8 +60,8 @@ TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
     EXPECT_EQ(name->text(), "KAVREL-Zezir");
     EXPECT_EQ(version->pos(), QPoint(440, 39));
     EXPECT_EQ(name->pos(), QPoint(300, 33));
-    for (const char* label : {"TEXTbrandLine1", "TEXTbrandLine2", "TEXTbrandLine3", "TEXTproductName",
-                              "TEXTversion"}) {
+    for (const char* label :
+         {"TEXTbrandLine1", "TEXTbrandLine2", "TEXTbrandLine3", "TEXTproductName", "TEXTversion"}) {
         ASSERT_NE(s.control<QLabel>(label), nullptr) << label;
         EXPECT_EQ(s.control<QLabel>(label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << label;
     }
@@ -74,7 +74,8 @@ TEST(StartUp, ConnectsOverTcpOnPort5000WhateverThePortTextAndReadsBothSets) {
     if (!sim) GTEST_SKIP() << "port 5000 is taken on this machine";
     WindowSession s;
     s.writeConfig(
-        "[CONNECTION]\r\nCOMM TYPE = 1\r\nIP ADDRESS = \"127.0.0.1\"\r\nPORT NUMBER = \"6001\"\r\n");
+        "[CONNECTION]\r\nCOMM TYPE = 1\r\nIP ADDRESS = \"127.0.0.1\"\r\nPORT NUMBER = "
+        "\"6001\"\r\n");
     s.start();
     MainWindow& w = s.window();
     EXPECT_EQ(s.state.tcpConnectResult, 1);
@@ -126,9 +127,10 @@ TEST(StartUp, ConfigurationIsWrittenOnCloseAndReadBackUnchanged) {
 TEST(StartUp, DamagedOrUnreadableConfigurationNeverStopsTheStart) {
     {
         WindowSession s;
-        s.writeConfig(std::string("\x01\x02 junk\n[CONNECTION]\nCOMM TYPE = 7\nRS232 PORT = abc\n"
-                                  "RS232 BAUDRATE = 9\n[IP ADDRESSES]\nLIST ITEMS = many\n",
-                                  90));
+        s.writeConfig(
+            std::string("\x01\x02 junk\n[CONNECTION]\nCOMM TYPE = 7\nRS232 PORT = abc\n"
+                        "RS232 BAUDRATE = 9\n[IP ADDRESSES]\nLIST ITEMS = many\n",
+                        90));
         s.start();
         EXPECT_EQ(s.state.linkKind, LinkKind::Rs232);
         EXPECT_EQ(s.state.comPort, 1);

@@ -1,3 +1,5 @@
+#include "main/transfer_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <fstream>
 
 #include "config/parameter_panel.h"
-#include "main/transfer_commands.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
 
 class TransferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         s_.writeConfig(kQuickStart);
         s_.start();
@@ -100,7 +101,8 @@ TEST_F(TransferTest, SendToFileAsksTheUserAndNeverOverwritesWithoutConfirm) {
 
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("missing-dir/para.ini")});
     w().ui.BTNSend->click();
-    EXPECT_TRUE(w().statusLine().startsWith("Parameter file not saved")) << w().statusLine().toStdString();
+    EXPECT_TRUE(w().statusLine().startsWith("Parameter file not saved"))
+        << w().statusLine().toStdString();
 }
 
 TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles) {
@@ -129,16 +131,16 @@ TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles)
 
     const std::string foreign = s_.dir.file("other.ini");
     std::filesystem::create_directory(s_.dir.file("a-directory"));
-    {
-        std::ofstream(foreign) << "[Window]\nwidth = 3\n[PSET9]\nPower = 1\n";
-    }
+    { std::ofstream(foreign) << "[Window]\nwidth = 3\n[PSET9]\nPower = 1\n"; }
     s_.dialogs.fileAnswers.push_back({1, foreign});
     w().ui.BTNGet->click();
-    EXPECT_TRUE(w().statusLine().startsWith("Not a KAVREL parameter file")) << w().statusLine().toStdString();
+    EXPECT_TRUE(w().statusLine().startsWith("Not a KAVREL parameter file"))
+        << w().statusLine().toStdString();
 
     s_.dialogs.fileAnswers.push_back({1, s_.dir.file("a-directory")});
     w().ui.BTNGet->click();
-    EXPECT_TRUE(w().statusLine().startsWith("Parameter file not read")) << w().statusLine().toStdString();
+    EXPECT_TRUE(w().statusLine().startsWith("Parameter file not read"))
+        << w().statusLine().toStdString();
     EXPECT_EQ(s_.state.config, before);
     EXPECT_EQ(threshold()->value(), 55);
 }
@@ -161,7 +163,7 @@ TEST_F(TransferTest, CommandsRaiseRequestFlagsWhileALoopRuns) {
 }
 
 class TransferWithSensorTest : public TransferTest {
-protected:
+  protected:
     void SetUp() override {
         sim_ = startSimulator();
         ASSERT_TRUE(sim_) << "kavrel-sim did not start";

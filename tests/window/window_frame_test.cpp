@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
 
 class WindowFrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         s_.writeConfig(kQuickStart);
         s_.start();
@@ -36,15 +36,19 @@ TEST_F(WindowFrameTest, RightClickShowsTheHelpBesideTheControlAndAClickHidesIt) 
     };
     const Case cases[] = {
         {w().ui.BTNSend, -25, 10,
-         "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of sensor or store parameter-frame "
+         "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of sensor or store "
+         "parameter-frame "
          "to output FILE."},
         {w().ui.BTNGet, -40, 10,
-         "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of sensor, or read parametr from "
+         "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of sensor, or read parametr "
+         "from "
          "output FILE."},
         {w().ui.BINSWpset, -40, 20,
-         "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the parameter and teach-table "
+         "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the parameter and "
+         "teach-table "
          "of the corresponding set."},
-        {w().connection.CBTNDisconnect, 0, 10, "DISCONNECT:\nCloses the RS232 or TCP port to the sensor."},
+        {w().connection.CBTNDisconnect, 0, 10,
+         "DISCONNECT:\nCloses the RS232 or TCP port to the sensor."},
     };
     auto* popup = s_.control<HelpPopup>("PANELpopup");
     ASSERT_NE(popup, nullptr);
@@ -58,8 +62,9 @@ TEST_F(WindowFrameTest, RightClickShowsTheHelpBesideTheControlAndAClickHidesIt) 
         const QPoint kept(std::min(wanted.x(), w().width() - popup->width()),
                           std::min(wanted.y(), w().height() - popup->height()));
         EXPECT_EQ(popup->pos(), kept) << c.control->objectName().toStdString();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), popup->mapToGlobal(QPointF(2, 2)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2),
+                          popup->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(popup, &press);
         EXPECT_FALSE(popup->isVisible());
     }
@@ -68,7 +73,8 @@ TEST_F(WindowFrameTest, RightClickShowsTheHelpBesideTheControlAndAClickHidesIt) 
 TEST_F(WindowFrameTest, TabInfoAndRightDoubleClickRestoreTheDefaultSize) {
     emit w().ui.TABmain->tabBar()->customContextMenuRequested(QPoint(1, 1));
     ASSERT_EQ(s_.dialogs.messages.size(), 1u);
-    EXPECT_EQ(s_.dialogs.messages[0], std::make_pair(std::string("INFO!"), std::string("TabInfoMain")));
+    EXPECT_EQ(s_.dialogs.messages[0],
+              std::make_pair(std::string("INFO!"), std::string("TabInfoMain")));
     w().resize(1100, 700);
     QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), w().mapToGlobal(QPointF(3, 3)),
                       Qt::RightButton, Qt::RightButton, Qt::NoModifier);

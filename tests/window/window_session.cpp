@@ -31,7 +31,8 @@ bool ScriptedDialogs::confirm(const std::string&, const std::string& text) {
     return answer;
 }
 
-std::optional<std::string> ScriptedDialogs::prompt(const std::string&, const std::string& text, int) {
+std::optional<std::string> ScriptedDialogs::prompt(const std::string&, const std::string& text,
+                                                   int) {
     ADD_FAILURE() << "unexpected prompt: " << text;
     return std::nullopt;
 }
@@ -75,7 +76,7 @@ std::string WindowSession::readFile(const std::string& path) const {
 }
 
 std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyPath,
-                                                        const std::string& tcpPort) {
+                                                         const std::string& tcpPort) {
     std::vector<std::string> args{"--tcp", tcpPort};
     if (!ptyPath.empty()) {
         args.emplace_back("--pty");

@@ -15,7 +15,7 @@ namespace kavrel::test {
 
 // Answers the window's popups from a script and keeps what they asked.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     std::deque<FileChoice> fileAnswers;
     std::deque<bool> confirmAnswers;
     std::vector<FileRequest> fileRequests;
@@ -31,7 +31,7 @@ public:
 
 // A started window with its own state, scripted dialogs and a temporary program directory.
 class WindowSession {
-public:
+  public:
     WindowSession();
     ~WindowSession();
 
@@ -54,13 +54,13 @@ public:
     AppState state;
     ScriptedDialogs dialogs;
 
-private:
+  private:
     std::unique_ptr<MainWindow> window_;
 };
 
 // A simulator on a free TCP port, with a pseudo-terminal when asked.
 std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyPath = {},
-                                                        const std::string& tcpPort = "0");
+                                                         const std::string& tcpPort = "0");
 
 // Try-to-connect over TCP to the simulator on `port`, as the user does it on the page.
 void connectOverTcp(WindowSession& session, int port);

@@ -24,12 +24,16 @@ const std::vector<Verb>& offlineVerbs() {
          "length, header CRC, data CRC, missing or extra bytes and the text of an error reply.\n"
          "Exit status 0 when the bytes are one valid frame, 1 when not.\n",
          runDecode},
-        {"params", "write default parameter files, show what a file holds",
+        {"params", "write default parameter files, show or compare what files hold",
          "usage: kavrelctl params defaults [-o FILE]\n"
          "       kavrelctl params show FILE\n"
+         "       kavrelctl params diff A B\n"
          "`defaults` writes both sets and teach tables with their start-up values (to standard\n"
          "output without -o). `show` reads FILE onto the start-up defaults, as the program's Get\n"
-         "from a file does, and prints every stored field with its key and every teach row.\n",
+         "from a file does, and prints every stored field with its key and every teach row.\n"
+         "`diff` prints one line per stored field and per teach row that A and B hold with\n"
+         "different values, both values given, and names the sections only one of them holds;\n"
+         "exit status 0 when they agree, 1 when not or when a file cannot be read.\n",
          runParams},
         {"twiddle", "write the twiddle-factor tables",
          "usage: kavrelctl twiddle [DIR]\n"

@@ -10,6 +10,8 @@
 
 namespace kavrel::cli {
 
+int runParamsDiff(const std::vector<std::string>& args);
+
 namespace {
 
 int runDefaults(const std::vector<std::string>& args) {
@@ -76,11 +78,13 @@ int runShow(const std::vector<std::string>& args) {
 }  // namespace
 
 int runParams(const std::vector<std::string>& args) {
-    if (args.empty()) return usageError("params", "expects `defaults [-o FILE]` or `show FILE`");
+    if (args.empty())
+        return usageError("params", "expects `defaults [-o FILE]`, `show FILE` or `diff A B`");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "defaults") return runDefaults(rest);
     if (args[0] == "show") return runShow(rest);
-    return usageError("params", "unknown action " + args[0] + " (defaults or show)");
+    if (args[0] == "diff") return runParamsDiff(rest);
+    return usageError("params", "unknown action " + args[0] + " (defaults, show or diff)");
 }
 
 }  // namespace kavrel::cli

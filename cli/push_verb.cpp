@@ -11,7 +11,7 @@ namespace kavrel::cli {
 
 int runPush(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("push", args, {"--to", "-i", "--set"}, exit);
+    const auto start = startVerb("push", args, {"--to", "-i", "--set"}, exit, {"--verify"});
     if (!start) return exit;
     const auto target = targetOption(start->args, "--to");
     const auto path = start->args.option("-i");
@@ -21,6 +21,7 @@ int runPush(const std::vector<std::string>& args) {
     if (!path || !start->args.words.empty()) return usageError("push", "expects -i FILE");
 
     SensorSession session(start->link);
+    session.state().verifyWrites = start->args.given("--verify");
     if (!session.open()) return session.finish(false);
     Link& link = session.link();
     SensorConfiguration& config = session.state().config;

@@ -35,6 +35,7 @@ void onInterruptSignal(int) {
 }  // namespace
 
 const std::vector<std::string_view> kLinkOptionNames = {"--tcp", "--serial", "--baud"};
+const std::vector<std::string_view> kLinkSwitchNames = {"--stats"};
 
 std::optional<LinkOptions> parseLinkOptions(const VerbArgs& args, std::string& error) {
     const auto tcp = args.option("--tcp");
@@ -45,6 +46,7 @@ std::optional<LinkOptions> parseLinkOptions(const VerbArgs& args, std::string& e
         return std::nullopt;
     }
     LinkOptions options;
+    options.printStatistics = args.given("--stats");
     if (tcp) {
         if (baud) {
             error = "--baud belongs to --serial";
@@ -137,15 +139,18 @@ bool SensorSession::open() {
 }
 
 int SensorSession::finish(bool ok) {
+    if (options_.printStatistics) std::cout << describeLinkStatistics(link_->statistics()) << '\n';
     std::cout << state_.statusText << std::endl;
     return ok ? kExitOk : kExitFailed;
 }
 
 std::optional<VerbStart> startVerb(std::string_view verb, const std::vector<std::string>& words,
-                                   std::vector<std::string_view> valued, int& exit) {
+                                   std::vector<std::string_view> valued, int& exit,
+                                   std::vector<std::string_view> switches) {
     valued.insert(valued.end(), kLinkOptionNames.begin(), kLinkOptionNames.end());
+    switches.insert(switches.end(), kLinkSwitchNames.begin(), kLinkSwitchNames.end());
     std::string error;
-    auto args = parseVerbArgs(words, valued, error);
+    auto args = parseVerbArgs(words, valued, error, switches);
     std::optional<LinkOptions> link;
     if (args) link = parseLinkOptions(*args, error);
     if (!args || !link) {

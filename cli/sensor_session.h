@@ -13,17 +13,20 @@
 
 namespace kavrel::cli {
 
-// Where a verb finds the sensor: --tcp HOST[:PORT] or --serial DEVICE [--baud RATE].
+// Where a verb finds the sensor: --tcp HOST[:PORT] or --serial DEVICE [--baud RATE]; with
+// --stats the link's statistics are printed before the final status line.
 struct LinkOptions {
     LinkKind kind = LinkKind::Tcp;
     std::string host;
     int tcpPort = 5000;
     std::string device;
     int baudIndex = 4;
+    bool printStatistics = false;
 };
 
 // The option names every sensor verb accepts besides its own.
 extern const std::vector<std::string_view> kLinkOptionNames;
+extern const std::vector<std::string_view> kLinkSwitchNames;
 
 // Reads the link options; on a usage error `error` says why and nothing is returned.
 std::optional<LinkOptions> parseLinkOptions(const VerbArgs& args, std::string& error);
@@ -43,7 +46,8 @@ class SensorSession {
     Link& link() { return *link_; }
     CliEffects& effects() { return effects_; }
 
-    // Prints statusText as the final line and gives the exit code for `ok`.
+    // Prints statusText as the final line (after the link statistics with --stats) and gives the
+    // exit code for `ok`.
     int finish(bool ok);
 
   private:
@@ -58,15 +62,16 @@ class SensorSession {
     std::unique_ptr<InterruptWatch> interrupt_;
 };
 
-// Common start of a sensor verb: parses the words with the verb's own valued options and the
-// link options, and builds the session. Returns nothing after printing a usage error (`exit` then
-// holds the exit code).
+// Common start of a sensor verb: parses the words with the verb's own valued options and
+// switches and the link options, and builds the session. Returns nothing after printing a usage
+// error (`exit` then holds the exit code).
 struct VerbStart {
     VerbArgs args;
     LinkOptions link;
 };
 std::optional<VerbStart> startVerb(std::string_view verb, const std::vector<std::string>& words,
-                                   std::vector<std::string_view> valued, int& exit);
+                                   std::vector<std::string_view> valued, int& exit,
+                                   std::vector<std::string_view> switches = {});
 
 // Reads the 0/1 value of an option such as --set; `fallback` when absent.
 std::optional<int> setOption(const VerbArgs& args, std::string_view name, int fallback);

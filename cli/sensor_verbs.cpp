@@ -5,10 +5,12 @@ namespace kavrel::cli {
 
 namespace {
 
-#define KAVREL_LINK_USAGE " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE])"
+#define KAVREL_LINK_USAGE " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE]) [--stats]"
 #define KAVREL_LINK_HELP                                                                         \
     "The sensor is reached over TCP (port 5000 when omitted) or a serial device (115200 bit/s\n" \
-    "when omitted). The last line printed is the status text of the last exchange.\n"            \
+    "when omitted). The last line printed is the status text of the last exchange; --stats\n"    \
+    "prints the link statistics (exchanges, time-outs, bad headers, bad data CRCs, error\n"      \
+    "replies, serial line errors) on the line before it.\n"                                      \
     "Exit status: 0 success, 1 link or sensor failure, 2 usage error.\n"
 
 }  // namespace
@@ -25,9 +27,12 @@ const std::vector<Verb>& sensorVerbs() {
          " [--from ram|eeprom] -o FILE\n" KAVREL_LINK_HELP,
          runPull},
         {"push", "write a parameter file's sets to the sensor",
-         "usage: kavrelctl push" KAVREL_LINK_USAGE " [--to ram|eeprom] -i FILE [--set 0|1]\n"
+         "usage: kavrelctl push" KAVREL_LINK_USAGE
+         " [--to ram|eeprom] -i FILE [--set 0|1] [--verify]\n"
          "Reads the sensor's sets first, lays the file's values over them, brings them into range\n"
-         "and sends both sets (or only --set) with their teach tables.\n" KAVREL_LINK_HELP,
+         "and sends both sets (or only --set) with their teach tables. --verify reads each sent\n"
+         "set back and ends its status with \"- verified\" or \"- VERIFY FAILED: \" and the first\n"
+         "differing field (exit status 1).\n" KAVREL_LINK_HELP,
          runPush},
         {"teach", "teach one teach-table row",
          "usage: kavrelctl teach" KAVREL_LINK_USAGE " --set 0|1 --row 0..20\n"

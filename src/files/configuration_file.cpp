@@ -11,6 +11,8 @@ constexpr std::string_view kConnection = "CONNECTION";
 constexpr std::string_view kAddresses = "IP ADDRESSES";
 constexpr std::string_view kApplication = "APPLICATION";
 constexpr std::string_view kHardwareInfo = "HARDWAREINFO";
+constexpr std::string_view kOptions = "OPTIONS";
+constexpr std::string_view kVerifyWrites = "VERIFY WRITES";
 
 std::string addressKey(std::size_t entry) {
     return "IP ADDR " + std::to_string(entry);
@@ -80,6 +82,8 @@ ConfigurationValues configurationFromIni(const IniDocument& ini,
     v.portNumberText =
         cutString(ini, kConnection, "PORT NUMBER", kMaxAddressTextLength).value_or("5000");
     v.panel = readPlacement(ini);
+    if (const auto verify = intInRange(ini, kOptions, kVerifyWrites, 0, 1))
+        v.verifyWrites = *verify == 1;
     return v;
 }
 
@@ -92,6 +96,7 @@ ConfigurationRead readConfigurationFile(const std::string& path,
 
     ConfigurationRead result;
     result.values.hardwareType = startValues.hardwareType;
+    result.values.verifyWrites = startValues.verifyWrites;
     result.source = outcome.failure == FileOutcome::Failure::Missing
                         ? ConfigurationSource::Missing
                         : ConfigurationSource::Unreadable;
@@ -127,6 +132,7 @@ IniDocument configurationToIni(const ConfigurationValues& values) {
 
     const bool knownType = values.hardwareType >= 1 && values.hardwareType <= 3;
     ini.putInt(kHardwareInfo, "Hardware-Type", knownType ? values.hardwareType : 0);
+    if (values.verifyWrites) ini.putInt(kOptions, kVerifyWrites, 1);
     return ini;
 }
 

@@ -42,6 +42,9 @@ struct ConfigurationValues {
     std::vector<std::string> addressList;  // the recently used IP addresses, oldest first
     std::optional<PanelPlacement> panel;   // nothing: leave the window where it is
     std::uint16_t hardwareType = 0;
+    // "OPTIONS" / "VERIFY WRITES" 0 or 1; written only when on, so a file of a program that
+    // never turned it on stays as it always was.
+    bool verifyWrites = false;
 };
 
 enum class ConfigurationSource {

@@ -51,6 +51,7 @@ void readConfiguration(MainWindow& window) {
     start.comPort = s.comPort;
     start.baudIndex = s.baudIndex;
     start.hardwareType = s.hardwareType;
+    start.verifyWrites = s.verifyWrites;
     const ConfigurationRead read = readConfigurationFile(s.configPath, start);
     const ConfigurationValues& v = read.values;
     s.linkKind = v.linkKind;
@@ -58,6 +59,7 @@ void readConfiguration(MainWindow& window) {
     s.baudIndex = v.baudIndex;
     s.ipAddress = v.ipAddress;
     s.portNumberText = v.portNumberText;
+    s.verifyWrites = v.verifyWrites;
     window.connectionPage().setAddressList(v.addressList);
     if (v.panel) restorePlacement(window, *v.panel);
     window.connectionPage().showSettings();
@@ -78,6 +80,7 @@ void writeConfiguration(MainWindow& window) {
     v.addressList = window.connectionPage().addressList();
     v.panel = currentPlacement(window);
     v.hardwareType = s.hardwareType;
+    v.verifyWrites = s.verifyWrites;
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) window.showStatus("Configuration file not saved: " + outcome.message);
 }

@@ -152,6 +152,7 @@ int Link::OpenComPort(int port, int baudIndex) {
     if (result == 1) {
         state_.statusText = "RS232 open-com-port: successful!";
         state_.comOpenResult = 1;
+        statistics_ = {};
     } else {
         state_.statusText = std::string(OpenErrorText(result));
     }
@@ -228,6 +229,7 @@ int Link::ConnectTcp() {
         tcp_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         state_.statusText = "TCP-server-connect successful!";
         state_.tcpConnectResult = 1;
+        statistics_ = {};
     }
     effects_.showStatus(state_.statusText);
     effects_.appendConnectionLog(state_.statusText + "\n");
@@ -315,6 +317,7 @@ int Link::Transact(std::size_t count) {
         return -1;
     }
     if (state_.linkKind == LinkKind::Tcp) discardStaleTcpBytes();
+    statistics_.countExchange();
     inExchange_ = true;
     droppedInExchange_ = false;
     struct ExchangeEnd {
@@ -366,6 +369,7 @@ bool Link::readSerial(std::size_t offset, std::uint32_t count, WaitEnd end) {
 }
 
 int Link::failWait(bool timedOut, std::uint32_t lineStatus) {
+    statistics_.countFailedWait(timedOut, lineStatus);
     if (timedOut) state_.statusText = "TIMEOUT!";
     AppendLineErrors(state_.statusText, lineStatus);
     return -1;
@@ -387,6 +391,7 @@ int Link::ReceiveHeader() {
     const auto bytes =
         std::span<const std::uint8_t, kHeaderSize>(state_.rxFrame.data(), kHeaderSize);
     if (CheckHeader(bytes) != HeaderCheck::Valid) {
+        statistics_.countBadHeader();
         state_.statusText = "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!";
         return -1;
     }
@@ -396,6 +401,7 @@ int Link::ReceiveHeader() {
     state_.lastHeader.dataLength = reply.dataLength;
     state_.lastHeader.dataCrc = reply.dataCrc;
     if (IsErrorReply(reply)) {
+        statistics_.countErrorReply();
         if (const auto text = ErrorReplyText(reply.argument))
             state_.statusText = std::string(*text);
         return -1;
@@ -405,6 +411,7 @@ int Link::ReceiveHeader() {
 
 int Link::ReceiveData(std::size_t length) {
     if (length > kMaxFrameData) {
+        statistics_.countBadHeader();
         state_.statusText = "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!";
         return -1;
     }
@@ -422,6 +429,7 @@ int Link::ReceiveData(std::size_t length) {
         return failWait(end == WaitEnd::TimedOut, lineStatus);
 
     if (Crc8(state_.rxFrame.data(), kHeaderSize, length) != state_.lastHeader.dataCrc) {
+        statistics_.countBadData();
         state_.statusText = "ATTENTION! RECEIVED DATA FRAME IS INCORRECT!";
         return -1;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/link_effects.h"
+#include "link/link_statistics.h"
 #include "main/app_state.h"
 #include "platform/serial_device_name.h"
 
@@ -80,6 +81,10 @@ class Link : public QObject {
     // The open serial port's device path, empty when none is open.
     std::string openDevicePath() const;
 
+    // What the exchanges since the last successful OpenComPort or ConnectTcp came to (the
+    // reopen of a baud-rate change keeps counting).
+    const LinkStatistics& statistics() const { return statistics_; }
+
   signals:
     // The sensor's server closed the TCP conversation.
     void tcpDisconnected();
@@ -108,6 +113,7 @@ class Link : public QObject {
     struct LineCounters;
     std::unique_ptr<LineCounters> counters_;
     std::unique_ptr<QTimer> replyDeadline_;
+    LinkStatistics statistics_;
 };
 
 }  // namespace kavrel

@@ -1,10 +1,14 @@
 #include "link/sensor_operations.h"
 
+#include <optional>
+#include <utility>
+
 #include "config/byte_view.h"
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/orders.h"
 #include "link/sensor_command_rules.h"
+#include "link/write_verification.h"
 
 namespace kavrel {
 
@@ -20,6 +24,25 @@ int failFetch(AppState& state) {
         state.linkKind == LinkKind::Rs232 ? "Timeout RS232-Line!" : "TCP-Server-error!";
     state.loopState = kLoopIdle;
     return -1;
+}
+
+// Reads the set just sent back from the memory it went to, into scratch records, and appends
+// the verdict to the status text.
+int verifySentSet(Link& link, std::uint8_t getOrder, int set, const ParameterSet& sentParams,
+                  const TeachTable& sentTable) {
+    AppState& state = link.state();
+    const std::string sentText = state.statusText;
+    std::optional<ReadBack> read;
+    if (Exchange(link, getOrder, static_cast<std::uint16_t>(set)) == 1) {
+        ReadBack scratch{recordFromBytes<ParameterSet>(ReplyData(link)), {}};
+        if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2)) == 1) {
+            scratch.table = recordFromBytes<TeachTable>(ReplyData(link));
+            read = scratch;
+        }
+    }
+    WriteVerdict verdict = judgeWrite(sentText, sentParams, sentTable, read);
+    state.statusText = std::move(verdict.statusText);
+    return verdict.verified ? 1 : -1;
 }
 
 }  // namespace
@@ -64,8 +87,10 @@ int SendParameters(Link& link, TransferTarget target, int set) {
     AppState& state = link.state();
     if (RefuseWhileBusy(link)) return -1;
 
-    const std::uint8_t order =
-        target == TransferTarget::Eeprom ? ORDER_SEND_EEPROM : ORDER_SEND_RAM;
+    const bool toEeprom = target == TransferTarget::Eeprom;
+    const std::uint8_t order = toEeprom ? ORDER_SEND_EEPROM : ORDER_SEND_RAM;
+    const ParameterSet sentParams = state.config.paramSet(set);
+    const TeachTable sentTable = state.config.teachTable(set);
     int result = -1;
     if (Exchange(link, order, static_cast<std::uint16_t>(set),
                  bytesOf(state.config.paramSet(set))) != 1) {
@@ -76,6 +101,9 @@ int SendParameters(Link& link, TransferTarget target, int set) {
                      bytesOf(state.config.teachTable(set))) == 1) {
             state.statusText = setText("Transmission successful [SET", set, "] - Line Ok!");
             result = 1;
+            if (state.verifyWrites)
+                result = verifySentSet(link, toEeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM, set,
+                                       sentParams, sentTable);
         } else {
             state.statusText = setText("Transmission error [SEND-TTABLE-", set, "]!");
         }

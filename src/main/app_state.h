@@ -84,6 +84,8 @@ struct AppState {
     std::array<std::uint8_t, 512> hwInfoBlock{};
     // Access argument order 0xC2 carries; a setting with the sensor's shipped default.
     std::uint16_t hwInfoAccessValue = kDefaultHwInfoAccessValue;
+    // Reads every set sent to RAM or EEPROM back and compares it; off unless the user turns it on.
+    bool verifyWrites = false;
 
     // Texts.
     std::string productName = "KAVREL-Zezir";

@@ -204,5 +204,35 @@ TEST_F(Kavrelctl, TwiddleWritesBothTables) {
     EXPECT_EQ(run({"twiddle", "missing"}).exitCode, 1);
 }
 
+TEST_F(Kavrelctl, ParamsDiffListsEachDifferenceWithBothValues) {
+    ASSERT_EQ(run({"params", "defaults", "-o", "a.ini"}).exitCode, 0);
+    const CtlRun same = run({"params", "diff", "a.ini", "a.ini"});
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(same.out, "no differences\n");
+
+    writeBytes(dir.file("b.ini"),
+               "[PSET0]\nCalc-Mode = 5\n[TEACH-VECTOR-SET1 4]\nFrequency at max. Amplitude = 32\n"
+               "Amplitude = 70\nArea1/(Area1+Area2) = 100\nExposure Time = 10\nTolerance = 9\n"
+               "Exposure Time Tolerance = 2\n");
+    const CtlRun differ = run({"params", "diff", "a.ini", "b.ini"});
+    EXPECT_EQ(differ.exitCode, 1);
+    // In file order; B lacks all but two sections and most keys of PSET0.
+    EXPECT_EQ(differ.out.rfind("PSET0 Power A=0 B=missing\nPSET0 Exposure-Time A=1 B=missing\n", 0),
+              0u)
+        << differ.out;
+    for (const char* line : {"\nPSET0 Calc-Mode A=3 B=5\n", "\nPSET1: only in A\n",
+                             "\nTEACH-VECTOR-SET1 3: only in A\n"
+                             "TEACH-VECTOR-SET1 4: Amplitude A=64 B=70; Tolerance A=4 B=9\n"
+                             "TEACH-VECTOR-SET1 5: only in A\n"})
+        EXPECT_NE(differ.out.find(line), std::string::npos) << line;
+
+    const CtlRun unreadable = run({"params", "diff", "a.ini", "missing.ini"});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_TRUE(unreadable.out.empty());
+    EXPECT_NE(unreadable.err.find("nothing compared"), std::string::npos);
+    EXPECT_NE(unreadable.err.find("missing.ini"), std::string::npos);
+    EXPECT_EQ(run({"params", "diff", "a.ini"}).exitCode, 2);
+}
+
 }  // namespace
 }  // namespace kavrel

@@ -158,6 +158,27 @@ TEST(ConfigurationFile, WrittenInTableOrderAndReadBackUnchanged) {
     EXPECT_EQ(text.find("IP ADDR 11"), std::string::npos);
 }
 
+TEST(ConfigurationFile, VerifyWritesIsOffByDefaultAndWrittenOnlyWhenOn) {
+    ConfigurationValues v;
+    EXPECT_FALSE(v.verifyWrites);
+    EXPECT_FALSE(configurationToIni(v).hasSection("OPTIONS"));
+
+    v.verifyWrites = true;
+    const std::string text = configurationToIni(v).toText();
+    EXPECT_NE(text.find("[OPTIONS]\r\nVERIFY WRITES = 1\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(fromText(text).verifyWrites);
+
+    ConfigurationValues on;
+    on.verifyWrites = true;
+    EXPECT_FALSE(fromText("[OPTIONS]\nverify writes = 0\n", on).verifyWrites);
+    for (const char* kept :
+         {"", "[OPTIONS]\n", "[OPTIONS]\nVERIFY WRITES = 2\n", "[OPTIONS]\nVERIFY WRITES = yes\n"})
+        EXPECT_TRUE(fromText(kept, on).verifyWrites) << kept;
+
+    TempDir dir;
+    EXPECT_TRUE(readConfigurationFile(dir.file("none.ini"), on).values.verifyWrites);
+}
+
 TEST(ConfigurationFile, MissingAndUnreadableFilesGiveTheLinkDefaults) {
     TempDir dir;
     ConfigurationValues start;

@@ -1,0 +1,112 @@
+// The link's statistics against the simulator's faults: every fault counts once, under its
+// cause, and a new connection starts from zero.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "kavrelctl_run.h"
+#include "link/exchange.h"
+#include "link/orders.h"
+#include "sim_link.h"
+
+namespace kavrel {
+
+void PrintTo(const LinkStatistics& s, std::ostream* os) {
+    *os << describeLinkStatistics(s);
+}
+
+namespace testing {
+namespace {
+
+using Counter = std::uint64_t LinkStatistics::*;
+
+struct FaultCount {
+    const char* fault;  // the simulator's control command
+    Counter counter;    // nothing: the exchange counts as an exchange only
+    int idleAfterMs;    // lets the rest of a refused or late reply pass
+};
+
+void expectEachCountedOnce(SimLink& s, const std::vector<FaultCount>& cases) {
+    LinkStatistics expected;
+    for (const FaultCount& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_FALSE(s.control(c.fault).empty());
+        EXPECT_EQ(Exchange(s.link(), ORDER_RUN_RESULT, 0), -1);
+        idle(c.idleAfterMs);
+        s.control("fault off");
+        ++expected.exchanges;
+        if (c.counter) ++(expected.*c.counter);
+        EXPECT_EQ(s.link().statistics(), expected);
+    }
+    EXPECT_EQ(Exchange(s.link(), ORDER_RUN_RESULT, 0), 1);
+    ++expected.exchanges;
+    EXPECT_EQ(s.link().statistics(), expected);
+}
+
+TEST(LinkStatistics, EachFaultOverTcpCountsOnceUnderItsCause) {
+    SimLink s;
+    ASSERT_TRUE(s.ready());
+    EXPECT_EQ(s.link().statistics(), LinkStatistics{});
+    expectEachCountedOnce(s, {
+                                 {"fault no-reply", &LinkStatistics::timeouts, 0},
+                                 {"fault late-reply=2700", &LinkStatistics::timeouts, 1200},
+                                 {"fault bad-header-crc", &LinkStatistics::badHeaders, 0},
+                                 {"fault garbage-before=5", &LinkStatistics::badHeaders, 0},
+                                 {"fault oversized-length=2041", &LinkStatistics::badHeaders, 100},
+                                 {"fault bad-data-crc", &LinkStatistics::badData, 0},
+                                 {"fault error-1", &LinkStatistics::errorReplies, 0},
+                                 {"fault error-2", &LinkStatistics::errorReplies, 0},
+                                 {"fault error-other=7", &LinkStatistics::errorReplies, 0},
+                             });
+}
+
+TEST(LinkStatistics, ADroppedConversationIsAnExchangeOnlyAndReconnectingStartsAgain) {
+    SimLink s;
+    ASSERT_TRUE(s.ready());
+    ASSERT_FALSE(s.control("fault disconnect-mid-reply").empty());
+    EXPECT_EQ(Exchange(s.link(), ORDER_RUN_RESULT, 0), -1);
+    LinkStatistics expected;
+    expected.exchanges = 1;
+    EXPECT_EQ(s.link().statistics(), expected);
+
+    s.control("fault off");
+    idle(100);
+    ASSERT_EQ(s.link().ConnectTcp(), 1);
+    EXPECT_EQ(s.link().statistics(), LinkStatistics{});
+}
+
+TEST(LinkStatistics, ASerialTimeOutCountsOnceThoughTheReadWaitsAgain) {
+    SimLink s({}, true);
+    ASSERT_TRUE(s.ready());
+    expectEachCountedOnce(s, {
+                                 {"fault no-reply", &LinkStatistics::timeouts, 0},
+                                 {"fault bad-data-crc", &LinkStatistics::badData, 0},
+                                 {"fault error-1", &LinkStatistics::errorReplies, 0},
+                             });
+    ASSERT_EQ(s.link().OpenComPort(1, 4), 1);
+    EXPECT_EQ(s.link().statistics(), LinkStatistics{});
+}
+
+TEST(LinkStatistics, KavrelctlPrintsThemBeforeTheFinalStatusLine) {
+    sim::testing::SimProcess sim({"--tcp", "0", "--fault", "error-2"});
+    ASSERT_TRUE(sim.ready());
+    const std::string tcp = "127.0.0.1:" + std::to_string(sim.tcpPort());
+    const KavrelctlRun run =
+        runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "3", "--stats"});
+    EXPECT_EQ(run.exit, 1);
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[run.lines.size() - 2],
+              "link statistics: 1 exchanges, 0 time-outs, 0 bad headers, 0 bad data CRCs, 1 error "
+              "replies, 0 serial line errors");
+    EXPECT_EQ(run.lines.back(), "Reset-Spertra-Error:Timeout TCP-Server-error!");
+
+    const KavrelctlRun plain =
+        runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "3"});
+    EXPECT_EQ(plain.exit, 1);
+    for (const std::string& line : plain.lines)
+        EXPECT_EQ(line.rfind("link statistics", 0), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace kavrel

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "figure_line.h"
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/orders.h"
@@ -79,6 +80,9 @@ int silentWait() {
         "silent sensor, TCP: result %d \"%s\" after %.3f s wall, %.2f ms CPU = %.3f %% of one "
         "core\n",
         result, state.statusText.c_str(), seconds, cpu * 1000.0, 100.0 * cpu / seconds);
+    bench::printFigure("link.wait_cpu", 100.0 * cpu / seconds, "%", "<=2",
+                       "CPU of one core used while one exchange waits 2 s for a silent sensor "
+                       "over TCP");
     return 0;
 }
 
@@ -116,6 +120,10 @@ int echoRoundTrip(int count) {
         "echo round trip over loopback TCP, median of %d: link %.1f us, raw socket %.1f us, ratio "
         "%.2f\n",
         count, link, plain, link / plain);
+    bench::printFigure("link.echo_round_trip", link, "us", bench::referenceValue(plain),
+                       "echo round trip through the link over loopback TCP (median of " +
+                           std::to_string(count) +
+                           "); reference: the same exchange from a raw socket client");
     return 0;
 }
 
@@ -146,6 +154,10 @@ int serialGet(int count) {
         "get SET0 + table over the paced pty at 115200, median of %d: %.2f ms; wire time %.2f ms "
         "(replies only %.2f ms): %+.1f %%\n",
         count, got, allWire, replyWire, 100.0 * (got - allWire) / allWire);
+    bench::printFigure("link.serial_get", got, "ms", bench::referenceValue(allWire),
+                       "get SET0 and its teach table over the pseudo-terminal paced at 115200 "
+                       "bit/s (median of " +
+                           std::to_string(count) + "); reference: the bytes' wire time");
     return 0;
 }
 

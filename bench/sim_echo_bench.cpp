@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "figure_reporter.h"
 #include "link/frame.h"
 #include "link/orders.h"
 #include "sim/sensor_model.h"
@@ -70,3 +71,20 @@ BENCHMARK(BM_VideoCycleInModel);
 
 }  // namespace
 }  // namespace kavrel::sim::testing
+
+int main(int argc, char** argv) {
+    using kavrel::bench::Figure;
+    constexpr auto kTime = Figure::Measure::TimePerIteration;
+    return kavrel::bench::runWithFigures(
+        argc, argv,
+        {{"BM_EchoOverTcp",
+          {"sim.echo_rate", Figure::Measure::ItemsPerSecond, "/s", ">=5000",
+           "echo exchanges per second with kavrel-sim over loopback TCP, raw socket client"}},
+         {"BM_VideoCycleOverTcp",
+          {"sim.video_cycle", kTime, "ms", "<=1",
+           "video cycle (run result, video signal, sensor spectrum) with kavrel-sim over "
+           "loopback TCP, raw socket client"}},
+         {"BM_VideoCycleInModel",
+          {"sim.video_cycle_in_model", kTime, "us", "-",
+           "the simulated sensor's own work for one video cycle, without a line"}}});
+}

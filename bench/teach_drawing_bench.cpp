@@ -5,6 +5,7 @@
 #include "acquisition/current_result.h"
 #include "acquisition/spectrum_plot.h"
 #include "acquisition/teach_drawing.h"
+#include "figure_reporter.h"
 
 namespace kavrel {
 namespace {
@@ -72,3 +73,20 @@ BENCHMARK(VideoCycle3DPage);
 
 }  // namespace
 }  // namespace kavrel
+
+int main(int argc, char** argv) {
+    using kavrel::bench::Figure;
+    constexpr auto kTime = Figure::Measure::TimePerIteration;
+    return kavrel::bench::runWithFigures(
+        argc, argv,
+        {{"TeachVectors3D21",
+          {"core.teach_vectors_3d", kTime, "us", "-",
+           "geometry of 21 teach vectors for the 3D evaluation page (core, no drawing)"}},
+         {"TeachVectors2D21",
+          {"core.teach_vectors_2d", kTime, "us", "-",
+           "geometry of 21 teach vectors for the 2D evaluation page (core, no drawing)"}},
+         {"VideoCycle3DPage",
+          {"core.video_cycle_3d_page", kTime, "us", "-",
+           "spectrum plot and current result of one video cycle on the 3D page (core, no "
+           "drawing)"}}});
+}

@@ -3,47 +3,27 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <cmath>
 
+#include "acquisition/evaluation_display.h"
+#include "config/mode_layout_view.h"
 #include "config/mode_texts.h"
-#include "config/row_colour.h"
-#include "config/units.h"
+#include "config/panel_help_texts.h"
+#include "config/teach_table_editor.h"
 #include "main/main_window.h"
 #include "platform/control_values.h"
+#include "platform/dialogs.h"
 
 namespace kavrel {
 
 namespace {
 
-constexpr int kTeachColumns = 10;
-constexpr const char* kColumnTitles[kTeachColumns] = {"FREQ", "AMPL", "AREA",  "VLEN", "DMMV",
-                                                      "EXPT", "TOL",  "E-TOL", "GRP",  ""};
-
-// Columns 6 and 8 show hundredths of a millisecond as milliseconds with two decimals.
-bool isDecimalColumn(int column) {
-    return column == 5 || column == 7;
-}
-
-std::uint16_t& teachWord(TeachVector& vector, int column) {
-    std::uint16_t* words[] = {
-        &vector.frequency, &vector.amplitude,    &vector.areaRatio, &vector.vlen,
-        &vector.dmmv,      &vector.exposureTime, &vector.tolerance, &vector.exposureTolerance,
-        &vector.group};
-    return *words[column];
-}
-
-QString cellText(TeachVector vector, int column) {
-    const std::uint16_t word = teachWord(vector, column);
-    if (isDecimalColumn(column))
-        return QString::number(units::teachExposureMsFromField(word), 'f', 2);
-    return QString::number(word);
-}
+// The help popup sits below the control's top and just right of TABmain.
+constexpr int kHelpBelowTop = 25;
+constexpr int kHelpRightOfTabs = 5;
 
 int sliderSteps(double value, double step) {
     return static_cast<int>(std::lround(value / step));
@@ -51,6 +31,12 @@ int sliderSteps(double value, double step) {
 
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::vector<RingChoice> ringChoices(const ControlSpec& spec, std::uint16_t shown) {
+    std::vector<RingChoice> choices;
+    for (const RingEntry& e : ringEntries(spec, shown)) choices.emplace_back(e.label, e.value);
+    return choices;
 }
 
 }  // namespace
@@ -66,11 +52,8 @@ void ParameterPanel::buildControls() {
     for (const ControlSpec& spec : panelControls()) {
         QWidget* w = control(spec.id);
         if (spec.kind == ControlKind::Ring) {
-            std::vector<RingChoice> choices;
             const auto shown = static_cast<std::uint16_t>(panelValue(start, spec.id));
-            for (const RingEntry& e : ringEntries(spec, shown))
-                choices.emplace_back(e.label, e.value);
-            fillRing(static_cast<QComboBox*>(w), choices);
+            fillRing(static_cast<QComboBox*>(w), ringChoices(spec, shown));
         } else if (spec.kind == ControlKind::Numeric) {
             auto* numeric = static_cast<QSpinBox*>(w);
             numeric->setRange(static_cast<int>(spec.minimum), static_cast<int>(spec.maximum));
@@ -89,47 +72,91 @@ void ParameterPanel::buildControls() {
     QObject::connect(
         window_.pa2.SLIDEPower, &QAbstractSlider::valueChanged, window_.pa2.TEXTpowerValue,
         [this](int power) { window_.pa2.TEXTpowerValue->setText(QString::number(power)); });
-    QTableWidget* table = window_.teach.TABLEteach;
-    // A slightly smaller font lets all 21 rows show at the window's default size.
-    QFont tableFont = table->font();
-    tableFont.setPointSizeF(tableFont.pointSizeF() * 0.9);
-    table->setFont(tableFont);
-    window_.teach.TABLEcorrelation->setFont(tableFont);
-    for (int c = 0; c < kTeachColumns; ++c)
-        table->setHorizontalHeaderItem(c,
-                                       new QTableWidgetItem(QString::fromLatin1(kColumnTitles[c])));
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const int rowHeight = QFontMetrics(tableFont).height() + 2;
-    table->verticalHeader()->setMinimumSectionSize(rowHeight);
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int r = 0; r < kTeachRows; ++r) {
-        for (int c = 0; c < kTeachColumns; ++c) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(r, c, item);
-        }
-        QTableWidgetItem* legend = table->item(r, kTeachColumns - 1);
-        legend->setFlags(Qt::ItemIsEnabled);
-        legend->setBackground(QColor::fromRgb(rowColour(r + 1)));
-    }
-    QTableWidget* correlation = window_.teach.TABLEcorrelation;
-    correlation->horizontalHeader()->setVisible(false);
-    correlation->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    correlation->verticalHeader()->setMinimumSectionSize(rowHeight);
-    correlation->verticalHeader()->setDefaultSectionSize(rowHeight);
-    for (int r = 0; r < correlation->rowCount(); ++r) {
-        auto* item = new QTableWidgetItem(QStringLiteral("0"));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        correlation->setItem(r, 0, item);
-    }
+    TeachTableEditor& table = window_.teachTable();
+    table.build();
     writeControls(start);
-    const TeachTable& teachTable = window_.state().currentTeachTable();
-    for (int r = 0; r < kTeachRows; ++r)
-        showTeachRow(r, teachTable.rows[static_cast<std::size_t>(r)]);
+    table.showCells(cellsFromTable(window_.state().currentTeachTable()));
 }
 
-PanelValues ParameterPanel::readControls() const {
+void ParameterPanel::bind() {
+    for (const ControlSpec& spec : panelControls()) {
+        // NUMmaxvec belongs to the teach table page, the baud-rate ring to the connection page;
+        // the N-point and serial-mode rings have nothing to do.
+        if (spec.id == PanelControl::NUMmaxvec || spec.id == PanelControl::DROPBaudRate ||
+            spec.id == PanelControl::DROPnumPoints || spec.id == PanelControl::DROPrs232mode)
+            continue;
+        QWidget* w = control(spec.id);
+        const PanelControl id = spec.id;
+        const Callback callback = [this, id](Event e) { onEvent(id, e); };
+        switch (spec.kind) {
+            case ControlKind::Ring:
+                bindRing(static_cast<QComboBox*>(w), callback);
+                break;
+            case ControlKind::Numeric:
+                bindNumeric(static_cast<QSpinBox*>(w), callback);
+                break;
+            case ControlKind::Slider:
+                bindSlider(static_cast<QAbstractSlider*>(w), callback);
+                break;
+            case ControlKind::Toggle:
+                bindToggle(static_cast<QAbstractButton*>(w), callback);
+                break;
+        }
+    }
+}
+
+void ParameterPanel::onEvent(PanelControl id, Event event) {
+    if (event == Event::RightClick) {
+        showHelp(id);
+        return;
+    }
+    switch (id) {
+        case PanelControl::DROPoutmode:
+            CC_DROPoutmode(event);
+            break;
+        case PanelControl::DROPstructgroup:
+            CC_DROPstructgroup(event);
+            break;
+        case PanelControl::DROP_TrigMode:
+            CC_DROP_TrigMode(event);
+            break;
+        case PanelControl::DROPcalcmode:
+            CC_DROPcalcmode(event);
+            break;
+        case PanelControl::DROPpowerMode:
+            CC_DROPpowerMode(event);
+            break;
+        case PanelControl::DROPmaxminwindow:
+            CC_DROPmaxminwindow(event);
+            break;
+        case PanelControl::NUMfreqbeg:
+        case PanelControl::NUMsplitfreq:
+        case PanelControl::NUMfreqend:
+            CC_NUMspectrumWindow(event);
+            break;
+        case PanelControl::PICBTNfir1:
+        case PanelControl::PICBTNfir2:
+        case PanelControl::PICBTNfir3:
+            CC_PICBTNfir(id, event);
+            break;
+        default:
+            // The other controls are only collected with the panel.
+            break;
+    }
+}
+
+void ParameterPanel::showHelp(PanelControl id) {
+    const std::string_view text = panelHelpText(id);
+    if (text.empty()) return;
+    const QWidget* w = control(id);
+    const QWidget* page = window_.ui.TABmain->widget(static_cast<int>(controlSpec(id).page));
+    const QRect tabs = window_.boundsInPanel(window_.ui.TABmain);
+    const int topInPage = w->mapTo(page, QPoint(0, 0)).y();
+    window_.ShowHelp(tabs.top() + topInPage + kHelpBelowTop,
+                     tabs.left() + tabs.width() + kHelpRightOfTabs, std::string(text));
+}
+
+PanelValues ParameterPanel::values() const {
     PanelValues values;
     for (const ControlSpec& spec : panelControls()) {
         QWidget* w = control(spec.id);
@@ -162,12 +189,8 @@ void ParameterPanel::writeControls(const PanelValues& values) {
                 auto* ring = static_cast<QComboBox*>(w);
                 const auto shown = static_cast<std::uint16_t>(screen);
                 // The power-mode list belongs to the sensor variant; the others to the panel.
-                if (spec.id != PanelControl::DROPpowerMode) {
-                    std::vector<RingChoice> choices;
-                    for (const RingEntry& e : ringEntries(spec, shown))
-                        choices.emplace_back(e.label, e.value);
-                    fillRing(ring, choices);
-                }
+                if (spec.id != PanelControl::DROPpowerMode)
+                    fillRing(ring, ringChoices(spec, shown));
                 setRingValue(ring, shown);
                 break;
             }
@@ -186,63 +209,176 @@ void ParameterPanel::writeControls(const PanelValues& values) {
     window_.pa2.TEXTpowerValue->setText(QString::number(values.power));
 }
 
-void ParameterPanel::showSliderDimming(std::uint16_t exposureMode) {
-    window_.pa2.SLIDEexposureTime->setEnabled(exposureMode != 2);
-    window_.pa2.SLIDEPower->setEnabled(exposureMode != 1 && window_.state().hardwareType != 1);
+VectorLimits ParameterPanel::limits() const {
+    const AppState& s = window_.state();
+    return {s.maxVecDirect, s.maxVecBinary, s.maxVecGroup, s.hardwareType};
 }
 
-void ParameterPanel::showModeTexts(const ParameterSet& set, int setIndex) {
-    for (QLabel* l : window_.findChildren<QLabel*>(QStringLiteral("TEXTevalMode")))
-        l->setText(fromView(evalModeText(set.evalMode)));
-    for (QLabel* l : window_.findChildren<QLabel*>(QStringLiteral("TEXTgroup")))
-        l->setText(fromView(groupText(set.structureGroup)));
-    for (QLabel* l : window_.findChildren<QLabel*>(QStringLiteral("TEXTresolution")))
-        l->setText(fromView(resolutionText(set.videoMode)));
-    for (QLabel* l : window_.findChildren<QLabel*>(QStringLiteral("TEXTcalcMode")))
-        l->setText(fromView(calcModeText(set.calcMode)));
-    for (QLabel* l : window_.findChildren<QLabel*>(QStringLiteral("TEXTsetName")))
-        l->setText(fromView(setNameText(setIndex)));
-    window_.ui.TEXTsetLabel->setText(fromView(setNameText(setIndex)));
-    window_.pa1.STRINGsections->setText(fromView(sectionsText(set.maxMinWindow)));
+void ParameterPanel::showSliders(SliderDimming dimming) {
+    window_.pa2.SLIDEexposureTime->setEnabled(!dimming.exposureSliderDimmed);
+    window_.pa2.SLIDEPower->setEnabled(!dimming.powerSliderDimmed);
 }
 
-void ParameterPanel::showParameterSet(int set) {
-    ParameterSet& params = window_.state().config.paramSet(set);
-    normaliseParameterSet(params);
-    writeControls(panelValuesFromSet(params));
-    window_.teach.NUMrow->setMaximum(params.maxVectorNo - 1);
-    showSliderDimming(params.exposureMode);
-    const TeachTable& table = window_.state().config.teachTable(set);
-    for (int r = 0; r < kTeachRows; ++r) showTeachRow(r, table.rows[static_cast<std::size_t>(r)]);
-    window_.ui.BINSWpset->setEnabled(params.extTriggerMode == 3);
-    showModeTexts(params, set);
+void ParameterPanel::showResultLabels(const ResultLabels& labels) {
+    window_.ui.LABELresultFreq->setText(fromView(labels.freq));
+    window_.ui.LABELresultAmp->setText(fromView(labels.amp));
 }
 
-void ParameterPanel::collectPanel(int set) {
-    ParameterSet& params = window_.state().config.paramSet(set);
-    collectPanelValues(readControls(), params);
-    TeachTable& table = window_.state().config.teachTable(set);
-    const QTableWidget* cells = window_.teach.TABLEteach;
-    for (int r = 0; r < kTeachRows; ++r) {
-        TeachVector& vector = table.rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < kTeachColumns - 1; ++c) {
-            const QString text = cells->item(r, c)->text().trimmed();
-            bool ok = false;
-            if (isDecimalColumn(c)) {
-                const double ms = text.toDouble(&ok);
-                if (ok) teachWord(vector, c) = units::teachExposureFieldFromMs(ms);
-            } else {
-                const long long word = text.toLongLong(&ok);
-                if (ok) teachWord(vector, c) = units::low16(word);
-            }
-        }
+void ParameterPanel::showModeSummary(const ModeSummary& summary) {
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"TEXTevalMode", summary.eval},
+        {"TEXTgroup", summary.group},
+        {"TEXTresolution", summary.resolution},
+        {"TEXTcalcMode", summary.calc}};
+    for (const auto& [name, text] : texts)
+        for (QLabel* l : window_.ui.TABdisplay->findChildren<QLabel*>(QLatin1String(name)))
+            l->setText(fromView(text));
+}
+
+void ParameterPanel::showSetName(std::string_view name) {
+    for (QLabel* l : window_.ui.TABmain->findChildren<QLabel*>(QStringLiteral("TEXTsetName")))
+        l->setText(fromView(name));
+    window_.ui.TEXTsetLabel->setText(fromView(name));
+}
+
+void ParameterPanel::showSections(std::uint16_t pixels) {
+    window_.pa1.STRINGsections->setText(fromView(sectionsText(pixels)));
+}
+
+void ParameterPanel::drawTeachVectors(TeachDrawing drawing, std::uint16_t calcMode,
+                                      const TeachTable& table) {
+    if (drawing == TeachDrawing::ThreeD) {
+        window_.evaluation().DrawTeachVectors3D(calcMode, table);
+    } else {
+        window_.evaluation().DrawTeachVectors2D(calcMode, table);
     }
 }
 
+void ParameterPanel::showParameterSet(int set) {
+    AppState& s = window_.state();
+    const TeachTable& teachTable = s.config.teachTable(set);
+    const ParameterSetView view = parameterSetView(s.config.paramSet(set), teachTable,
+                                                   s.hardwareType, static_cast<std::uint16_t>(set));
+    TeachTableEditor& table = window_.teachTable();
+    writeControls(view.values);
+    table.whitenCells();
+    table.showLegendColumn(view.legend);
+    table.setRowMaximum(view.rowMaximum);
+    showResultLabels(view.spectrumFunctions.labels);
+    window_.pa2.DROPnumPoints->setEnabled(!view.spectrumFunctions.numPointsDimmed);
+    window_.evaluation().showSplitFrequency(view.values.spectraAreaSplit);
+    showSliders(view.sliders);
+    showColumnLayout(window_, view.layout);
+    table.showCells(view.cells);
+    window_.ui.BINSWpset->setEnabled(view.setSwitchEnabled);
+    drawTeachVectors(view.drawing, view.values.calcMode, teachTable);
+    window_.ui.NUMresultGroup->setEnabled(view.resultGroupEnabled);
+    showModeSummary(view.summary);
+    showSetName(view.setName);
+    showModePageLayout(window_, view.pages);
+    window_.pa1.STRINGsections->setText(fromView(view.sections));
+}
+
+void ParameterPanel::collectPanel(int set) {
+    AppState& s = window_.state();
+    TeachTable& teachTable = s.config.teachTable(set);
+    const CollectOutcome out = collectPanelIntoRecords(values(), window_.teachTable().cells(),
+                                                       s.config.paramSet(set), teachTable);
+    showColumnLayout(window_, out.layout);
+    drawTeachVectors(out.drawing, s.config.paramSet(set).calcMode, teachTable);
+    showModeSummary(out.summary);
+    showResultLabels(out.labels);
+    if (out.numPointsDimmed) window_.pa2.DROPnumPoints->setEnabled(!*out.numPointsDimmed);
+}
+
 void ParameterPanel::showTeachRow(int row, const TeachVector& vector) {
-    QTableWidget* table = window_.teach.TABLEteach;
-    const QSignalBlocker blocker(table);
-    for (int c = 0; c < kTeachColumns - 1; ++c) table->item(row, c)->setText(cellText(vector, c));
+    window_.teachTable().showTeachRow(row, vector);
+}
+
+void ParameterPanel::showVectorLimits(const VectorLimitOutcome& outcome) {
+    if (!outcome.message.empty())
+        window_.dialogs().message(std::string(kInfoTitle), std::string(outcome.message));
+    TeachTableEditor& table = window_.teachTable();
+    setNumber(window_.teach.NUMmaxvec, outcome.maxVec);
+    table.showLegendColumn(outcome.legend);
+    showColumnLayout(window_, outcome.layout);
+    table.setRowMaximum(outcome.rowMaximum);
+    if (outcome.row) {
+        table.moveRowSelector(*outcome.row);
+        table.markRow(*outcome.row + 1);
+    }
+}
+
+void ParameterPanel::applyVectorLimits(VectorLimitCaller caller) {
+    showVectorLimits(
+        kavrel::applyVectorLimits(values(), window_.teach.NUMrow->value(), limits(), caller));
+}
+
+void ParameterPanel::CC_DROPoutmode(Event event) {
+    if (event != Event::ValChanged) return;
+    const OutModeOutcome out =
+        outModeChange(values(), window_.state().currentParams().maxVectorNo, limits());
+    if (!out.message.empty())
+        window_.dialogs().message(std::string(kInfoTitle), std::string(out.message));
+    setNumber(window_.teach.NUMmaxvec, out.maxVec);
+    window_.teachTable().showLegendColumn(out.legend);
+    showColumnLayout(window_, out.layout);
+    window_.teachTable().setRowMaximum(out.rowMaximum);
+}
+
+void ParameterPanel::CC_DROPstructgroup(Event event) {
+    if (event != Event::Commit) return;
+    const StructureGroupOutcome out =
+        structureGroupChange(values(), window_.teach.NUMrow->value(), limits());
+    window_.ui.NUMresultGroup->setEnabled(out.resultGroupEnabled);
+    showVectorLimits(out.limits);
+}
+
+void ParameterPanel::CC_DROP_TrigMode(Event event) {
+    if (event != Event::ValChanged) return;
+    AppState& s = window_.state();
+    const auto mode = static_cast<std::uint16_t>(ringValue(window_.pa1.DROP_TrigMode));
+    const TriggerModeOutcome out = triggerModeChange(mode, s.currentSet, s.config);
+    window_.ui.BINSWpset->setEnabled(out.setSwitchEnabled);
+    if (out.setSwitchValue) setSliderValue(window_.ui.BINSWpset, *out.setSwitchValue);
+    s.currentSet = out.currentSet;
+    if (out.showSet0) {
+        prepareSetSwitch(s.config, 0);
+        showParameterSet(0);
+    }
+}
+
+void ParameterPanel::CC_DROPcalcmode(Event event) {
+    if (event != Event::ValChanged) return;
+    const CalcModeOutcome out = calcModeChange(values(), window_.state().currentTeachTable());
+    showModePageLayout(window_, out.pages);
+    showColumnLayout(window_, out.layout);
+    window_.teachTable().showCells(out.cells);
+}
+
+void ParameterPanel::CC_DROPpowerMode(Event event) {
+    if (event != Event::Commit) return;
+    const auto mode = static_cast<std::uint16_t>(ringValue(window_.pa2.DROPpowerMode));
+    showSliders(sliderDimming(mode, window_.state().hardwareType));
+}
+
+void ParameterPanel::CC_DROPmaxminwindow(Event event) {
+    if (event == Event::ValChanged)
+        showSections(static_cast<std::uint16_t>(ringValue(window_.pa1.DROPmaxminwindow)));
+}
+
+void ParameterPanel::CC_NUMspectrumWindow(Event event) {
+    if (event != Event::Commit) return;
+    window_.evaluation().showSplitFrequency(
+        static_cast<std::uint16_t>(window_.pa2.NUMsplitfreq->value()));
+}
+
+void ParameterPanel::CC_PICBTNfir(PanelControl button, Event event) {
+    if (event != Event::ValChanged) return;
+    const bool on = static_cast<QAbstractButton*>(control(button))->isChecked();
+    const auto dimmed =
+        numPointsDimmedAfterToggle(button, on, window_.state().currentParams().firFilterType);
+    if (dimmed) window_.pa2.DROPnumPoints->setEnabled(!*dimmed);
 }
 
 }  // namespace kavrel

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "config/panel_controls.h"
+#include "config/parameter_rules.h"
 #include "config/parameter_set.h"
+#include "platform/event_adapter.h"
 
 class QWidget;
 
@@ -9,33 +13,61 @@ namespace kavrel {
 
 class MainWindow;
 
-// Moves whole sets between the records and the controls of the parameter pages and the teach
-// table. The controls are a working copy: edits reach a record only when the panel is collected.
+// The parameter pages (PA1, PA2, with NUMmaxvec, the serial-mode ring and the baud-rate ring):
+// the controls are a working copy of the current set. showParameterSet fills them from a record,
+// collectPanel is the only way edits reach the records, and between the two the callbacks keep
+// the vector number, the dimmed controls and the mode-dependent layout consistent.
 class ParameterPanel {
   public:
     explicit ParameterPanel(MainWindow& window);
 
-    // Gives every panel control its items and range, the teach table its columns, and shows the
-    // current set's start values as they are (a set is normalised only when it is shown).
+    // Gives every panel control its items and range and shows the current set's start values
+    // as they are (a set is normalised only when it is shown).
     void buildControls();
+    void bind();
 
-    // showParameterSet: normalises the set's ParameterSet in place and writes it and its
-    // TeachTable into the controls.
+    // showParameterSet: normalises the set's ParameterSet in place and shows it with its
+    // TeachTable, the layout and the drawings of its calculation mode.
     void showParameterSet(int set);
-    // collectPanel: the controls into the set's ParameterSet and TeachTable. A teach cell that
-    // holds no number keeps the record's value.
+    // collectPanel: the controls into the set's ParameterSet and TeachTable.
     void collectPanel(int set);
     // Row 0..20 of the teach table from `vector`.
     void showTeachRow(int row, const TeachVector& vector);
 
+    // The vector-number rule on the values in the controls, with its "INFO!" message.
+    void applyVectorLimits(VectorLimitCaller caller);
+    // STRINGsections for a max-min window of `pixels`.
+    void showSections(std::uint16_t pixels);
+
+    // What the controls hold, in screen units.
+    PanelValues values() const;
     // The panel control of this id.
     QWidget* control(PanelControl id) const;
 
+    // Right-click help of a control of the PA1 or PA2 page, beside TABmain.
+    void showHelp(PanelControl id);
+
+    void CC_DROPoutmode(Event event);
+    void CC_DROPstructgroup(Event event);
+    void CC_DROP_TrigMode(Event event);
+    void CC_DROPcalcmode(Event event);
+    void CC_DROPpowerMode(Event event);
+    void CC_DROPmaxminwindow(Event event);
+    // NUMfreqbeg, NUMsplitfreq, NUMfreqend.
+    void CC_NUMspectrumWindow(Event event);
+    // PICBTNfir1..3.
+    void CC_PICBTNfir(PanelControl button, Event event);
+
   private:
-    PanelValues readControls() const;
+    void onEvent(PanelControl id, Event event);
+    VectorLimits limits() const;
     void writeControls(const PanelValues& values);
-    void showSliderDimming(std::uint16_t exposureMode);
-    void showModeTexts(const ParameterSet& set, int setIndex);
+    void showVectorLimits(const VectorLimitOutcome& outcome);
+    void showSliders(SliderDimming dimming);
+    void showResultLabels(const ResultLabels& labels);
+    void showModeSummary(const ModeSummary& summary);
+    void showSetName(std::string_view name);
+    void drawTeachVectors(TeachDrawing drawing, std::uint16_t calcMode, const TeachTable& table);
 
     MainWindow& window_;
 };

@@ -14,8 +14,6 @@ constexpr double kHundredths = 100.0;
 constexpr int kGroupColumn = 9;
 
 // Band and cursor stay inside GRAPHexposure's 0..50 ms range.
-constexpr double kBandFloor = 0.0;
-constexpr double kBandCeiling = 50.0;
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -115,16 +113,9 @@ std::array<std::optional<double>, kTeachDataColumns> resetSelectionDefaults() {
     return {1, 1, 1, 1, std::nullopt, 1.00, 40, 0.50, 1};
 }
 
-ExposureBand exposureBand(const TeachVector& vector) {
-    const double e = units::teachExposureMsFromField(vector.exposureTime);
-    const double t = units::teachExposureMsFromField(vector.exposureTolerance);
-    return {std::max(e - t, kBandFloor), std::min(e + t, kBandCeiling), std::min(e, kBandCeiling)};
-}
-
-RowSelection rowSelected(int numRow, const TeachTable& current) {
+RowSelection rowSelected(int numRow) {
     const int r = std::clamp(numRow, 0, kTeachRows - 1);
-    return {static_cast<std::uint16_t>(r), r + 1,
-            exposureBand(current.rows[static_cast<std::size_t>(r)])};
+    return {static_cast<std::uint16_t>(r), r + 1};
 }
 
 TeachCommit teachCommit(int numRow, bool autoIncrement, bool loopRunning,

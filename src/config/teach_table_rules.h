@@ -48,28 +48,14 @@ TeachRowCells clearDefaults();
 // Values written by "Reset selection ..."; the DMMV column (5) keeps what it holds.
 std::array<std::optional<double>, kTeachDataColumns> resetSelectionDefaults();
 
-// The selected row's exposure band in GRAPHexposure, in milliseconds: a filled rectangle from
-// (kBandLeft, low) to (kBandRight, high) and the graph's second cursor at (kTaughtCursorX, taught).
-struct ExposureBand {
-    double low = 0.0;
-    double high = 0.0;
-    double taught = 0.0;
-};
-inline constexpr double kBandLeft = 1.0;
-inline constexpr double kBandRight = 100.0;
-inline constexpr double kTaughtCursorX = 50.0;
-inline constexpr Rgb kBandFrame = 0x00FF00;
-inline constexpr Rgb kBandFill = 0x80FF80;
-ExposureBand exposureBand(const TeachVector& vector);
-
-// The user moved NUMrow to index r: row r + 1 is the only bold row, currentRow follows, and the
-// band is drawn from the record (uncollected cell edits do not move it).
+// The user moved NUMrow to index r: row r + 1 is the only bold row and currentRow follows; the
+// window then draws that row's exposure band from the record (uncollected cell edits do not move
+// it), with the evaluation display's taughtExposureBand.
 struct RowSelection {
     std::uint16_t currentRow = 0;
     int markedRow = 1;
-    ExposureBand band;
 };
-RowSelection rowSelected(int numRow, const TeachTable& current);
+RowSelection rowSelected(int numRow);
 
 // Teach (ButtonTeach commit). With no loop running, TeachSpectrum(teachRow, currentSet) runs at
 // once, teachRequest is cleared and both teach-vector drawings are redone; while a loop runs,

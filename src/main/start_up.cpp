@@ -1,10 +1,14 @@
 #include "main/start_up.h"
 
-#include <QTableWidget>
 #include <vector>
 
+#include "acquisition/display_graph.h"
+#include "acquisition/evaluation_display.h"
+#include "acquisition/spectrum_plot.h"
 #include "acquisition/twiddle_export.h"
+#include "config/mode_layout_view.h"
 #include "config/parameter_panel.h"
+#include "config/teach_table_editor.h"
 #include "files/configuration_flow.h"
 #include "link/connection_page.h"
 #include "link/identification.h"
@@ -17,6 +21,10 @@ namespace kavrel {
 namespace {
 
 constexpr int kTwiddlePoints = 128;
+// Where InitUserInterface puts the cursors of the spectrum graphs (1..10) and GRAPHexposure.
+constexpr int kStartSpectrumCursors = 10;
+constexpr PlotPoint kSpectrumCursorStart{1.0, 1.0};
+constexpr PlotPoint kExposureCursorStart{50.0, 0.0};
 
 void exportTwiddleTables(const std::string& directory) {
     std::vector<TwiddleFactor> table(kTwiddlePoints);
@@ -72,16 +80,31 @@ void InitUserInterface(MainWindow& window) {
     window.connectionPage().applyLinkKindVisibility(s.linkKind);
     window.showComPort(s.comPort, serialDeviceName(s.comPort, window.link().serialDeviceMap()));
     window.ui.STRINGipAddressIndicator->setText(QString::fromStdString(s.ipAddress));
-    QTableWidget* table = window.teach.TABLEteach;
-    for (int c = 0; c < table->columnCount(); ++c) {
-        QFont font = table->item(0, c)->font();
-        font.setBold(true);
-        table->item(0, c)->setFont(font);
-    }
+    // A narrow indicator shows the start of the address, not its tail.
+    window.ui.STRINGipAddressIndicator->setCursorPosition(0);
+    window.teachTable().decorate();
     window.ui.TABmain->setTabVisible(static_cast<int>(MainPage::Hidden), false);
     window.overview.CHKspectrumAutoscale->setChecked(true);
     window.spectrum.CHKautoscale->setChecked(true);
     window.eval2d.CHKzoom->setChecked(true);
+    EvaluationDisplay& display = window.evaluation();
+    for (SpectrumGraph which : {SpectrumGraph::Large, SpectrumGraph::Small, SpectrumGraph::Eval}) {
+        DisplayGraph& graph = display.graph(which);
+        for (int n = 1; n <= kStartSpectrumCursors; ++n)
+            graph.cursor(n).moveTo(kSpectrumCursorStart);
+        graph.redraw();
+    }
+    const ParameterSet& shown = s.currentParams();
+    // The mode's pages, but the active display page stays where it is while the mode shows it:
+    // a start with an identified sensor opens on the overview page, and a reconnect keeps the
+    // page the user watches.
+    const int watched = window.ui.TABdisplay->currentIndex();
+    showModePageLayout(window, showModePages(shown.calcMode));
+    if (window.ui.TABdisplay->isTabVisible(watched)) window.ui.TABdisplay->setCurrentIndex(watched);
+    showColumnLayout(window, applyColumnLayout(shown.calcMode, shown.evalMode, shown.maxVectorNo,
+                                               shown.structureGroup));
+    for (int n = 1; n <= 2; ++n) display.exposure().cursor(n).moveTo(kExposureCursorStart);
+    display.exposure().redraw();
 }
 
 std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,

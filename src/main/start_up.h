@@ -25,7 +25,8 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs, const Sta
 void InitAppState(MainWindow& window, const StartOptions& options);
 
 // Brings the controls into line with AppState: link-dependent controls, indicators, the teach
-// table's row marker, the hidden page, the autoscale switches.
+// table's row marker and legend, the hidden page, the autoscale switches, and the display pages
+// and editable teach-table cells of the shown set's modes.
 void InitUserInterface(MainWindow& window);
 
 // After the event loop: the link closed.

@@ -102,24 +102,10 @@ TEST(TeachRows, ClearTableResetsAllStoredSpectraOfTheSet) {
     EXPECT_EQ(running.markedRow, 1);
 }
 
-TEST(TeachRows, ExposureBandStaysInsideTheGraph) {
-    const ExposureBand low = exposureBand(TeachVector{.exposureTime = 10, .exposureTolerance = 20});
-    EXPECT_DOUBLE_EQ(low.low, 0.0);
-    EXPECT_DOUBLE_EQ(low.high, 0.30);
-    EXPECT_DOUBLE_EQ(low.taught, 0.10);
-    const ExposureBand high =
-        exposureBand(TeachVector{.exposureTime = 4900, .exposureTolerance = 200});
-    EXPECT_DOUBLE_EQ(high.low, 47.0);
-    EXPECT_DOUBLE_EQ(high.high, 50.0);
-    EXPECT_DOUBLE_EQ(high.taught, 49.0);
-    EXPECT_DOUBLE_EQ(exposureBand(TeachVector{.exposureTime = 6000}).taught, 50.0);
-
-    TeachTable table;
-    table.rows[3].exposureTime = 250;
-    const RowSelection sel = rowSelected(3, table);
+TEST(TeachRows, ChoosingARowMovesCurrentRowAndTheMarker) {
+    const RowSelection sel = rowSelected(3);
     EXPECT_EQ(sel.currentRow, 3);
     EXPECT_EQ(sel.markedRow, 4);
-    EXPECT_DOUBLE_EQ(sel.band.taught, 2.5);
 }
 
 TEST(TeachSelection, SetSelectionWritesTheLeftColumnOnly) {

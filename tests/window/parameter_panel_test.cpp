@@ -1,0 +1,490 @@
+#include "config/parameter_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "config/teach_table_editor.h"
+#include "platform/control_values.h"
+#include "platform/help_popup.h"
+#include "window_session.h"
+
+namespace kavrel::test {
+namespace {
+
+constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
+
+// The hints of the vector-number rule, as the sensor's users know them.
+const std::string kGroup21 = "MAX-VEC-NO = 21 in BINARY/GROUP mode\n\nfor PX-DU-KAVREL hardware !";
+const std::string kBinary7 =
+    "MAX-VEC-NO = 7 in BINARY modes\nfor PX-DU-KAVREL hardware    \n              --->\t\t\t   "
+    "\nSet STURCTURE GROUP = ON in PA1-TAB! ";
+const std::string kBinary21 = "MAX-VEC-NO = 21 in BINARY modes\nfor ORVAN / BRINE hardware! ";
+const std::string kDirect5Arrow =
+    "MAX-VEC-NO = 5 in DIRECT-LO/DIRECT-HI modes!\nSet DIGITAL OUTMODE = BINARY in PA1-TAB! \n"
+    "                  --->                   \nSet STURCTURE GROUP = ON in PA1-TAB! ";
+const std::string kDirect3Arrow =
+    "MAX-VEC-NO = 3 in DIRECT-LO/DIRECT-HI modes!\nSet DIGITAL OUTMODE = BINARY in PA1-TAB! \n"
+    "                  --->                   \nSet STURCTURE GROUP = ON in PA1-TAB! ";
+const std::string kDirect5Or =
+    "MAX-VEC-NO = 5 in DIRECT-LO/DIRECT-HI modes!\nSet DIGITAL OUTMODE = BINARY in PA1-TAB! \n"
+    "                  or    \nSet STURCTURE GROUP = ON in PA1-TAB! ";
+
+// The user picks the item of `value` from a ring.
+void choose(QComboBox* ring, int value) {
+    const int index = ring->findData(value);
+    ASSERT_GE(index, 0) << ring->objectName().toStdString() << " has no item " << value;
+    ring->setCurrentIndex(index);
+    emit ring->activated(index);
+}
+
+// A set in which every field differs from its default and lies in range.
+ParameterSet everyFieldChanged(int variant) {
+    ParameterSet p;
+    p.power = static_cast<std::uint16_t>(777 + variant);
+    p.exposureTime = static_cast<std::uint16_t>(12345 + variant);
+    p.exposureMode = 2;
+    p.digOutMode = variant == 0 ? 2 : 0;
+    p.evalMode = 2;
+    p.calcMode = variant == 0 ? 13 : 7;
+    p.videoMode = 1;
+    p.corrMode = 1;
+    p.corrThreshold = static_cast<std::uint16_t>(55 + variant);
+    p.maxVectorNo = variant == 0 ? 9 : 4;
+    p.extTriggerMode = 3;
+    p.spectraEvalBeg = static_cast<std::uint16_t>(100 + variant);
+    p.spectraEvalEnd = static_cast<std::uint16_t>(1200 + variant);
+    p.spectraAreaSplit = static_cast<std::uint16_t>(600 + variant);
+    p.average = variant == 0 ? 64 : 8;
+    p.firFilterType = variant == 0 ? 5 : 3;
+    p.firFilterNpoint = static_cast<std::uint16_t>(4 + variant);
+    p.rs232Mode = 3;
+    p.rs232Baudrate = static_cast<std::uint16_t>(2 + variant);
+    // A hold time and a window the rings do not list survive as their own items.
+    p.holdTime = variant == 0 ? 300 : 150;
+    p.reservedFlag = 0;
+    p.structureGroup = variant == 0 ? 1 : 0;
+    p.maxMinWindow = variant == 0 ? 32 : 12;
+    p.spare = static_cast<std::uint16_t>(7 + variant);
+    return p;
+}
+
+TeachTable everyCellChanged(int variant) {
+    TeachTable t;
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        const auto k = static_cast<std::uint16_t>(r + 10 * static_cast<std::size_t>(variant));
+        t.rows[r] = {static_cast<std::uint16_t>(100 + k),  static_cast<std::uint16_t>(200 + k),
+                     static_cast<std::uint16_t>(300 + k),  static_cast<std::uint16_t>(400 + k),
+                     static_cast<std::uint16_t>(500 + k),  static_cast<std::uint16_t>(1234 + k),
+                     static_cast<std::uint16_t>(7 + k),    static_cast<std::uint16_t>(55 + k),
+                     static_cast<std::uint16_t>(1 + k % 4)};
+    }
+    return t;
+}
+
+class PanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s_.writeConfig(kQuickStart);
+        s_.start();
+    }
+    MainWindow& w() { return s_.window(); }
+    ParameterPanel& panel() { return w().panel(); }
+    TeachTableEditor& table() { return w().teachTable(); }
+
+    // Shows `p` as the current set 0.
+    void show(const ParameterSet& p) {
+        s_.state.config.paramSet(0) = p;
+        s_.state.currentSet = 0;
+        panel().showParameterSet(0);
+    }
+    // Row r (from 1) is dimmed in every column 1..10.
+    bool rowDimmed(int row) {
+        for (int c = 1; c <= kLegendColumn; ++c)
+            if (!table().isDimmed(row, c)) return false;
+        return true;
+    }
+    std::string lastMessage() {
+        return s_.dialogs.messages.empty() ? std::string() : s_.dialogs.messages.back().second;
+    }
+
+    WindowSession s_;
+};
+
+TEST_F(PanelTest, BothSetsShowAndCollectEveryFieldUnchanged) {
+    for (int set = 0; set < kSetCount; ++set) {
+        SCOPED_TRACE(set);
+        ParameterSet original = everyFieldChanged(set);
+        const TeachTable cells = everyCellChanged(set);
+        s_.state.config.paramSet(set) = original;
+        s_.state.config.teachTable(set) = cells;
+        s_.state.currentSet = static_cast<std::uint16_t>(set);
+        panel().showParameterSet(set);
+        normaliseParameterSet(original);
+        EXPECT_EQ(s_.state.config.paramSet(set), original);
+
+        // Everything with a control is overwritten in the records before they are collected.
+        ParameterSet scrambled;
+        scrambled.reservedFlag = original.reservedFlag;
+        scrambled.spare = original.spare;
+        s_.state.config.paramSet(set) = scrambled;
+        s_.state.config.teachTable(set) = TeachTable{};
+        panel().collectPanel(set);
+        EXPECT_EQ(s_.state.config.paramSet(set), original);
+        EXPECT_EQ(s_.state.config.teachTable(set), cells);
+    }
+    EXPECT_EQ(w().pa1.DROPholdtime->currentText(), "150");
+    EXPECT_EQ(w().pa1.STRINGsections->text(), " x sections");
+    EXPECT_EQ(w().pa2.TEXTexposureValue->text(), "12.346");
+    EXPECT_EQ(w().teach.TABLEteach->item(0, 5)->text(), "12.44");
+    EXPECT_EQ(w().teach.TABLEteach->item(0, 7)->text(), "0.65");
+    for (const char* name : {"TEXTsetName", "TEXTsetLabel"})
+        for (QLabel* label : w().findChildren<QLabel*>(QString::fromLatin1(name)))
+            EXPECT_EQ(label->text(), "PARA-SET1");
+}
+
+TEST_F(PanelTest, ShownSetIsNormalisedAndItsModeTextsAndSwitchesFollow) {
+    ParameterSet p;
+    p.maxVectorNo = 0;
+    p.corrThreshold = 101;
+    p.calcMode = 40;
+    p.extTriggerMode = 2;
+    p.structureGroup = 1;
+    p.spectraAreaSplit = 1269;
+    show(p);
+    EXPECT_EQ(s_.state.config.paramSet(0).maxVectorNo, 1);
+    EXPECT_EQ(w().pa1.NUMcorrthd->value(), 90);
+    EXPECT_EQ(w().pa2.NUMsplitfreq->value(), 1260);
+    EXPECT_EQ(w().teach.NUMmaxvec->value(), 1);
+    EXPECT_EQ(w().teach.NUMrow->maximum(), 0);
+    EXPECT_FALSE(w().ui.BINSWpset->isEnabled());
+    EXPECT_TRUE(w().ui.NUMresultGroup->isEnabled());
+    EXPECT_FALSE(table().isDimmed(1, 9));
+    EXPECT_TRUE(rowDimmed(2));
+    const QList<QLabel*> calcTexts = w().ui.TABdisplay->findChildren<QLabel*>("TEXTcalcMode");
+    ASSERT_EQ(calcTexts.size(), 5);
+    for (QLabel* l : calcTexts) EXPECT_EQ(l->text(), "CALC = VLEN/DMMV/EXPT (3D)");
+    for (QLabel* l : w().ui.TABdisplay->findChildren<QLabel*>("TEXTgroup"))
+        EXPECT_EQ(l->text(), "GROUP:=ON");
+}
+
+TEST_F(PanelTest, SpectrumFunctionsLabelsAndNumPoints) {
+    struct Case {
+        std::uint16_t type;
+        bool fir1, fir2, fir3;
+        const char* freq;
+        const char* amp;
+        bool numPointsEnabled;
+    };
+    for (const Case& c : {Case{4, false, false, true, "FREQ", "AMP", true},
+                          Case{9, false, false, false, "FREQ", "AMP", false},
+                          Case{3, true, true, false, "<FREQ>", "<AMP>", true},
+                          Case{0, false, false, false, "FREQ", "AMP", false}}) {
+        SCOPED_TRACE(c.type);
+        ParameterSet p;
+        p.firFilterType = c.type;
+        show(p);
+        EXPECT_EQ(w().pa2.PICBTNfir1->isChecked(), c.fir1);
+        EXPECT_EQ(w().pa2.PICBTNfir2->isChecked(), c.fir2);
+        EXPECT_EQ(w().pa2.PICBTNfir3->isChecked(), c.fir3);
+        EXPECT_EQ(w().ui.LABELresultFreq->text(), c.freq);
+        EXPECT_EQ(w().ui.LABELresultAmp->text(), c.amp);
+        EXPECT_EQ(w().pa2.DROPnumPoints->isEnabled(), c.numPointsEnabled);
+    }
+    // Stored type 0: switching FREQUENCY on enables N-point, switching it off dims it again;
+    // SPECTRA SUM changes nothing.
+    w().pa2.PICBTNfir1->click();
+    EXPECT_TRUE(w().pa2.DROPnumPoints->isEnabled());
+    w().pa2.PICBTNfir3->click();
+    w().pa2.PICBTNfir1->click();
+    EXPECT_FALSE(w().pa2.DROPnumPoints->isEnabled());
+    // Collecting the buttons composes the type and labels the indicators.
+    w().pa2.PICBTNfir2->click();
+    panel().collectPanel(0);
+    EXPECT_EQ(s_.state.config.paramSet(0).firFilterType, 6);
+    EXPECT_EQ(w().ui.LABELresultAmp->text(), "<AMP>");
+    EXPECT_EQ(w().ui.LABELresultFreq->text(), "FREQ");
+}
+
+TEST_F(PanelTest, SlidersFollowThePowerModeAndHardwareType1) {
+    struct Case {
+        std::uint16_t hardware, mode;
+        bool exposureEnabled, powerEnabled;
+    };
+    for (const Case& c : {Case{0, 0, true, true}, Case{0, 1, true, false}, Case{0, 2, false, true},
+                          Case{1, 2, false, false}, Case{1, 0, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.hardware << "/" << c.mode);
+        s_.state.hardwareType = c.hardware;
+        ParameterSet p;
+        p.exposureMode = c.mode;
+        show(p);
+        EXPECT_EQ(w().pa2.SLIDEexposureTime->isEnabled(), c.exposureEnabled);
+        EXPECT_EQ(w().pa2.SLIDEPower->isEnabled(), c.powerEnabled);
+        // Choosing the same mode again on the ring gives the same dimming.
+        choose(w().pa2.DROPpowerMode, c.mode);
+        EXPECT_EQ(w().pa2.SLIDEexposureTime->isEnabled(), c.exposureEnabled);
+        EXPECT_EQ(w().pa2.SLIDEPower->isEnabled(), c.powerEnabled);
+    }
+}
+
+TEST_F(PanelTest, ExposureSliderStopsAt65535Microseconds) {
+    QSlider* slider = w().pa2.SLIDEexposureTime;
+    slider->setValue(slider->maximum());
+    EXPECT_EQ(w().pa2.TEXTexposureValue->text(), "65.535");
+    panel().collectPanel(0);
+    EXPECT_EQ(s_.state.config.paramSet(0).exposureTime, 65535);
+}
+
+TEST_F(PanelTest, StructureGroupOffInBinaryModeCutsTheVectorNumberTo7) {
+    s_.state.maxVecBinary = 7;
+    ParameterSet p;
+    p.digOutMode = 2;
+    p.structureGroup = 1;
+    p.maxVectorNo = 9;
+    show(p);
+    w().teach.NUMrow->setValue(8);
+    choose(w().pa1.DROPstructgroup, 0);
+    EXPECT_EQ(s_.dialogs.messages.back().first, "INFO!");
+    EXPECT_EQ(lastMessage(), kBinary7);
+    EXPECT_EQ(w().teach.NUMmaxvec->value(), 7);
+    EXPECT_EQ(w().teach.NUMrow->maximum(), 6);
+    EXPECT_EQ(w().teach.NUMrow->value(), 6);
+    EXPECT_EQ(table().markedRow(), 7);
+    // The user's row stays what the user chose last.
+    EXPECT_EQ(s_.state.currentRow, 8);
+    EXPECT_FALSE(table().isDimmed(7, kLegendColumn));
+    for (int row = 8; row <= kTeachRows; ++row)
+        for (int column = 1; column <= kTeachDataColumns; ++column)
+            EXPECT_TRUE(table().isDimmed(row, column)) << row << "/" << column;
+    // The legend of rows 10..21 was dimmed when the set was shown; the rule touches column 10 only
+    // up to its limit, so rows 8 and 9 keep theirs.
+    EXPECT_TRUE(table().isDimmed(10, kLegendColumn));
+    EXPECT_FALSE(w().ui.NUMresultGroup->isEnabled());
+    EXPECT_TRUE(table().isDimmed(1, 9));
+}
+
+TEST_F(PanelTest, VectorLimitMessagesPerHardwareAndOutMode) {
+    struct Case {
+        const char* what;
+        std::uint16_t hardware, direct, binary;
+        std::uint16_t outMode, group;
+        int typed;  // NUMmaxvec as the user sets it
+        std::string message;
+        int kept;
+    };
+    const Case cases[] = {
+        {"group on at 21", 0, 5, 21, 2, 1, 21, kGroup21, 21},
+        {"binary, hardware 0 at 21", 0, 5, 21, 2, 0, 21, kBinary21, 21},
+        {"binary, hardware 0 below 21", 0, 5, 21, 2, 0, 20, "", 20},
+        {"binary, hardware 3 above 7", 3, 3, 7, 2, 0, 9, kBinary7, 7},
+        {"binary, hardware 3 at 7", 3, 3, 7, 2, 0, 7, kBinary7, 7},
+        {"direct, limit 5", 0, 5, 21, 1, 0, 8, kDirect5Arrow, 5},
+        {"direct, limit 3", 3, 3, 7, 0, 0, 8, kDirect3Arrow, 3},
+        {"direct within limit", 0, 5, 21, 0, 0, 4, "", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_.state.hardwareType = c.hardware;
+        s_.state.maxVecDirect = c.direct;
+        s_.state.maxVecBinary = c.binary;
+        ParameterSet p;
+        p.digOutMode = c.outMode;
+        p.structureGroup = c.group;
+        p.maxVectorNo = 1;
+        show(p);
+        s_.dialogs.messages.clear();
+        w().teach.NUMmaxvec->setValue(c.typed);
+        if (c.message.empty()) {
+            EXPECT_TRUE(s_.dialogs.messages.empty());
+        } else {
+            ASSERT_EQ(s_.dialogs.messages.size(), 1u);
+            EXPECT_EQ(s_.dialogs.messages[0].first, "INFO!");
+            EXPECT_EQ(s_.dialogs.messages[0].second, c.message);
+        }
+        EXPECT_EQ(w().teach.NUMmaxvec->value(), c.kept);
+        EXPECT_EQ(w().teach.NUMrow->maximum(), c.kept - 1);
+        EXPECT_FALSE(rowDimmed(c.kept));
+        if (c.kept < kTeachRows) {
+            EXPECT_TRUE(rowDimmed(c.kept + 1));
+        }
+    }
+}
+
+TEST_F(PanelTest, OutModeChangeToDirectCutsWithTheOrHintAndBackRestoresTheStoredNumber) {
+    ParameterSet p;
+    p.digOutMode = 2;
+    p.maxVectorNo = 8;
+    show(p);
+    choose(w().pa1.DROPoutmode, 0);
+    EXPECT_EQ(lastMessage(), kDirect5Or);
+    EXPECT_EQ(w().teach.NUMmaxvec->value(), 5);
+    EXPECT_EQ(w().teach.NUMrow->maximum(), 4);
+    EXPECT_TRUE(rowDimmed(6));
+    EXPECT_FALSE(rowDimmed(5));
+    s_.dialogs.messages.clear();
+    choose(w().pa1.DROPoutmode, 2);
+    EXPECT_TRUE(s_.dialogs.messages.empty());
+    EXPECT_EQ(w().teach.NUMmaxvec->value(), 8);
+    EXPECT_EQ(w().teach.NUMrow->maximum(), 7);
+    EXPECT_TRUE(rowDimmed(9));
+}
+
+TEST_F(PanelTest, TriggerModeAwayFrom3WhileSet1IsShownShowsSet0) {
+    s_.state.config.paramSet(0).extTriggerMode = 3;
+    s_.state.config.paramSet(1).extTriggerMode = 3;
+    s_.state.config.paramSet(1).corrThreshold = 42;
+    s_.state.config.paramSet(0).corrThreshold = 17;
+    panel().showParameterSet(0);
+    EXPECT_TRUE(w().ui.BINSWpset->isEnabled());
+    w().ui.BINSWpset->setValue(1);
+    ASSERT_EQ(s_.state.currentSet, 1);
+    ASSERT_EQ(w().pa1.NUMcorrthd->value(), 42);
+
+    choose(w().pa1.DROP_TrigMode, 0);
+    EXPECT_EQ(s_.state.currentSet, 0);
+    EXPECT_EQ(w().ui.BINSWpset->value(), 0);
+    EXPECT_FALSE(w().ui.BINSWpset->isEnabled());
+    EXPECT_EQ(w().pa1.NUMcorrthd->value(), 17);
+    EXPECT_EQ(ringValue(w().pa1.DROP_TrigMode), 0);
+    EXPECT_EQ(s_.state.config.paramSet(0).extTriggerMode, 0);
+    EXPECT_EQ(s_.state.config.paramSet(1).extTriggerMode, 3);
+    EXPECT_EQ(w().teach.TEXTsetName->text(), "PARA-SET0");
+
+    // SET0 shown: SET1 takes the mode at once, SET0 with the next collect.
+    choose(w().pa1.DROP_TrigMode, 1);
+    EXPECT_EQ(s_.state.config.paramSet(1).extTriggerMode, 1);
+    choose(w().pa1.DROP_TrigMode, 3);
+    EXPECT_TRUE(w().ui.BINSWpset->isEnabled());
+}
+
+TEST_F(PanelTest, CalcModeChangeSetsPagesAndLayoutAndDropsCellEdits) {
+    ParameterSet p;
+    p.maxVectorNo = 21;
+    p.evalMode = 0;
+    p.calcMode = 0;
+    show(p);
+    table().setCell(1, 1, 999);
+    choose(w().pa1.DROPcalcmode, 16);
+    EXPECT_EQ(table().cell(1, 1), TeachVector{}.frequency);
+    QTabWidget* display = w().ui.TABdisplay;
+    EXPECT_FALSE(display->isTabVisible(0));
+    EXPECT_FALSE(display->isTabVisible(1));
+    EXPECT_FALSE(display->isTabVisible(3));
+    EXPECT_TRUE(display->isTabVisible(4));
+    EXPECT_EQ(display->currentIndex(), 4);
+    EXPECT_TRUE(w().eval3d.GRAPHspectrumEval->isHidden());
+    EXPECT_FALSE(w().eval3d.GRAPHvideoEval->isHidden());
+    EXPECT_FALSE(w().eval3d.GRAPHvlenDmmv3d->isHidden());
+    EXPECT_TRUE(w().eval3d.GRAPHfreqArea3d->isHidden());
+    EXPECT_TRUE(w().ui.NUMresultFreq->isHidden());
+    EXPECT_FALSE(w().spectrum.GRAPHSpectra->isEnabled());
+
+    choose(w().pa1.DROPcalcmode, 15);
+    // VLEN/AMPL takes the second placeholder's place.
+    QWidget* page = w().eval3d.GRAPHvlenAmpl3d->parentWidget();
+    page->layout()->activate();
+    EXPECT_FALSE(w().eval3d.GRAPHvlenAmpl3d->isHidden());
+    EXPECT_EQ(w().eval3d.GRAPHvlenAmpl3d->geometry(), w().eval3d.DECORplace2->geometry());
+    EXPECT_TRUE(display->isTabVisible(0));
+    EXPECT_TRUE(display->isTabVisible(1));
+    EXPECT_FALSE(w().eval3d.GRAPHspectrumEval->isHidden());
+    EXPECT_TRUE(w().eval3d.GRAPHvideoEval->isHidden());
+    EXPECT_FALSE(w().ui.NUMresultFreq->isHidden());
+    EXPECT_TRUE(w().spectrum.GRAPHSpectra->isEnabled());
+
+    choose(w().pa1.DROPcalcmode, 6);
+    EXPECT_TRUE(display->isTabVisible(3));
+    EXPECT_FALSE(display->isTabVisible(4));
+    EXPECT_EQ(display->currentIndex(), 3);
+    EXPECT_FALSE(w().eval2d.GRAPHfreqArea->isHidden());
+    for (QWidget* g : {static_cast<QWidget*>(w().eval2d.GRAPHfreqAmpl),
+                       static_cast<QWidget*>(w().eval2d.GRAPHvlenDmmv),
+                       static_cast<QWidget*>(w().eval2d.GRAPHfreqDmmv)})
+        EXPECT_TRUE(g->isHidden()) << g->objectName().toStdString();
+
+    choose(w().pa1.DROPcalcmode, 4);
+    EXPECT_EQ(display->currentIndex(), 3);
+    EXPECT_TRUE(w().ui.NUMresultArea->isHidden());
+    EXPECT_TRUE(w().ui.NUMresultAmp->isHidden());
+}
+
+TEST_F(PanelTest, DimmedCellsPerCalculationMode) {
+    struct Case {
+        std::uint16_t calc, eval, group;
+        int n;
+        std::vector<int> editable;
+        bool exposureGraph;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 21, {1, 7}, false},         {7, 2, 0, 21, {1, 4, 6, 8}, true},
+        {10, 1, 0, 6, {4, 5, 6, 7, 8}, true}, {13, 1, 1, 4, {2, 4, 6, 7, 9}, false},
+        {16, 0, 0, 3, {4, 5, 6, 7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calc);
+        ParameterSet p;
+        p.calcMode = c.calc;
+        p.evalMode = c.eval;
+        p.structureGroup = c.group;
+        p.maxVectorNo = static_cast<std::uint16_t>(c.n);
+        p.digOutMode = 2;
+        show(p);
+        for (int row = 1; row <= kTeachRows; ++row) {
+            for (int column = 1; column <= kTeachDataColumns; ++column) {
+                const bool editable = row <= c.n && std::find(c.editable.begin(), c.editable.end(),
+                                                              column) != c.editable.end();
+                EXPECT_EQ(table().isDimmed(row, column), !editable) << row << "/" << column;
+                const auto flags = w().teach.TABLEteach->item(row - 1, column - 1)->flags();
+                EXPECT_EQ(flags.testFlag(Qt::ItemIsEditable), editable) << row << "/" << column;
+            }
+        }
+        EXPECT_EQ(w().eval2d.GRAPHexposure->isEnabled(), c.exposureGraph);
+    }
+}
+
+TEST_F(PanelTest, SectionsFollowTheMaxMinWindow) {
+    choose(w().pa1.DROPmaxminwindow, 32);
+    EXPECT_EQ(w().pa1.STRINGsections->text(), " 8 sections");
+    choose(w().pa1.DROPmaxminwindow, 4);
+    EXPECT_EQ(w().pa1.STRINGsections->text(), "64 sections");
+}
+
+TEST_F(PanelTest, RightClickShowsTheHelpBesideTheTabControl) {
+    w().resize(1400, 900);
+    w().showMainPage(MainPage::Pa2);
+    struct Case {
+        QWidget* control;
+        const char* text;
+    };
+    const Case cases[] = {
+        {w().pa1.DROPcalcmode,
+         "EVALUATION-MODE:\nDrop-down element to select an evaluation mode at the sensor."},
+        {w().pa2.DROPvideoMode,
+         "DROP VIDEO-MODE:\nWith this drop-down element the working mode of the receiver can be "
+         "set. \nNORMAL RESOLUTION := every 2nd pixel is used\nHIGH RESOLUTION   := 1:1 pixel "
+         "evaluation"},
+        {w().pa2.PICBTNfir3,
+         "SPECTRA SUM <N=2>:\nActivate the summation of two consecutive frequency-spectra.\nThe "
+         "sum of 2 spectra is then evaluated."},
+    };
+    const QRect tabs = w().boundsInPanel(w().ui.TABmain);
+    for (const Case& c : cases) {
+        emit c.control->customContextMenuRequested(QPoint(1, 1));
+        HelpPopup& popup = w().helpPopup();
+        EXPECT_TRUE(popup.isVisible());
+        EXPECT_EQ(popup.text(), c.text);
+        const QWidget* page = w().ui.TABmain->currentWidget();
+        const int topInPage = c.control->mapTo(c.control->window(), QPoint(0, 0)).y() -
+                              page->mapTo(page->window(), QPoint(0, 0)).y();
+        EXPECT_EQ(popup.pos(), QPoint(tabs.right() + 1 + 5, tabs.top() + topInPage + 25));
+    }
+}
+
+}  // namespace
+}  // namespace kavrel::test

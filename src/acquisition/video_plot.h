@@ -21,7 +21,7 @@ enum class VideoGraph {
 struct VideoPlot {
     std::array<double, kVideoSamples> x{};
     std::array<double, kVideoSamples> y{};
-    AxisRange xAxis{1.0, 256.0};  // 256 whatever the pixel count
+    AxisRange xAxis{1.0, 256.0};  // up to the last pixel position, at least 256
     Rgb colour = colours::kRed;
 };
 

@@ -6,7 +6,10 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include "acquisition/acquisition_commands.h"
+#include "acquisition/evaluation_display.h"
 #include "config/parameter_panel.h"
+#include "config/teach_table_editor.h"
 #include "files/configuration_flow.h"
 #include "link/connection_page.h"
 #include "link/link.h"
@@ -53,8 +56,12 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialo
     popup_ = new HelpPopup(this);
     link_ = std::make_unique<Link>(state_, *this);
     panel_ = std::make_unique<ParameterPanel>(*this);
+    teachTable_ = std::make_unique<TeachTableEditor>(*this);
     connection_ = std::make_unique<ConnectionPage>(*this);
     transfer_ = std::make_unique<TransferCommands>(*this);
+    evaluation_ = std::make_unique<EvaluationDisplay>(*this);
+    evaluation_->setUpGraphs();
+    acquisition_ = std::make_unique<AcquisitionCommands>(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -79,6 +86,9 @@ void MainWindow::bindCallbacks() {
     bindRightClick(ui.TABmain->tabBar(), [this](Event e) { CC_TABmain(e); });
     connection_->bind();
     transfer_->bind();
+    panel_->bind();
+    teachTable_->bind();
+    acquisition_->bind();
 }
 
 void MainWindow::ShowHelp(int top, int left, const std::string& text) {

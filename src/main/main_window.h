@@ -21,11 +21,14 @@
 
 namespace kavrel {
 
+class AcquisitionCommands;
 class ConnectionPage;
 class Dialogs;
+class EvaluationDisplay;
 class HelpPopup;
 class Link;
 class ParameterPanel;
+class TeachTableEditor;
 class TransferCommands;
 
 // Pages of TABmain by index.
@@ -45,8 +48,11 @@ class MainWindow : public QWidget, public LinkEffects {
     Dialogs& dialogs() { return dialogs_; }
     Link& link() { return *link_; }
     ParameterPanel& panel() { return *panel_; }
+    TeachTableEditor& teachTable() { return *teachTable_; }
     ConnectionPage& connectionPage() { return *connection_; }
     TransferCommands& transferCommands() { return *transfer_; }
+    EvaluationDisplay& evaluation() { return *evaluation_; }
+    AcquisitionCommands& acquisition() { return *acquisition_; }
 
     // The panel and its pages, as laid out in the .ui files.
     Ui::MainPanel ui;
@@ -127,8 +133,11 @@ class MainWindow : public QWidget, public LinkEffects {
     HelpPopup* popup_ = nullptr;
     std::unique_ptr<Link> link_;
     std::unique_ptr<ParameterPanel> panel_;
+    std::unique_ptr<TeachTableEditor> teachTable_;
     std::unique_ptr<ConnectionPage> connection_;
     std::unique_ptr<TransferCommands> transfer_;
+    std::unique_ptr<EvaluationDisplay> evaluation_;
+    std::unique_ptr<AcquisitionCommands> acquisition_;
     int busyDepth_ = 0;
     bool closing_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 
+#include "acquisition/acquisition_screenshots.h"
 #include "link/connection_page.h"
 #include "main/main_window.h"
 
@@ -34,6 +35,8 @@ bool takeScreenshots(MainWindow& window, const std::string& directory) {
     saved = savePage(window, MainPage::Connection,
                      dir.filePath(QStringLiteral("connection-after-connect.png"))) &&
             saved;
+    // The display pages as they look while video mode runs against the sensor.
+    saved = takeVideoScreenshots(window, directory) && saved;
     return saved;
 }
 

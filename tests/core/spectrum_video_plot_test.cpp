@@ -149,7 +149,8 @@ TEST(VideoPlot, SamplesOverPixelPositionsAndPageRanges) {
     EXPECT_EQ(plot.x[255], 510.0);
     EXPECT_EQ(plot.y[0], -100.0);
     EXPECT_EQ(plot.y[255], 155.0);
-    EXPECT_EQ(plot.xAxis, (AxisRange{1.0, 256.0}));
+    // The axis reaches the last pixel position: no part of the profile lies beyond it.
+    EXPECT_EQ(plot.xAxis, (AxisRange{1.0, 510.0}));
     EXPECT_EQ(plot.colour, Rgb{0xFF0000});
 
     EXPECT_EQ(videoYScaling(VideoGraph::Large, false, 2048), (AxisScaling{false, {1.0, 2048.0}}));

@@ -31,10 +31,16 @@ bool ScriptedDialogs::confirm(const std::string&, const std::string& text) {
     return answer;
 }
 
-std::optional<std::string> ScriptedDialogs::prompt(const std::string&, const std::string& text,
-                                                   int) {
-    ADD_FAILURE() << "unexpected prompt: " << text;
-    return std::nullopt;
+std::optional<std::string> ScriptedDialogs::prompt(const std::string& title,
+                                                   const std::string& text, int maxLength) {
+    prompts.push_back({title, text, maxLength});
+    if (promptAnswers.empty()) {
+        ADD_FAILURE() << "unexpected prompt: " << text;
+        return std::nullopt;
+    }
+    const std::optional<std::string> answer = promptAnswers.front();
+    promptAnswers.pop_front();
+    return answer;
 }
 
 FileChoice ScriptedDialogs::selectFile(const FileRequest& request) {

@@ -18,8 +18,16 @@ class ScriptedDialogs : public Dialogs {
   public:
     std::deque<FileChoice> fileAnswers;
     std::deque<bool> confirmAnswers;
+    // nullopt: the user cancels (or leaves the answer empty).
+    std::deque<std::optional<std::string>> promptAnswers;
     std::vector<FileRequest> fileRequests;
     std::vector<std::string> confirmTexts;
+    struct PromptAsked {
+        std::string title;
+        std::string text;
+        int maxLength = 0;
+    };
+    std::vector<PromptAsked> prompts;
     std::vector<std::pair<std::string, std::string>> messages;
 
     void message(const std::string& title, const std::string& text) override;

@@ -1,0 +1,91 @@
+// Drawing time of one video cycle for each page of TABdisplay in the real window (offscreen,
+// default size, 21 teach vectors): the page's plots and the run result, then the queued replots
+// and the paint they cause, as the loop's event processing runs them. No link is involved.
+// Usage: drawing_bench [cycles per page, default 400]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "bench_window.h"
+#include "figure_line.h"
+#include "qcustomplot.h"
+
+namespace kavrel::bench {
+namespace {
+
+// A changing measurement, so every cycle draws new data as in video mode.
+void nextMeasurement(AppState& s, std::mt19937& random, int cycle) {
+    std::uniform_int_distribution<int> noise(-40, 40);
+    const double phase = 0.2 * cycle;
+    for (std::size_t i = 0; i < s.videoBuffer.size(); ++i) {
+        const double wave = std::sin(0.4 * static_cast<double>(i) + phase);
+        s.videoBuffer[i] = static_cast<std::int16_t>(2000 + 1200 * wave + noise(random));
+    }
+    for (std::size_t i = 0; i < s.spectrumPlot.size(); ++i) {
+        const double peak = std::exp(-std::pow((static_cast<double>(i) - 20.0) / 4.0, 2.0));
+        s.spectrumPlot[i] = static_cast<std::int16_t>(30 + 900 * peak + noise(random) / 4);
+    }
+    RunResult& r = s.runResult;
+    r.freq = static_cast<std::uint16_t>(200 + noise(random));
+    r.ampl = static_cast<std::uint16_t>(500 + noise(random));
+    r.area = static_cast<std::uint16_t>(480 + noise(random));
+    r.vlen = static_cast<std::uint16_t>(400 + noise(random));
+    r.dmmv = static_cast<std::uint16_t>(200 + noise(random));
+    r.exposure = static_cast<std::uint16_t>(9000 + 10 * noise(random));
+    r.matchedVector = static_cast<std::uint16_t>(cycle % 3 == 0 ? 255 : cycle % 21);
+    r.stateBits = static_cast<std::uint16_t>(cycle % 4);
+    r.firMarkers[0] = 20;
+}
+
+}  // namespace
+}  // namespace kavrel::bench
+
+int main(int argc, char** argv) {
+    using namespace kavrel;
+    using namespace kavrel::bench;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int cycles = argc > 1 ? std::max(10, std::atoi(argv[1])) : 400;
+
+    BenchWindow bench;
+    bench.fillTeachTables();
+    std::mt19937 random(7);
+    // Replots counted, so the figures are known to include the drawing itself.
+    long replots = 0;
+    for (QCustomPlot* graph : bench.window->findChildren<QCustomPlot*>())
+        QObject::connect(graph, &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    std::printf("Drawing time per video cycle, window %dx%d, %d cycles per page\n",
+                bench.window->width(), bench.window->height(), cycles);
+    for (const BenchPage& page : kBenchPages) {
+        bench.showPage(page.index, page.calcMode);
+        QCoreApplication::processEvents();
+        replots = 0;
+        std::vector<double> ms;
+        ms.reserve(static_cast<std::size_t>(cycles));
+        for (int c = 0; c < cycles; ++c) {
+            nextMeasurement(bench.state, random, c);
+            QElapsedTimer clock;
+            clock.start();
+            bench.window->evaluation().drawVideoCycle(page.index);
+            bench.window->evaluation().ShowRunResult(page.index);
+            QCoreApplication::processEvents();
+            ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+        const double median = percentile(ms, 0.5);
+        const double p99 = percentile(ms, 0.99);
+        std::printf(
+            "  %-9s (mode %2d): median %6.2f ms, 99th percentile %6.2f ms, %.1f graphs "
+            "replotted per cycle\n",
+            page.name, page.calcMode, median, p99, static_cast<double>(replots) / cycles);
+        printFigure(std::string("draw_median_") + page.name, median, "ms", "-",
+                    std::string("drawing time per video cycle, median, ") + page.name + " page");
+        printFigure(
+            std::string("draw_p99_") + page.name, p99, "ms", "-",
+            std::string("drawing time per video cycle, 99th percentile, ") + page.name + " page");
+    }
+    return 0;
+}

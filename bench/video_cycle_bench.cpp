@@ -1,0 +1,156 @@
+// Video mode of the real window against kavrel-sim: cycles per second with each page of
+// TABdisplay drawn every cycle over TCP, the window process's CPU use meanwhile, and the cycle
+// rate over the pseudo-terminal paced at 115200 bit/s against the wire limit.
+// Usage: video_cycle_bench [seconds per measurement, default 5]
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "acquisition/acquisition_commands.h"
+#include "acquisition/acquisition_cycle.h"
+#include "bench_window.h"
+#include "figure_line.h"
+#include "link/connection_page.h"
+#include "link/link.h"
+#include "platform/control_values.h"
+
+namespace kavrel::bench {
+namespace {
+
+// One cycle: three 8-byte requests, the run result (8 + 90 bytes) and two video frames
+// (8 + 512 bytes each); ten bit times per byte on the line.
+constexpr double kBytesPerCycle = 3 * 8 + (8 + 90) + 2 * (8 + 512);
+constexpr double kSerialBitsPerSecond = 115200.0;
+constexpr double kWireLimit = kSerialBitsPerSecond / 10.0 / kBytesPerCycle;
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct LoopFigures {
+    double cyclesPerSecond = 0.0;
+    double cores = 0.0;
+};
+
+// Runs the video loop for `seconds`, counting the cycles by their status texts.
+LoopFigures measureVideo(BenchWindow& bench, double seconds) {
+    MainWindow& w = *bench.window;
+    long cycles = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(w.ui.STRINGstatus, &QLineEdit::textChanged, [&cycles](const QString& t) {
+            if (t.startsWith(QStringLiteral("Transmission successful ")) &&
+                t.endsWith(QStringLiteral("Line Ok!")))
+                ++cycles;
+        });
+    // Settle first: the first cycles also draw the page for the first time.
+    long startCycles = 0;
+    double startCpu = 0.0;
+    QElapsedTimer clock;
+    QTimer::singleShot(500, &w, [&] {
+        startCycles = cycles;
+        startCpu = cpuSeconds();
+        clock.start();
+    });
+    QTimer::singleShot(500 + static_cast<int>(seconds * 1000), &w, [&w] { w.ui.BTNStop->click(); });
+    w.acquisition().VideoAcquisition();
+    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    QObject::disconnect(counting);
+    if (elapsed <= 0.0) return {};
+    return {static_cast<double>(cycles - startCycles) / elapsed,
+            (cpuSeconds() - startCpu) / elapsed};
+}
+
+bool connectTcp(BenchWindow& bench, int port) {
+    MainWindow& w = *bench.window;
+    setRingValue(w.connection.DROPComType, 1);
+    w.connectionPage().CC_DROPComType(Event::Commit);
+    w.connection.STRINGipAddress->setEditText(QStringLiteral("127.0.0.1"));
+    w.connection.StringPortNumber->setText(QString::number(port));
+    w.connection.CBTNTryToConnect->click();
+    return bench.state.tcpConnectResult == 1;
+}
+
+bool connectSerial(BenchWindow& bench, const std::string& pty) {
+    MainWindow& w = *bench.window;
+    setRingValue(w.connection.DROPComType, 0);
+    w.connectionPage().CC_DROPComType(Event::Commit);
+    w.link().setSerialDeviceMap({{{7, pty}}});
+    w.connection.NUMrs232comport->setValue(7);
+    setRingValue(w.connection.DROPBaudRate, 4);
+    w.connection.CBTNTryToConnect->click();
+    return bench.state.comOpenResult == 1;
+}
+
+}  // namespace
+}  // namespace kavrel::bench
+
+int main(int argc, char** argv) {
+    using namespace kavrel;
+    using namespace kavrel::bench;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+
+    BenchWindow bench;
+    const std::string pty = bench.dir.file("sensor-tty");
+    sim::testing::SimProcess sim({"--tcp", "0", "--pty", pty});
+    if (!sim.ready()) {
+        std::fprintf(stderr, "kavrel-sim did not start\n");
+        return 1;
+    }
+    if (!connectTcp(bench, sim.tcpPort())) {
+        std::fprintf(stderr, "no TCP connection to kavrel-sim\n");
+        return 1;
+    }
+    bench.fillTeachTables();
+
+    std::printf("Video mode over TCP against kavrel-sim, %.1f s per page, window %dx%d\n", seconds,
+                bench.window->width(), bench.window->height());
+    for (const BenchPage& page : kBenchPages) {
+        bench.showPage(page.index, page.calcMode);
+        const LoopFigures f = measureVideo(bench, seconds);
+        std::printf("  %-9s (mode %2d): %7.1f cycles/s, window process %.2f cores\n", page.name,
+                    page.calcMode, f.cyclesPerSecond, f.cores);
+        const bool busiest = page.index == 4;
+        printFigure(std::string("video_tcp_cycles_") + page.name, f.cyclesPerSecond, "cycles/s",
+                    busiest ? ">=60" : "-",
+                    std::string("video cycles per second over TCP, ") + page.name +
+                        " page drawn each cycle (21 vectors)");
+        printFigure(std::string("video_tcp_cpu_") + page.name, f.cores, "cores",
+                    busiest ? "<=1" : "-",
+                    std::string("CPU of the window process in video mode, ") + page.name + " page");
+    }
+
+    if (!connectSerial(bench, pty)) {
+        std::fprintf(stderr, "no serial connection to kavrel-sim's pseudo-terminal\n");
+        return 1;
+    }
+    std::printf("Video mode over the pseudo-terminal at 115200 bit/s (wire limit %.2f cycles/s)\n",
+                kWireLimit);
+    for (const BenchPage& page : {kBenchPages.front(), kBenchPages.back()}) {
+        bench.showPage(page.index, page.calcMode);
+        const LoopFigures f = measureVideo(bench, 2.0 * seconds);
+        std::printf("  %-9s: %5.2f cycles/s = %5.1f %% of the wire limit, %.2f cores\n", page.name,
+                    f.cyclesPerSecond, 100.0 * f.cyclesPerSecond / kWireLimit, f.cores);
+        printFigure(std::string("video_serial_cycles_") + page.name, f.cyclesPerSecond, "cycles/s",
+                    ">=" + referenceValue(0.95 * kWireLimit),
+                    std::string("video cycles per second over the paced pseudo-terminal at "
+                                "115200 bit/s, ") +
+                        page.name + " page (wire limit " + referenceValue(kWireLimit) + ")");
+    }
+    return 0;
+}

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "acquisition/acquisition_commands.h"
+#include "acquisition/acquisition_cycle.h"
+#include "acquisition/display_graph.h"
+#include "acquisition/evaluation_display.h"
+#include "acquisition/spectrum_plot.h"
+#include "acquisition/video_plot.h"
+#include "link/orders.h"
+#include "qcustomplot.h"
+#include "window_session.h"
+
+namespace kavrel::test {
+namespace {
+
+constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
+constexpr int kGuardMs = 60000;
+
+// Runs `action` once, from the events a running loop processes, as soon as `ready` holds.
+class WhenReady {
+  public:
+    WhenReady(std::function<bool()> ready, std::function<void()> action)
+        : ready_(std::move(ready)), action_(std::move(action)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (done_ || !ready_()) return;
+            done_ = true;
+            timer_.stop();
+            action_();
+        });
+        timer_.start();
+    }
+    bool done() const { return done_; }
+
+  private:
+    std::function<bool()> ready_;
+    std::function<void()> action_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+bool isLineOk(const QString& text) {
+    return text == QString::fromLatin1(kLineOkRight.data(), kLineOkRight.size()) ||
+           text == QString::fromLatin1(kLineOkLeft.data(), kLineOkLeft.size());
+}
+
+class AcquisitionLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s_.writeConfig(kQuickStart);
+        logPath_ = s_.dir.file("requests.log");
+        sim_ = std::make_unique<sim::testing::SimProcess>(
+            std::vector<std::string>{"--tcp", "0", "--log", logPath_});
+        ASSERT_TRUE(sim_->ready()) << "kavrel-sim did not start";
+        s_.start();
+        connectOverTcp(s_, sim_->tcpPort());
+        ASSERT_EQ(s_.state.tcpConnectResult, 1);
+        QObject::connect(w().ui.STRINGstatus, &QLineEdit::textChanged,
+                         [this](const QString& text) { statuses_.push_back(text); });
+        // A loop that a broken test never ends still ends.
+        guard_ = std::make_unique<WhenReady>(
+            [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
+            [this] {
+                ADD_FAILURE() << "loop still running after the guard time";
+                s_.state.loopState = kLoopIdle;
+            });
+    }
+    MainWindow& w() { return s_.window(); }
+    AcquisitionCommands& loops() { return w().acquisition(); }
+    int cycles() const {
+        return static_cast<int>(std::count_if(statuses_.begin(), statuses_.end(), isLineOk));
+    }
+    std::vector<QString> lineOkTexts() const {
+        std::vector<QString> out;
+        std::copy_if(statuses_.begin(), statuses_.end(), std::back_inserter(out), isLineOk);
+        return out;
+    }
+    // The order byte of every request the simulator received, in arrival order.
+    std::vector<int> ordersOnWire() const {
+        std::ifstream log(logPath_);
+        std::vector<int> orders;
+        std::string line;
+        while (std::getline(log, line)) {
+            std::istringstream bytes(line);
+            std::string start;
+            std::string order;
+            if (bytes >> start >> order) orders.push_back(std::stoi(order, nullptr, 16));
+        }
+        return orders;
+    }
+    QColor statusColour() { return w().ui.STRINGstatus->palette().color(QPalette::Text); }
+
+    WindowSession s_;
+    std::string logPath_;
+    std::unique_ptr<sim::testing::SimProcess> sim_;
+    std::vector<QString> statuses_;
+    std::unique_ptr<WhenReady> guard_;
+};
+
+TEST_F(AcquisitionLoopTest, RunAlternatesTheStatusShowsResultsAndEndsOnStop) {
+    w().ui.RBTEeprom->click();
+    w().ui.TABdisplay->setCurrentIndex(1);
+    const WhenReady stop([this] { return cycles() >= 5; }, [this] { w().ui.BTNStop->click(); });
+    w().ui.BTNRun->click();
+
+    ASSERT_TRUE(stop.done());
+    EXPECT_FALSE(loops().runLoopActive());
+    const std::vector<QString> texts = lineOkTexts();
+    ASSERT_GE(texts.size(), 5u);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(texts[i].toStdString(), i % 2 == 0 ? kLineOkRight : kLineOkLeft) << i;
+    EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
+    EXPECT_EQ(s_.state.loopState, kLoopIdle);
+    // Run moved the spectrum page to the 2D evaluation page and made RAM the target.
+    EXPECT_EQ(w().ui.TABdisplay->currentIndex(), 3);
+    EXPECT_TRUE(w().ui.RBTRam->isChecked());
+    EXPECT_FALSE(w().ui.RBTEeprom->isChecked());
+    EXPECT_EQ(s_.state.transferTarget, TransferTarget::Ram);
+    EXPECT_TRUE(w().ui.BTNVideo->isEnabled());
+    EXPECT_TRUE(w().ui.BTNGet->isEnabled());
+    // The simulator's result is on the panel.
+    EXPECT_GT(s_.state.runResult.freq, 0);
+    EXPECT_EQ(w().ui.NUMresultFreq->value(), s_.state.runResult.freq);
+    EXPECT_EQ(w().ui.NUMresultVector->value(), s_.state.runResult.matchedVector);
+    EXPECT_DOUBLE_EQ(w().ui.NUMresultExposure->value(), s_.state.runResult.exposure / 1000.0);
+}
+
+TEST_F(AcquisitionLoopTest, VideoDimsItsButtonsAndDrawsOnlyTheActivePage) {
+    s_.state.currentParams().calcMode = 0;
+    w().ui.TABdisplay->setCurrentIndex(0);
+    bool dimmedWhileRunning = false;
+    const WhenReady stop([this] { return cycles() >= 3; },
+                         [&] {
+                             dimmedWhileRunning =
+                                 !w().ui.BTNVideo->isEnabled() && !w().ui.BTNGet->isEnabled();
+                             w().ui.BTNStop->click();
+                         });
+    w().ui.BTNVideo->click();
+
+    ASSERT_TRUE(stop.done());
+    EXPECT_TRUE(dimmedWhileRunning);
+    EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
+    EvaluationDisplay& display = w().evaluation();
+    // The overview page drew the profile and the spectrum; the other pages' graphs stayed empty.
+    EXPECT_EQ(display.graph(VideoGraph::Small).plot()->graphCount(), 1);
+    EXPECT_EQ(display.graph(SpectrumGraph::Small).plot()->graphCount(), 2);
+    EXPECT_EQ(display.graph(VideoGraph::Large).plot()->graphCount(), 0);
+    EXPECT_EQ(display.graph(SpectrumGraph::Large).plot()->graphCount(), 0);
+    EXPECT_EQ(display.graph(SpectrumGraph::Eval).plot()->graphCount(), 0);
+    const QCPGraph* video = display.graph(VideoGraph::Small).plot()->graph(0);
+    ASSERT_EQ(video->dataCount(), 256);
+    EXPECT_EQ(video->data()->at(10)->value, s_.state.videoBuffer[10]);
+    EXPECT_EQ(s_.state.spectrumPlot[0], 0);
+    EXPECT_EQ(s_.state.spectrumPlot[5], s_.state.sensorSpectrum[5]);
+}
+
+TEST_F(AcquisitionLoopTest, SpectrumFreeModeShowsTheVideoOnThe3DPage) {
+    s_.state.currentParams().calcMode = 16;
+    s_.state.sensorSpectrum.fill(77);
+    w().ui.TABdisplay->setCurrentIndex(4);
+    const WhenReady stop([this] { return cycles() >= 2; }, [this] { w().ui.BTNStop->click(); });
+    w().evaluation().DrawTeachVectors3D();
+    w().ui.TABdisplay->setCurrentIndex(4);
+    loops().VideoAcquisition();
+
+    ASSERT_TRUE(stop.done());
+    EvaluationDisplay& display = w().evaluation();
+    EXPECT_EQ(display.graph(VideoGraph::Eval).plot()->graphCount(), 1);
+    EXPECT_EQ(display.graph(SpectrumGraph::Eval).plot()->graphCount(), 0);
+    // The second video order fetched the profile again: the sensor spectrum kept its content.
+    EXPECT_EQ(s_.state.sensorSpectrum[3], 77);
+}
+
+TEST_F(AcquisitionLoopTest, RequestsRaisedDuringAVideoLoopAreServedInOrderBetweenCycles) {
+    s_.state.currentRow = 2;
+    int cyclesAtRaise = 0;
+    const WhenReady raise([this] { return cycles() >= 2; },
+                          [&] {
+                              cyclesAtRaise = cycles();
+                              // Pressed while the loop waits for a reply: flags only.
+                              w().ui.ButtonReset->click();
+                              w().ui.BTNSend->click();
+                              s_.state.teachRequest = 1;
+                              s_.state.getRequest = 1;
+                          });
+    const WhenReady stop(
+        [&] {
+            return raise.done() && s_.state.sendRequest == 0 && s_.state.getRequest == 0 &&
+                   s_.state.teachRequest == 0 && s_.state.resetRequest == 0 &&
+                   cycles() >= cyclesAtRaise + 3;
+        },
+        [this] { w().ui.BTNStop->click(); });
+    const std::size_t before = ordersOnWire().size();
+    w().ui.BTNVideo->click();
+    ASSERT_TRUE(stop.done());
+
+    std::vector<int> served;
+    const std::vector<int> orders = ordersOnWire();
+    for (std::size_t i = before; i < orders.size(); ++i)
+        if (orders[i] != ORDER_RUN_RESULT && orders[i] != ORDER_VIDEO_DATA)
+            served.push_back(orders[i]);
+    // Send writes the set and its table, Get reads both, then Teach and Reset.
+    EXPECT_EQ(served, (std::vector<int>{ORDER_SEND_RAM, ORDER_SEND_RAM, ORDER_GET_RAM,
+                                        ORDER_GET_RAM, ORDER_TEACH, ORDER_RESET_SPECTRA}));
+    // They were served between two cycles: a cycle's three orders stay together.
+    std::size_t firstServed = before;
+    while (firstServed < orders.size() &&
+           (orders[firstServed] == ORDER_RUN_RESULT || orders[firstServed] == ORDER_VIDEO_DATA))
+        ++firstServed;
+    ASSERT_GE(firstServed, before + 3);
+    ASSERT_LT(firstServed + 6, orders.size());
+    EXPECT_EQ(orders[firstServed - 3], ORDER_RUN_RESULT);
+    EXPECT_EQ(orders[firstServed + 6], ORDER_RUN_RESULT);
+    EXPECT_EQ(s_.state.loopState, kLoopIdle);
+}
+
+TEST_F(AcquisitionLoopTest, NoReplyEndsEachLoopWithItsTimeoutTexts) {
+    // Run names the link.
+    WhenReady runFault([this] { return cycles() >= 2; },
+                       [this] { sim_->control("fault no-reply"); });
+    w().ui.BTNRun->click();
+    ASSERT_TRUE(runFault.done());
+    EXPECT_EQ(w().statusLine(), "Timeout TCP-Server-error!");
+    EXPECT_EQ(s_.state.loopState, kLoopTimedOut);
+    EXPECT_TRUE(w().ui.BTNVideo->isEnabled());
+    EXPECT_TRUE(w().ui.BTNGet->isEnabled());
+
+    // Video uses the RS-232 words on any link, in red, with the connection page in front.
+    sim_->control("fault off");
+    statuses_.clear();
+    w().showMainPage(MainPage::Pa1);
+    WhenReady videoFault([this] { return cycles() >= 2; },
+                         [this] { sim_->control("fault no-reply"); });
+    w().ui.BTNVideo->click();
+    ASSERT_TRUE(videoFault.done());
+    EXPECT_EQ(w().statusLine(), "Timeout RS232-Line!");
+    EXPECT_EQ(s_.state.loopState, kLoopTimedOut);
+    EXPECT_EQ(statusColour(), QColor(255, 0, 0));
+    EXPECT_EQ(w().activeMainPage(), MainPage::Connection);
+    EXPECT_TRUE(w().connection.TEXTBOXconnectionLog->toPlainText().endsWith(
+        QStringLiteral("Timeout RS232-Line!\n")));
+
+    // The next good result turns the texts black again.
+    sim_->control("fault off");
+    statuses_.clear();
+    const WhenReady stop([this] { return cycles() >= 1; }, [this] { w().ui.BTNStop->click(); });
+    w().ui.BTNRun->click();
+    EXPECT_EQ(statusColour(), QColor(0, 0, 0));
+    EXPECT_EQ(s_.state.loopState, kLoopIdle);
+}
+
+TEST_F(AcquisitionLoopTest, ClosingTheWindowDuringALoopEndsItAndWritesTheConfiguration) {
+    std::filesystem::remove(s_.configPath);
+    const WhenReady close([this] { return cycles() >= 2; }, [this] { w().close(); });
+    w().ui.BTNVideo->click();
+    ASSERT_TRUE(close.done());
+    EXPECT_NE(s_.state.loopState, kLoopRunning);
+    EXPECT_EQ(s_.state.quitRequest, 1);
+    EXPECT_FALSE(loops().videoLoopActive());
+    const std::string config = s_.readFile(s_.configPath);
+    EXPECT_NE(config.find("[CONNECTION]"), std::string::npos);
+}
+
+TEST_F(AcquisitionLoopTest, RunStartedInsideVideoEndsWithItOnOneStop) {
+    bool bothRan = false;
+    const WhenReady run([this] { return cycles() >= 2; }, [this] { w().ui.BTNRun->click(); });
+    const WhenReady stop(
+        [this] { return loops().runLoopActive() && loops().videoLoopActive() && cycles() >= 4; },
+        [&] {
+            bothRan = true;
+            w().ui.BTNStop->click();
+        });
+    w().ui.BTNVideo->click();
+    ASSERT_TRUE(stop.done());
+    EXPECT_TRUE(bothRan);
+    EXPECT_FALSE(loops().runLoopActive());
+    EXPECT_FALSE(loops().videoLoopActive());
+    EXPECT_EQ(s_.state.loopState, kLoopIdle);
+    EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
+}
+
+TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
+    const std::string path = s_.dir.file("results.csv");
+    s_.dialogs.fileAnswers.push_back({2, path});
+    w().ui.CHKrecord->click();
+    ASSERT_TRUE(loops().recorder().recording());
+    const WhenReady stop([this] { return cycles() >= 4; }, [this] { w().ui.BTNStop->click(); });
+    w().ui.BTNRun->click();
+    const int shown = cycles();
+
+    std::ifstream file(path);
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header.rfind("time,row,freq,", 0), 0u) << header;
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(file, line);) rows.push_back(line);
+    EXPECT_EQ(static_cast<int>(rows.size()), shown);
+    ASSERT_FALSE(rows.empty());
+    // 2024-05-01T12:00:00.123,row,...
+    EXPECT_EQ(rows[0][4], '-');
+    EXPECT_EQ(rows[0][10], 'T');
+
+    w().ui.CHKrecord->click();
+    EXPECT_FALSE(loops().recorder().recording());
+}
+
+}  // namespace
+}  // namespace kavrel::test

@@ -1,0 +1,338 @@
+#include "acquisition/evaluation_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "acquisition/display_graph.h"
+#include "acquisition/evaluation_features.h"
+#include "acquisition/spectrum_plot.h"
+#include "acquisition/video_plot.h"
+#include "config/mode_layout_view.h"
+#include "qcustomplot.h"
+#include "window_session.h"
+
+namespace kavrel::test {
+namespace {
+
+constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
+
+class EvaluationDisplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s_.writeConfig(kQuickStart);
+        s_.start();
+        for (std::size_t i = 0; i < 128; ++i)
+            s_.state.spectrumPlot[i] = static_cast<std::int16_t>(100 + i);
+        s_.state.spectrumPlot[0] = 999;
+    }
+    MainWindow& w() { return s_.window(); }
+    EvaluationDisplay& display() { return w().evaluation(); }
+    ParameterSet& params() { return s_.state.currentParams(); }
+    PlotPoint cursor(SpectrumGraph g, int n) { return display().graph(g).cursor(n).position(); }
+    TeachVector& row(std::size_t r) { return s_.state.currentTeachTable().rows[r]; }
+
+    WindowSession s_;
+};
+
+TEST_F(EvaluationDisplayTest, SpectrumPlotClearsBin0AndPlacesFreqAndFirCursors) {
+    params().calcMode = 0;
+    params().firFilterType = 1;
+    params().firFilterNpoint = 3;
+    RunResult& r = s_.state.runResult;
+    r.freq = 123;
+    r.ampl = 500;
+    r.firMarkers[0] = 10, r.firMarkers[1] = 20, r.firMarkers[2] = 30;
+    w().spectrum.CHKautoscale->setChecked(false);
+
+    display().PlotSpectrum(SpectrumGraph::Large);
+
+    QCustomPlot* plot = display().graph(SpectrumGraph::Large).plot();
+    ASSERT_EQ(plot->graphCount(), 2);
+    EXPECT_EQ(plot->graph(0)->pen().color(), QColor(0, 255, 0));
+    EXPECT_EQ(plot->graph(1)->pen().color(), QColor(0, 0, 255));
+    EXPECT_NE(plot->graph(0)->lineStyle(), plot->graph(1)->lineStyle());
+    EXPECT_EQ(s_.state.spectrumPlot[0], 0);
+    EXPECT_EQ(plot->graph(1)->data()->at(0)->value, 0.0);
+    EXPECT_EQ(plot->graph(1)->data()->at(127)->value, 227.0);
+    EXPECT_EQ(plot->xAxis->range(), QCPRange(0, 127));
+    EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 1024));
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 1), (PlotPoint{12.0, 2.0}));
+    // FREQUENCY <N> alone: the evaluated point is the first marker at the top of the axis.
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 2), (PlotPoint{10.0, 1024.0}));
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 3), (PlotPoint{10.0, 2.0}));
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 5), (PlotPoint{30.0, 2.0}));
+    for (int c = 6; c <= 10; ++c)
+        EXPECT_EQ(cursor(SpectrumGraph::Large, c), (PlotPoint{12.0, 2.0}));
+
+    // SPECTRA SUM alone leaves cursors 1 and 2 where they stood.
+    params().firFilterType = 4;
+    r.freq = 400;
+    display().PlotSpectrum(SpectrumGraph::Large);
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 1), (PlotPoint{12.0, 2.0}));
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 2), (PlotPoint{10.0, 1024.0}));
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 10), (PlotPoint{40.0, 2.0}));
+
+    // Autoscale fits the data; the other graphs stayed untouched.
+    w().spectrum.CHKautoscale->setChecked(true);
+    display().PlotSpectrum(SpectrumGraph::Large);
+    EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 227));
+    EXPECT_EQ(display().graph(SpectrumGraph::Small).plot()->graphCount(), 0);
+}
+
+TEST_F(EvaluationDisplayTest, SpectrumFreeModesDrawNoSpectrum) {
+    for (const int mode : {3, 4, 10}) {
+        params().calcMode = static_cast<std::uint16_t>(mode);
+        s_.state.spectrumPlot[0] = 999;
+        for (SpectrumGraph g : {SpectrumGraph::Small, SpectrumGraph::Large, SpectrumGraph::Eval}) {
+            display().PlotSpectrum(g);
+            EXPECT_EQ(display().graph(g).plot()->graphCount(), 0) << mode;
+        }
+        EXPECT_EQ(s_.state.spectrumPlot[0], 999) << mode;
+    }
+}
+
+TEST_F(EvaluationDisplayTest, VideoPlotIsOneRedProfileScaledAfterItsSwitch) {
+    for (std::size_t i = 0; i < 256; ++i)
+        s_.state.videoBuffer[i] = static_cast<std::int16_t>(i * 3);
+    s_.state.videoMax = 4000;
+    w().video.CHKautoscale->setChecked(false);
+    w().overview.CHKvideoAutoscale->setChecked(false);
+    display().PlotVideo(VideoGraph::Large);
+    display().PlotVideo(VideoGraph::Small);
+    QCustomPlot* large = display().graph(VideoGraph::Large).plot();
+    ASSERT_EQ(large->graphCount(), 1);
+    EXPECT_EQ(large->graph(0)->pen().color(), QColor(255, 0, 0));
+    EXPECT_EQ(large->graph(0)->data()->at(5)->key, s_.state.videoXValues[5]);
+    EXPECT_EQ(large->graph(0)->data()->at(5)->value, 15.0);
+    EXPECT_EQ(large->yAxis->range(), QCPRange(1, 4000));
+    EXPECT_EQ(display().graph(VideoGraph::Small).plot()->yAxis->range(), QCPRange(0, 4000));
+    // The x axis spans the profile's pixel positions, the whole line whatever its length.
+    EXPECT_EQ(large->xAxis->range().upper, s_.state.videoXValues[255]);
+
+    w().video.CHKautoscale->setChecked(true);
+    display().PlotVideo(VideoGraph::Large);
+    EXPECT_EQ(large->yAxis->range(), QCPRange(0, 765));
+}
+
+TEST_F(EvaluationDisplayTest, DraggingTheSplitCursorCouplesOverviewAndSpectrumPages) {
+    w().pa2.NUMsplitfreq->setValue(500);
+    display().graph(SpectrumGraph::Small).cursor(11).moveTo({12.34, 1.0});
+    display().CC_GRAPHSpectraSmall(Event::ValChanged);
+    EXPECT_EQ(w().pa2.NUMsplitfreq->value(), 123);
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 11).x, 12.34);
+
+    display().graph(SpectrumGraph::Eval).cursor(11).moveTo({40.0, 1.0});
+    display().CC_GRAPHspectrumEval(Event::ValChanged);
+    EXPECT_EQ(w().pa2.NUMsplitfreq->value(), 123);
+    EXPECT_EQ(cursor(SpectrumGraph::Small, 11).x, 12.34);
+    EXPECT_EQ(cursor(SpectrumGraph::Large, 11).x, 12.34);
+}
+
+TEST_F(EvaluationDisplayTest, TheMouseDragsTheSplitCursor) {
+    // A mode with a spectrum: the spectrum-free start-up mode dims the spectrum graphs.
+    showModePageLayout(w(), showModePages(0));
+    w().show();
+    w().ui.TABdisplay->setCurrentIndex(1);
+    QCustomPlot* plot = display().graph(SpectrumGraph::Large).plot();
+    plot->xAxis->setRange(0, 127);
+    display().showSplitFrequency(200);
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QPointF from(plot->xAxis->coordToPixel(20.0), plot->yAxis->coordToPixel(500.0));
+    const QPointF to(plot->xAxis->coordToPixel(60.0), from.y());
+    QMouseEvent press(QEvent::MouseButtonPress, from, plot->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, plot->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, plot->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &press);
+    QCoreApplication::sendEvent(plot, &move);
+    QCoreApplication::sendEvent(plot, &release);
+    EXPECT_NEAR(cursor(SpectrumGraph::Large, 11).x, 60.0, 0.5);
+    EXPECT_NEAR(cursor(SpectrumGraph::Small, 11).x, 60.0, 0.5);
+    EXPECT_NEAR(w().pa2.NUMsplitfreq->value(), 600, 5);
+}
+
+struct IndicatorCase {
+    std::uint16_t stateBits;
+    bool lampA;
+    bool lampB;
+    QColor setLabel;
+};
+
+TEST_F(EvaluationDisplayTest, RunResultLampsAndSetLabelsFollowTheStateBits) {
+    for (const IndicatorCase& c : {IndicatorCase{1, true, false, QColor(0, 128, 0)},
+                                   IndicatorCase{2, false, true, QColor(0, 0, 0)},
+                                   IndicatorCase{3, true, true, QColor(0, 0, 0)},
+                                   IndicatorCase{7, false, false, QColor(0, 0, 0)}}) {
+        s_.state.runResult.stateBits = c.stateBits;
+        display().ShowRunResult(0);
+        EXPECT_EQ(w().ui.LEDstateA->property("lampOn").toBool(), c.lampA) << c.stateBits;
+        EXPECT_EQ(w().ui.LEDstateB->property("lampOn").toBool(), c.lampB) << c.stateBits;
+        EXPECT_EQ(w().ui.TEXTsetLabel->palette().color(QPalette::WindowText), c.setLabel);
+    }
+    // The page labels follow only while SET1 is displayed.
+    s_.state.runResult.stateBits = 1;
+    display().ShowRunResult(0);
+    EXPECT_NE(w().pa1.TEXTsetName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    s_.state.currentSet = 1;
+    display().ShowRunResult(0);
+    EXPECT_EQ(w().pa1.TEXTsetName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w().teach.TEXTsetName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+}
+
+TEST_F(EvaluationDisplayTest, RunResultMarksTheMatchedRowAndColoursTheVectorIndicator) {
+    RunResult& r = s_.state.runResult;
+    QTableWidget* table = w().teach.TABLEteach;
+    QSpinBox* vector = w().ui.NUMresultVector;
+    r.freq = 321, r.ampl = 77, r.area = 600, r.vlen = 40, r.dmmv = 9, r.signedResult = -12;
+    r.group = 2, r.exposure = 12345, r.ledPower = 80;
+    for (std::size_t i = 0; i < 5; ++i) r.correlations[i] = static_cast<std::int16_t>(10 * i + 1);
+
+    r.matchedVector = 4;
+    display().ShowRunResult(0);
+    EXPECT_EQ(table->item(4, 0)->background().color(), QColor(128, 255, 128));
+    EXPECT_EQ(table->item(4, 8)->background().color(), QColor(128, 255, 128));
+    EXPECT_EQ(table->item(3, 0)->background().color(), QColor(255, 255, 255));
+    EXPECT_EQ(vector->value(), 4);
+    EXPECT_EQ(vector->palette().color(QPalette::Base), QColor(0, 255, 0));
+    EXPECT_EQ(vector->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(w().teach.TABLEcorrelation->item(4, 0)->text(), "41");
+    EXPECT_EQ(w().ui.NUMresultFreq->value(), 321);
+    EXPECT_EQ(w().ui.NUMresultSigned->value(), -12);
+    EXPECT_DOUBLE_EQ(w().ui.NUMresultExposure->value(), 12.345);
+
+    // No match: nothing green, the row of NUMrow bold, 255 on red.
+    r.matchedVector = 255;
+    w().teach.NUMrow->setValue(6);
+    display().ShowRunResult(0);
+    EXPECT_EQ(table->item(4, 0)->background().color(), QColor(255, 255, 255));
+    EXPECT_TRUE(table->item(6, 2)->font().bold());
+    EXPECT_EQ(vector->value(), 255);
+    EXPECT_EQ(vector->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(vector->palette().color(QPalette::Text), QColor(255, 255, 255));
+
+    // The input chose the other set: the correlations say nothing about this table.
+    s_.state.config.paramSet(0).extTriggerMode = 3;
+    r.stateBits = 1;
+    r.matchedVector = 2;
+    display().ShowRunResult(0);
+    EXPECT_EQ(w().teach.TABLEcorrelation->item(0, 0)->text(), "0");
+    EXPECT_EQ(table->item(2, 0)->background().color(), QColor(255, 255, 255));
+}
+
+TEST_F(EvaluationDisplayTest, SlidersFollowTheSensorsRegulationInTheDynamicModes) {
+    s_.state.runResult.exposure = 12345;
+    s_.state.runResult.ledPower = 80;
+    params().exposureMode = 2;
+    const int powerBefore = w().pa2.SLIDEPower->value();
+    display().ShowRunResult(0);
+    EXPECT_EQ(w().pa2.SLIDEexposureTime->value(), 12345);
+    EXPECT_EQ(w().pa2.SLIDEPower->value(), powerBefore);
+    params().exposureMode = 1;
+    display().ShowRunResult(0);
+    EXPECT_EQ(w().pa2.SLIDEPower->value(), 80);
+}
+
+TEST_F(EvaluationDisplayTest, TeachVectors2DDrawOnlyTheModesGraphAndTheExposureBand) {
+    params().maxVectorNo = 3;
+    for (std::size_t r = 0; r < 3; ++r) {
+        row(r).frequency = static_cast<std::uint16_t>(200 + 100 * r);
+        row(r).amplitude = static_cast<std::uint16_t>(300 + 50 * r);
+        row(r).areaRatio = static_cast<std::uint16_t>(400 + 20 * r);
+        row(r).tolerance = 30;
+        row(r).exposureTime = 500;
+        row(r).exposureTolerance = 100;
+    }
+    row(1).frequency = 10;  // FREQ band reaches below 1: not drawn in mode 0
+    row(1).areaRatio = 10;  // AREA band from 1.0 in mode 6
+    s_.state.currentRow = 2;
+
+    display().DrawTeachVectors2D(0, s_.state.currentTeachTable());
+    EXPECT_FALSE(display().graph2D(0).plot()->isHidden());
+    for (std::size_t g = 1; g < kProjectionCount2D; ++g)
+        EXPECT_TRUE(display().graph2D(g).plot()->isHidden()) << g;
+    EXPECT_EQ(display().graph2D(0).shapeCount(), 2u);
+    EXPECT_EQ(display().exposure().shapeCount(), 1u);
+    // Row 2's band starts at 1.0 after its raise, which still widens the extent.
+    EXPECT_EQ(s_.state.teachExtents.freqMin, 1);
+    EXPECT_EQ(s_.state.teachExtents.freqMax, 43);
+    EXPECT_EQ(cursor(SpectrumGraph::Small, 1), (PlotPoint{1.0, 5.0}));
+
+    display().DrawTeachVectors2D(6, s_.state.currentTeachTable());
+    EXPECT_TRUE(display().graph2D(0).plot()->isHidden());
+    EXPECT_FALSE(display().graph2D(1).plot()->isHidden());
+    EXPECT_EQ(display().graph2D(0).shapeCount(), 0u);
+    EXPECT_EQ(display().graph2D(1).shapeCount(), 3u);
+    const QCPItemEllipse* ellipse = nullptr;
+    for (int i = 0; i < display().graph2D(1).plot()->itemCount() && !ellipse; ++i)
+        ellipse = qobject_cast<QCPItemEllipse*>(display().graph2D(1).plot()->item(i));
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_EQ(ellipse->pen().color(), toQColor(rowColour(1)));
+    EXPECT_EQ(ellipse->brush().style(), Qt::NoBrush);
+}
+
+TEST_F(EvaluationDisplayTest, TeachVectors3DDrawEveryProjection) {
+    params().maxVectorNo = 21;
+    for (std::size_t r = 0; r < kTeachRows; ++r) {
+        row(r) = {};
+        row(r).frequency = static_cast<std::uint16_t>(100 + 40 * r);
+        row(r).amplitude = row(r).areaRatio = row(r).vlen = row(r).dmmv =
+            static_cast<std::uint16_t>(100 + 30 * r);
+        row(r).exposureTime = 400;
+        row(r).tolerance = 20;
+    }
+    display().DrawTeachVectors3D(13, s_.state.currentTeachTable());
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g)
+        EXPECT_EQ(display().graph3D(g).shapeCount(), kTeachRows) << g;
+    EXPECT_EQ(w().ui.TABdisplay->currentIndex(), 4);
+    EXPECT_EQ(s_.state.teachExtents.exptMin, 380);
+    EXPECT_EQ(s_.state.teachExtents.exptMax, 420);
+
+    // The current result lands inside the extents with FREQ labels in tenths.
+    s_.state.runResult.freq = 5000;
+    s_.state.runResult.exposure = 4000;
+    display().ShowCurrentResult3D();
+    DisplayGraph& freqArea = display().graph3D(0);
+    EXPECT_EQ(freqArea.plot()->xAxis->range(),
+              QCPRange(s_.state.teachExtents.freqMin, s_.state.teachExtents.freqMax));
+    EXPECT_EQ(freqArea.cursor(1).position().x, s_.state.teachExtents.freqMax);
+    EXPECT_EQ(freqArea.xLabelScale(), 10.0);
+    EXPECT_EQ(display().graph3D(8).cursor(1).position().y, 400.0);
+}
+
+TEST_F(EvaluationDisplayTest, CurrentResult2DFollowsTheZoomSwitch) {
+    params().maxVectorNo = 1;
+    row(0).frequency = 300, row(0).amplitude = 500, row(0).tolerance = 50;
+    row(0).exposureTime = 1000, row(0).exposureTolerance = 200;
+    display().DrawTeachVectors2D(5, s_.state.currentTeachTable());
+    RunResult& r = s_.state.runResult;
+    r.freq = 1500, r.ampl = 480, r.exposure = 9000, r.matchedVector = 0;
+
+    w().eval2d.CHKzoom->setChecked(false);
+    display().ShowCurrentResult2D();
+    DisplayGraph& freqAmpl = display().graph2D(0);
+    EXPECT_EQ(freqAmpl.plot()->xAxis->range(), QCPRange(0, 127));
+    EXPECT_EQ(freqAmpl.plot()->yAxis->range(), QCPRange(0, 1024));
+    EXPECT_EQ(freqAmpl.cursor(1).position(), (PlotPoint{127.0, 480.0}));
+    EXPECT_EQ(display().exposure().cursor(1).position(), (PlotPoint{50.0, 9.0}));
+    // The matched row's band with the taught exposure.
+    EXPECT_EQ(display().exposure().cursor(2).position(), (PlotPoint{50.0, 10.0}));
+    EXPECT_EQ(display().exposure().shapeCount(), 1u);
+
+    w().eval2d.CHKzoom->setChecked(true);
+    display().ShowCurrentResult2D();
+    EXPECT_EQ(freqAmpl.plot()->xAxis->range(), QCPRange(25, 35));
+    EXPECT_EQ(freqAmpl.plot()->yAxis->range(), QCPRange(450, 550));
+    EXPECT_EQ(freqAmpl.cursor(1).position(), (PlotPoint{35.0, 480.0}));
+    EXPECT_EQ(display().exposure().plot()->yAxis->range(), QCPRange(7, 13));
+}
+
+}  // namespace
+}  // namespace kavrel::test

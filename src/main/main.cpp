@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "main/close_on_signal.h"
@@ -28,8 +29,13 @@ int main(int argc, char** argv) {
         QStringLiteral("screenshots"),
         QStringLiteral("Save pictures of the pages into this directory after start-up, then end."),
         QStringLiteral("directory"));
+    const QCommandLineOption exitWhenShownOption(
+        QStringLiteral("exit-when-shown"),
+        QStringLiteral("End as soon as the window is shown and its first events are handled "
+                       "(start-up time measurements)."));
     options.addOption(configOption);
     options.addOption(screenshotOption);
+    options.addOption(exitWhenShownOption);
     options.process(app);
 
     const kavrel::ProgramPaths paths = kavrel::programPaths();
@@ -52,6 +58,9 @@ int main(int argc, char** argv) {
         }
         window->close();
     } else {
+        // The timer fires once the events start-up posted (showing, first painting) are handled.
+        if (options.isSet(exitWhenShownOption))
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
         QApplication::exec();
     }
     kavrel::ShutDown(*window);

@@ -247,12 +247,15 @@ int runSoak(const Options& options) {
     const std::uint64_t exchanges = requests.update();
     // Strikes in the last loop may meet the stop; the others must each have ended their loop,
     // except those the link absorbs: a reply in pieces is put together, and a reply a few data
-    // bytes short in a valid frame is taken as it is.
+    // bytes short in a valid frame is taken as it is. A strike may end more than one loop: a
+    // reply held back past the time-out arrives during the next loop's exchange, and the first
+    // exchange after a dropped conversation can still meet the old one's end, so both count
+    // against the same strike.
     for (const auto& [request, kind] : injector.strikes())
         if (request <= lastLoopStart) ++kinds[kind].strikes;
     for (const auto& [kind, stats] : kinds)
         if (kind != "split-reply" && kind != "short-data")
-            checks.expect(stats.loopEnds == stats.strikes,
+            checks.expect(stats.loopEnds >= stats.strikes,
                           kind + ": " + std::to_string(stats.strikes) + " strikes ended " +
                               std::to_string(stats.loopEnds) + " loops");
 

@@ -14,12 +14,14 @@ report="docs/BENCHMARKS.md"
 command_line="bash bench/run_all.sh"
 [[ -n "${KAVREL_BUILD_DIR:-}" ]] && command_line="KAVREL_BUILD_DIR=$build $command_line"
 
-# Figures that later work adds, each under its name or as <name>.<page>; they appear in their
-# own section as soon as a bench program prints them.
+# Figures of the window's acquisition and start-up, each under its name or as <name>.<page> or
+# <name>_<page>; they appear in their own section as soon as a bench program prints them.
 later_figures=(
-  "video_cycles|video cycles per second on each display page, against the paced serial line"
-  "page_draw|drawing time of each display page"
-  "startup|start-up time until the main window shows the identified sensor"
+  "video_tcp_cycles|video cycles per second over TCP on each display page"
+  "video_serial_cycles|video cycles per second over the paced serial line, against the wire limit"
+  "draw_median|drawing time per video cycle of each display page, median"
+  "draw_p99|drawing time per video cycle of each display page, 99th percentile"
+  "startup|start-up time until the main window shows"
 )
 
 # Window benchmarks draw without a screen.
@@ -107,7 +109,7 @@ figure_rows() { # $1: "main" for the figures of today, "later" for those of late
       later = 0
       n = split(prefixes, p, " ")
       for (i = 1; i <= n; ++i)
-        if (name == p[i] || index(name, p[i] ".") == 1) later = 1
+        if (name == p[i] || index(name, p[i] ".") == 1 || index(name, p[i] "_") == 1) later = 1
       if ((which == "later") != later) next
 
       goal = "-"; ratio = "-"; shown = reference
@@ -159,17 +161,17 @@ figure_rows() { # $1: "main" for the figures of today, "later" for those of late
   echo "|---|---|---|---|---|---|---|"
   figure_rows main
   echo
-  echo "## Figures of later issues"
+  echo "## Acquisition and start-up figures"
   echo
-  echo "Bench programs that print FIGURE lines under these names (or as <name>.<page>) are listed"
-  echo "here by the same command as soon as they exist."
+  echo "Bench programs that print FIGURE lines under these names (or as <name>.<page> or"
+  echo "<name>_<page>) are listed here by the same command as soon as they exist."
   echo
   echo "| Figure | Name | Measured |"
   echo "|---|---|---|"
   for entry in "${later_figures[@]}"; do
     prefix="${entry%%|*}"
     what="${entry#*|}"
-    if awk -F'\t' -v p="$prefix" '{ split($2, f, " ") } f[2] == p || index(f[2], p ".") == 1 { found = 1 }
+    if awk -F'\t' -v p="$prefix" '{ split($2, f, " ") } f[2] == p || index(f[2], p ".") == 1 || index(f[2], p "_") == 1 { found = 1 }
          END { exit !found }' "$figures"; then
       measured="below"
     else

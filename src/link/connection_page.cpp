@@ -1,6 +1,8 @@
 #include "link/connection_page.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "files/configuration_flow.h"
 #include "files/hardware_info_flow.h"
@@ -17,6 +19,7 @@ namespace kavrel {
 namespace {
 
 constexpr int kHelpGap = 10;
+constexpr int kStatisticsRefreshMs = 500;
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -39,6 +42,19 @@ void ConnectionPage::bind() {
     bindButton(page.CBTNAcceptComSetting, [this](Event e) { CC_CBTNAcceptComSetting(e); });
     bindButton(page.CBTNGenerateHardwareInfo, [this](Event e) { CC_CBTNGenerateHardwareInfo(e); });
     bindButton(page.CBTNChangeBaudRate, [this](Event e) { CC_CBTNChangeBaudRate(e); });
+    QObject::connect(page.CHECKverifyWrites, &QCheckBox::toggled,
+                     [this](bool on) { window_.state().verifyWrites = on; });
+    statisticsRefresh_ = new QTimer(window_.ui.TABmain);
+    statisticsRefresh_->setInterval(kStatisticsRefreshMs);
+    statisticsRefresh_->callOnTimeout([this] { showLinkStatistics(); });
+    QObject::connect(window_.ui.TABmain, &QTabWidget::currentChanged, [this](int index) {
+        if (index == static_cast<int>(MainPage::Connection)) {
+            showLinkStatistics();
+            statisticsRefresh_->start();
+        } else {
+            statisticsRefresh_->stop();
+        }
+    });
     QPalette colours = page.STRINGipAddress->palette();
     colours.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     page.STRINGipAddress->setPalette(colours);
@@ -70,6 +86,7 @@ void ConnectionPage::showSettings() {
     setRingValue(page.DROPBaudRate, s.baudIndex);
     page.STRINGipAddress->setEditText(qs(s.ipAddress));
     page.StringPortNumber->setText(qs(s.portNumberText));
+    page.CHECKverifyWrites->setChecked(s.verifyWrites);
     showComDevice();
 }
 
@@ -97,6 +114,14 @@ void ConnectionPage::setAddressList(const std::vector<std::string>& list) {
     combo->clear();
     for (const std::string& entry : list) combo->addItem(qs(entry));
     combo->setEditText(typed);
+}
+
+void ConnectionPage::showLinkStatistics() {
+    const AppState& s = window_.state();
+    const bool open = s.comOpenResult == 1 || s.tcpConnectResult == 1;
+    window_.connection.TEXTlinkStatistics->setText(
+        QStringLiteral("LINK STATISTICS: ") +
+        (open ? qs(linkStatisticsCounts(window_.link().statistics())) : QStringLiteral("no link")));
 }
 
 void ConnectionPage::showComDevice() {
@@ -197,12 +222,14 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
     }
     if (opened != 1) {
         dimAccept();
+        showLinkStatistics();
         return;
     }
     if (IdentifySensor(link) == 1) {
         window_.enableSensorCommands(true);
         InitUserInterface(window_);
     }
+    showLinkStatistics();
 }
 
 void ConnectionPage::CC_CBTNDisconnect(Event event) {
@@ -231,6 +258,7 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
     window_.showStatus("SENSOR DISCONNECTED!");
     window_.appendConnectionLog("SENSOR DISCONNECTED!\n");
     window_.enableSensorCommands(false);
+    showLinkStatistics();
 }
 
 void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {

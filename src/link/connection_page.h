@@ -6,6 +6,8 @@
 #include "main/app_state.h"
 #include "platform/event_adapter.h"
 
+class QTimer;
+
 namespace kavrel {
 
 class MainWindow;
@@ -41,11 +43,16 @@ class ConnectionPage {
     void CC_CBTNGenerateHardwareInfo(Event event);
     void CC_CBTNChangeBaudRate(Event event);
 
+    // TEXTlinkStatistics from the link's counts. Refreshed twice a second while the page is
+    // shown, so a long run costs nothing when nobody looks.
+    void showLinkStatistics();
+
   private:
     void showComDevice();
     void dimAccept();
 
     MainWindow& window_;
+    QTimer* statisticsRefresh_ = nullptr;
 };
 
 }  // namespace kavrel

@@ -30,13 +30,17 @@ struct LinkStatistics {
     friend bool operator==(const LinkStatistics&, const LinkStatistics&) = default;
 };
 
+// The counts as one phrase: "12 exchanges, 1 time-outs, ...".
+inline std::string linkStatisticsCounts(const LinkStatistics& s) {
+    return std::to_string(s.exchanges) + " exchanges, " + std::to_string(s.timeouts) +
+           " time-outs, " + std::to_string(s.badHeaders) + " bad headers, " +
+           std::to_string(s.badData) + " bad data CRCs, " + std::to_string(s.errorReplies) +
+           " error replies, " + std::to_string(s.lineErrors) + " serial line errors";
+}
+
 // One line for a terminal: "link statistics: 12 exchanges, 1 time-outs, ...".
 inline std::string describeLinkStatistics(const LinkStatistics& s) {
-    return "link statistics: " + std::to_string(s.exchanges) + " exchanges, " +
-           std::to_string(s.timeouts) + " time-outs, " + std::to_string(s.badHeaders) +
-           " bad headers, " + std::to_string(s.badData) + " bad data CRCs, " +
-           std::to_string(s.errorReplies) + " error replies, " + std::to_string(s.lineErrors) +
-           " serial line errors";
+    return "link statistics: " + linkStatisticsCounts(s);
 }
 
 }  // namespace kavrel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,53 @@ TEST_F(ConnectionPageTest, HardwareInfoFileIsWrittenWhereTheUserChose) {
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("no-such-dir/hw.ini")});
     w.connection.CBTNGenerateHardwareInfo->click();
     EXPECT_TRUE(w.statusLine().startsWith("Hardware-info file not saved"));
+}
+
+TEST_F(ConnectionPageTest, StatisticsCountSinceConnectAndShowWhatFailed) {
+    MainWindow& w = s_.window();
+    QLabel* shown = w.connection.TEXTlinkStatistics;
+    w.showMainPage(MainPage::Connection);
+    EXPECT_EQ(shown->text(), "LINK STATISTICS: no link");
+    connectOverTcp(s_, sim_->tcpPort());
+    ASSERT_EQ(s_.state.tcpConnectResult, 1);
+    const std::uint64_t afterIdentify = w.link().statistics().exchanges;
+    ASSERT_GT(afterIdentify, 0u);
+
+    sim_->control("fault bad-data-crc");
+    w.ui.BTNGet->click();
+    sim_->control("fault off");
+    const LinkStatistics counted = w.link().statistics();
+    EXPECT_GT(counted.exchanges, afterIdentify);
+    EXPECT_EQ(counted.badData, 1u);
+    EXPECT_EQ(counted.timeouts + counted.badHeaders + counted.errorReplies, 0u);
+    EXPECT_TRUE(waitFor([&] {
+        return shown->text() == QString::fromStdString("LINK STATISTICS: " +
+                                                       linkStatisticsCounts(counted));
+    })) << shown->text().toStdString();
+
+    connectOverTcp(s_, sim_->tcpPort());
+    EXPECT_EQ(w.link().statistics().badData, 0u);
+    EXPECT_EQ(w.link().statistics().exchanges, afterIdentify);
+    w.connection.CBTNDisconnect->click();
+    EXPECT_EQ(shown->text(), "LINK STATISTICS: no link");
+}
+
+TEST_F(ConnectionPageTest, VerifyWritesBoxIsTheStoredOption) {
+    MainWindow& w = s_.window();
+    EXPECT_FALSE(w.connection.CHECKverifyWrites->isChecked());
+    w.connection.CHECKverifyWrites->click();
+    EXPECT_TRUE(s_.state.verifyWrites);
+    w.connection.CBTNAcceptComSetting->setEnabled(true);
+    w.connection.CBTNAcceptComSetting->click();
+    IniDocument ini;
+    ASSERT_TRUE(readIniFile(s_.configPath, ini).ok());
+    EXPECT_EQ(ini.getInt("OPTIONS", "VERIFY WRITES").value, 1);
+
+    s_.close();
+    s_.state = AppState{};
+    s_.start();
+    EXPECT_TRUE(s_.window().connection.CHECKverifyWrites->isChecked());
+    EXPECT_TRUE(s_.state.verifyWrites);
 }
 
 TEST(ConnectionPageSerial, ConnectAndChangeBaudRateOverThePseudoTerminal) {

@@ -17,6 +17,7 @@
 #include "acquisition/video_plot.h"
 #include "config/mode_layout_view.h"
 #include "config/panel_controls.h"
+#include "config/unsent_edit_marks.h"
 #include "main/main_window.h"
 #include "platform/control_values.h"
 #include "qcustomplot.h"
@@ -516,6 +517,7 @@ void EvaluationDisplay::splitCursorMoved(SpectrumGraph which) {
     mirror.cursor(kSplitCursor).moveTo(at);
     mirror.redraw();
     setNumber(window_.pa2.NUMsplitfreq, drag->splitFrequency);
+    refreshUnsentControlMarks(window_);
 }
 
 }  // namespace kavrel

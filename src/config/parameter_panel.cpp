@@ -13,6 +13,7 @@
 #include "config/mode_texts.h"
 #include "config/panel_help_texts.h"
 #include "config/teach_table_editor.h"
+#include "config/unsent_edits.h"
 #include "main/main_window.h"
 #include "platform/control_values.h"
 #include "platform/dialogs.h"
@@ -41,7 +42,7 @@ std::vector<RingChoice> ringChoices(const ControlSpec& spec, std::uint16_t shown
 
 }  // namespace
 
-ParameterPanel::ParameterPanel(MainWindow& window) : window_(window) {}
+ParameterPanel::ParameterPanel(MainWindow& window) : window_(window), marks_(window) {}
 
 QWidget* ParameterPanel::control(PanelControl id) const {
     return window_.findChild<QWidget*>(fromView(controlSpec(id).name));
@@ -103,6 +104,7 @@ void ParameterPanel::bind() {
                 break;
         }
     }
+    marks_.bind();
 }
 
 void ParameterPanel::onEvent(PanelControl id, Event event) {
@@ -143,6 +145,7 @@ void ParameterPanel::onEvent(PanelControl id, Event event) {
             // The other controls are only collected with the panel.
             break;
     }
+    marks_.refreshControls();
 }
 
 void ParameterPanel::showHelp(PanelControl id) {
@@ -277,6 +280,7 @@ void ParameterPanel::showParameterSet(int set) {
     showSetName(view.setName);
     showModePageLayout(window_, view.pages);
     window_.pa1.STRINGsections->setText(fromView(view.sections));
+    marks_.refresh();
 }
 
 void ParameterPanel::collectPanel(int set) {
@@ -289,10 +293,13 @@ void ParameterPanel::collectPanel(int set) {
     showModeSummary(out.summary);
     showResultLabels(out.labels);
     if (out.numPointsDimmed) window_.pa2.DROPnumPoints->setEnabled(!*out.numPointsDimmed);
+    marks_.refresh();
 }
 
 void ParameterPanel::showTeachRow(int row, const TeachVector& vector) {
     window_.teachTable().showTeachRow(row, vector);
+    // The record's row changed too: a cell that already held the taught value is no edit now.
+    marks_.refreshCells();
 }
 
 void ParameterPanel::showVectorLimits(const VectorLimitOutcome& outcome) {
@@ -307,6 +314,7 @@ void ParameterPanel::showVectorLimits(const VectorLimitOutcome& outcome) {
         table.moveRowSelector(*outcome.row);
         table.markRow(*outcome.row + 1);
     }
+    marks_.refreshControls();
 }
 
 void ParameterPanel::applyVectorLimits(VectorLimitCaller caller) {
@@ -337,6 +345,9 @@ void ParameterPanel::CC_DROPstructgroup(Event event) {
 void ParameterPanel::CC_DROP_TrigMode(Event event) {
     if (event != Event::ValChanged) return;
     AppState& s = window_.state();
+    // The new mode is not lost with SET1's edits: SET0 takes it.
+    UnsentEdits edits = marks_.current();
+    edits.controls.at(static_cast<std::size_t>(PanelControl::DROP_TrigMode)) = false;
     const auto mode = static_cast<std::uint16_t>(ringValue(window_.pa1.DROP_TrigMode));
     const TriggerModeOutcome out = triggerModeChange(mode, s.currentSet, s.config);
     window_.ui.BINSWpset->setEnabled(out.setSwitchEnabled);
@@ -345,15 +356,18 @@ void ParameterPanel::CC_DROP_TrigMode(Event event) {
     if (out.showSet0) {
         prepareSetSwitch(s.config, 0);
         showParameterSet(0);
+        marks_.reportDropped(edits.count());
     }
 }
 
 void ParameterPanel::CC_DROPcalcmode(Event event) {
     if (event != Event::ValChanged) return;
     const CalcModeOutcome out = calcModeChange(values(), window_.state().currentTeachTable());
+    const int droppedCells = marks_.current().cellCount();
     showModePageLayout(window_, out.pages);
     showColumnLayout(window_, out.layout);
     window_.teachTable().showCells(out.cells);
+    marks_.reportDropped(droppedCells);
 }
 
 void ParameterPanel::CC_DROPpowerMode(Event event) {

@@ -5,6 +5,7 @@
 #include "config/panel_controls.h"
 #include "config/parameter_rules.h"
 #include "config/parameter_set.h"
+#include "config/unsent_edit_marks.h"
 #include "platform/event_adapter.h"
 
 class QWidget;
@@ -47,6 +48,9 @@ class ParameterPanel {
     // Right-click help of a control of the PA1 or PA2 page, beside TABmain.
     void showHelp(PanelControl id);
 
+    // The marks of the edits not yet collected into the shown set.
+    UnsentEditMarks& unsentEdits() { return marks_; }
+
     void CC_DROPoutmode(Event event);
     void CC_DROPstructgroup(Event event);
     void CC_DROP_TrigMode(Event event);
@@ -70,6 +74,7 @@ class ParameterPanel {
     void drawTeachVectors(TeachDrawing drawing, std::uint16_t calcMode, const TeachTable& table);
 
     MainWindow& window_;
+    UnsentEditMarks marks_;
 };
 
 }  // namespace kavrel

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "config/teach_table_rules.h"
+#include "config/unsent_edit_marks.h"
 
 namespace kavrel {
 
@@ -80,20 +81,20 @@ bool TeachCellDelegate::eventFilter(QObject* object, QEvent* event) {
 
 void TeachCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-    if (!index.data(kCellDimmedRole).toBool()) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
+    QStyleOptionViewItem look = option;
+    initStyleOption(&look, index);
+    if (index.data(kCellDimmedRole).toBool()) {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        const QColor base = background.isValid() ? background.value<QBrush>().color() : Qt::white;
+        look.backgroundBrush = halfway(base, kDimmedShade);
+        look.palette.setColor(QPalette::Text, kDimmedText);
+        look.palette.setColor(QPalette::HighlightedText, kDimmedText);
+    } else if (index.data(kCellUnsentRole).toBool()) {
+        look.backgroundBrush = QColor::fromRgb(kUnsentEditShade);
     }
-    QStyleOptionViewItem dimmed = option;
-    initStyleOption(&dimmed, index);
-    const QVariant background = index.data(Qt::BackgroundRole);
-    const QColor base = background.isValid() ? background.value<QBrush>().color() : Qt::white;
-    dimmed.backgroundBrush = halfway(base, kDimmedShade);
-    dimmed.palette.setColor(QPalette::Text, kDimmedText);
-    dimmed.palette.setColor(QPalette::HighlightedText, kDimmedText);
     const QWidget* view = option.widget;
     QStyle* style = view ? view->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &dimmed, painter, view);
+    style->drawControl(QStyle::CE_ItemViewItem, &look, painter, view);
 }
 
 }  // namespace kavrel

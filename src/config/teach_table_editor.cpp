@@ -173,6 +173,14 @@ void TeachTableEditor::whitenCells() {
         for (int c = 0; c < kTeachDataColumns; ++c) table->item(r, c)->setBackground(Qt::white);
 }
 
+void TeachTableEditor::showUnsentMark(int row, int column, bool on) {
+    window_.teach.TABLEteach->item(row - 1, column - 1)->setData(kCellUnsentRole, on);
+}
+
+bool TeachTableEditor::hasUnsentMark(int row, int column) const {
+    return window_.teach.TABLEteach->item(row - 1, column - 1)->data(kCellUnsentRole).toBool();
+}
+
 void TeachTableEditor::markRow(int row) {
     QTableWidget* table = window_.teach.TABLEteach;
     for (int r = 1; r <= kTeachRows; ++r) {

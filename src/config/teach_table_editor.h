@@ -46,6 +46,9 @@ class TeachTableEditor : public QObject {
     bool isDimmed(int row, int column) const;
     // Every data cell gets a white background.
     void whitenCells();
+    // The unsent-edit mark of a data cell (row and column from 1); a dimmed cell keeps its look.
+    void showUnsentMark(int row, int column, bool on);
+    bool hasUnsentMark(int row, int column) const;
     // Row `row` (from 1) becomes the only row with bold text.
     void markRow(int row);
     int markedRow() const;

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 
 #include "config/parameter_panel.h"
+#include "config/unsent_edits.h"
 #include "files/parameter_file_flow.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
@@ -132,6 +133,8 @@ void TransferCommands::CC_BINSWpset(Event event) {
         return;
     }
     if (event != Event::ValChanged) return;
+    UnsentEditMarks& marks = window_.panel().unsentEdits();
+    const int dropped = marks.current().count();
     if (window_.ui.BINSWpset->value() == 0) {
         s.currentSet = 0;
     } else {
@@ -140,6 +143,7 @@ void TransferCommands::CC_BINSWpset(Event event) {
         s.currentSet = 1;
     }
     window_.panel().showParameterSet(s.currentSet);
+    marks.reportDropped(dropped);
 }
 
 void TransferCommands::CC_ButtonReset(Event event) {

@@ -6,12 +6,12 @@
 
 namespace kavrel {
 
-namespace {
-
 FileRequest parameterFileRequest(const AppState& s, bool forSaving) {
     return {s.projectDir, "KAVRELpara.ini", "*.ini", "KAVREL-Series Parameter-File", forSaving,
             true};
 }
+
+namespace {
 
 // Whether the text holds any section a parameter file writes.
 bool holdsParameterSections(const IniDocument& ini) {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "main/app_state.h"
+#include "platform/dialogs.h"
+
 namespace kavrel {
 
 class MainWindow;
+
+// The file selection of Send and Get with the File target.
+FileRequest parameterFileRequest(const AppState& s, bool forSaving);
 
 // Send with the File target: asks for a path, asks before replacing an existing file and saves
 // both sets with their teach tables. The status line tells the outcome; a file that cannot be

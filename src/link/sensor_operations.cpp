@@ -26,20 +26,30 @@ int failFetch(AppState& state) {
     return -1;
 }
 
+// The set's two records from RAM or EEPROM into scratch records; the shown ones stay as they
+// are. On failure statusText names the record that did not arrive.
+std::optional<ReadBack> readSet(Link& link, std::uint8_t getOrder, int set) {
+    AppState& state = link.state();
+    if (Exchange(link, getOrder, static_cast<std::uint16_t>(set)) != 1) {
+        state.statusText = "Timeout-RS-232 para ...";
+        return std::nullopt;
+    }
+    ReadBack read{recordFromBytes<ParameterSet>(ReplyData(link)), {}};
+    if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2)) != 1) {
+        state.statusText = "Timeout-RS-232 table ...";
+        return std::nullopt;
+    }
+    read.table = recordFromBytes<TeachTable>(ReplyData(link));
+    return read;
+}
+
 // Reads the set just sent back from the memory it went to, into scratch records, and appends
 // the verdict to the status text.
 int verifySentSet(Link& link, std::uint8_t getOrder, int set, const ParameterSet& sentParams,
                   const TeachTable& sentTable) {
     AppState& state = link.state();
     const std::string sentText = state.statusText;
-    std::optional<ReadBack> read;
-    if (Exchange(link, getOrder, static_cast<std::uint16_t>(set)) == 1) {
-        ReadBack scratch{recordFromBytes<ParameterSet>(ReplyData(link)), {}};
-        if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2)) == 1) {
-            scratch.table = recordFromBytes<TeachTable>(ReplyData(link));
-            read = scratch;
-        }
-    }
+    const std::optional<ReadBack> read = readSet(link, getOrder, set);
     WriteVerdict verdict = judgeWrite(sentText, sentParams, sentTable, read);
     state.statusText = std::move(verdict.statusText);
     return verdict.verified ? 1 : -1;
@@ -81,6 +91,15 @@ int GetParameters(Link& link, TransferTarget target, int set) {
     }
     effects.showStatus(state.statusText);
     return result;
+}
+
+int ReadParameters(Link& link, TransferTarget target, int set, ReadBack& read) {
+    if (RefuseWhileBusy(link)) return -1;
+    const std::optional<ReadBack> got =
+        readSet(link, target == TransferTarget::Eeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM, set);
+    if (!got) return -1;
+    read = *got;
+    return 1;
 }
 
 int SendParameters(Link& link, TransferTarget target, int set) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "link/write_verification.h"
 #include "main/app_state.h"
 
 namespace kavrel {
@@ -16,6 +17,11 @@ class Link;
 // Reads the set's ParameterSet and TeachTable from RAM or EEPROM (File: shows the set from
 // memory). Returns 1 when both arrived, -1 otherwise.
 int GetParameters(Link& link, TransferTarget target, int set);
+// Reads the set's ParameterSet and TeachTable from RAM or EEPROM (any other target: RAM) into
+// `read` as GetParameters does, but touches no record and shows nothing, so what the sensor
+// holds can be set beside what the program holds. Returns 1 when both arrived; otherwise -1 with
+// kLinkBusyText, "Timeout-RS-232 para ..." or "Timeout-RS-232 table ..." in statusText.
+int ReadParameters(Link& link, TransferTarget target, int set, ReadBack& read);
 // Writes the set's ParameterSet, then its TeachTable, to EEPROM (EEPROM target) or RAM (any
 // other). Returns 1 when both were acknowledged, -1 otherwise. With verifyWrites on, an
 // acknowledged set is read back from the same memory into scratch records (the shown ones stay

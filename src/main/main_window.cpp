@@ -8,6 +8,7 @@
 
 #include "acquisition/acquisition_commands.h"
 #include "acquisition/evaluation_display.h"
+#include "config/compare_dialog.h"
 #include "config/parameter_panel.h"
 #include "config/teach_table_editor.h"
 #include "files/configuration_flow.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialo
     evaluation_ = std::make_unique<EvaluationDisplay>(*this);
     evaluation_->setUpGraphs();
     acquisition_ = std::make_unique<AcquisitionCommands>(*this);
+    compare_ = std::make_unique<CompareDialog>(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -89,6 +91,7 @@ void MainWindow::bindCallbacks() {
     panel_->bind();
     teachTable_->bind();
     acquisition_->bind();
+    compare_->bind();
 }
 
 void MainWindow::ShowHelp(int top, int left, const std::string& text) {

@@ -22,6 +22,7 @@
 namespace kavrel {
 
 class AcquisitionCommands;
+class CompareDialog;
 class ConnectionPage;
 class Dialogs;
 class EvaluationDisplay;
@@ -53,6 +54,7 @@ class MainWindow : public QWidget, public LinkEffects {
     TransferCommands& transferCommands() { return *transfer_; }
     EvaluationDisplay& evaluation() { return *evaluation_; }
     AcquisitionCommands& acquisition() { return *acquisition_; }
+    CompareDialog& compare() { return *compare_; }
 
     // The panel and its pages, as laid out in the .ui files.
     Ui::MainPanel ui;
@@ -138,6 +140,7 @@ class MainWindow : public QWidget, public LinkEffects {
     std::unique_ptr<TransferCommands> transfer_;
     std::unique_ptr<EvaluationDisplay> evaluation_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
+    std::unique_ptr<CompareDialog> compare_;
     int busyDepth_ = 0;
     bool closing_ = false;
 };

@@ -1,10 +1,14 @@
 #include "main/screenshot_mode.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QSpinBox>
 
 #include "acquisition/acquisition_screenshots.h"
+#include "config/compare_dialog.h"
 #include "link/connection_page.h"
 #include "main/main_window.h"
 
@@ -16,6 +20,22 @@ bool savePage(MainWindow& window, MainPage page, const QString& path) {
     window.showMainPage(page);
     QCoreApplication::processEvents();
     return window.grab().save(path);
+}
+
+// The Compare dialog with an edit of the panel not yet sent, beside what the sensor holds.
+bool saveCompareScreenshot(MainWindow& window, const QString& path) {
+    QSpinBox* threshold = window.pa1.NUMcorrthd;
+    threshold->setValue(threshold->value() + 5);
+    CompareDialog& compare = window.compare();
+    compare.CC_BTNCompare(Event::Commit);
+    compare.CC_BTNcompareReadRam(Event::Commit);
+    compare.CC_BTNcompareReadEeprom(Event::Commit);
+    QDialog* dialog = compare.dialog();
+    dialog->findChild<QAbstractButton*>(QStringLiteral("CHKcompareOnlyDiffering"))->click();
+    QCoreApplication::processEvents();
+    const bool saved = dialog->grab().save(path);
+    dialog->hide();
+    return saved;
 }
 
 }  // namespace
@@ -37,6 +57,8 @@ bool takeScreenshots(MainWindow& window, const std::string& directory) {
             saved;
     // The display pages as they look while video mode runs against the sensor.
     saved = takeVideoScreenshots(window, directory) && saved;
+    // Run last: the sensor's RAM now holds the sets the display pages were taken with.
+    saved = saveCompareScreenshot(window, dir.filePath(QStringLiteral("compare.png"))) && saved;
     return saved;
 }
 

@@ -64,6 +64,35 @@ TEST_F(SensorOperations, EepromTargetUsesTheEepromOrders) {
     EXPECT_EQ(requests[3], requestLine(ORDER_GET_EEPROM, 2));
 }
 
+TEST_F(SensorOperations, ReadParametersGivesTheSensorsSetAndLeavesRecordsAndScreenAlone) {
+    SensorConfiguration& config = s.state().config;
+    config.paramSet(1).power = 321;
+    config.teachTable(1).rows[4].amplitude = 777;
+    ASSERT_EQ(SendParameters(s.link(), TransferTarget::Ram, 1), 1);
+    config.paramSet(1).power = 5;
+    const SensorConfiguration before = config;
+    s.markRequests();
+    s.effects().clear();
+
+    ReadBack read{};
+    EXPECT_EQ(ReadParameters(s.link(), TransferTarget::Ram, 1, read), 1);
+    EXPECT_EQ(read.params.power, 321);
+    EXPECT_EQ(read.table.rows[4].amplitude, 777);
+    EXPECT_EQ(config, before);
+    EXPECT_FALSE(s.effects().sawPrefix("showParameterSet"));
+    EXPECT_FALSE(s.effects().sawPrefix("status:"));
+    EXPECT_EQ(s.requests(), (std::vector<std::string>{requestLine(ORDER_GET_RAM, 1),
+                                                      requestLine(ORDER_GET_RAM, 3)}));
+
+    ASSERT_EQ(s.control("fault bad-data-crc").rfind("ok", 0), 0u);
+    const ReadBack untouched = read;
+    EXPECT_EQ(ReadParameters(s.link(), TransferTarget::Eeprom, 0, read), -1);
+    EXPECT_EQ(s.state().statusText, "Timeout-RS-232 para ...");
+    EXPECT_EQ(read.params, untouched.params);
+    EXPECT_EQ(read.table, untouched.table);
+    EXPECT_EQ(config, before);
+}
+
 TEST_F(SensorOperations, FileTargetOnlyShowsTheSet) {
     EXPECT_EQ(GetParameters(s.link(), TransferTarget::File, 1), 1);
     EXPECT_TRUE(s.effects().saw("showParameterSet:1"));

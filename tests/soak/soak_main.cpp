@@ -177,6 +177,21 @@ int runSoak(const Options& options) {
     const double memoryBound = longSoak ? 0.05 : 0.10;
     std::uint64_t baselineRss = 0;
     QTimer::singleShot(baselineMs, &w, [&] { baselineRss = residentBytes(); });
+    // Where memory grows shows in its course, next to the connection log's length.
+    struct MemorySample {
+        qint64 seconds;
+        std::uint64_t rss;
+        int logLines;
+    };
+    std::vector<MemorySample> memoryCourse;
+    QElapsedTimer soakClock;
+    soakClock.start();
+    QTimer memorySampler;
+    memorySampler.callOnTimeout([&] {
+        memoryCourse.push_back({soakClock.elapsed() / 1000, residentBytes(),
+                                w.connection.TEXTBOXconnectionLog->blockCount()});
+    });
+    memorySampler.start(baselineMs);
     QTimer::singleShot(static_cast<int>(options.seconds * 1000.0), &w, [&] {
         stopping = true;
         w.ui.BTNStop->click();
@@ -240,6 +255,7 @@ int runSoak(const Options& options) {
         }
     }
     QObject::disconnect(cycleSteps);
+    memorySampler.stop();
     lateness.stop();
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     const std::uint64_t endRss = residentBytes();
@@ -310,6 +326,10 @@ int runSoak(const Options& options) {
         "%.0f %%)\n",
         megabytes(baselineRss), baselineMs / 1000, megabytes(endRss), 100.0 * growth,
         100.0 * memoryBound);
+    std::printf("  resident memory course (s: MB, connection log lines)\n");
+    for (const MemorySample& sample : memoryCourse)
+        std::printf("    %5lld: %6.1f MB %6d lines\n", static_cast<long long>(sample.seconds),
+                    megabytes(sample.rss), sample.logLines);
     std::printf("  fault kind            strikes  loop ends (strikes before the last loop)\n");
     for (const auto& [kind, stats] : kinds)
         std::printf("    %-22s %6llu %10llu\n", kind.c_str(),

@@ -39,6 +39,9 @@ int runVideo(const std::vector<std::string>& args) {
     if (!sink.ok()) return usageError("video", "cannot create " + *poll->csvPath);
     if (!session.open()) return session.finish(false);
     AppState& state = session.state();
+    // Which memory the second video order reads depends on SET0's calculation mode: without the
+    // sensor's own, a mode that has no spectrum would be assumed and the spectrum left empty.
+    if (GetParameters(session.link(), TransferTarget::Ram, 0) != 1) return session.finish(false);
     const std::pair<const char*, std::size_t> columns[] = {{"video", 256},
                                                            {"spectrum", kSpectrumBins}};
     if (sink.csv()) printResultCsvHeader(sink.out(), columns);

@@ -136,6 +136,12 @@ TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
     EXPECT_EQ(video.exit, 0);
     EXPECT_EQ(video.lines.size(), 5u);
     EXPECT_EQ(video.last(), "Transmission successful  - Line Ok!");
+    // The simulator computes in a mode with a spectrum: its peak is no empty line.
+    for (const std::string& line : video.lines) {
+        if (line.find("spectrum peak") != std::string::npos) {
+            EXPECT_EQ(line.find("(0)"), std::string::npos) << line;
+        }
+    }
 
     const CtlRun echo = kavrelctl({"echo", "--tcp", tcp, "--count", "50"});
     EXPECT_EQ(echo.exit, 0);

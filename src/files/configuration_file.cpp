@@ -13,6 +13,8 @@ constexpr std::string_view kApplication = "APPLICATION";
 constexpr std::string_view kHardwareInfo = "HARDWAREINFO";
 constexpr std::string_view kOptions = "OPTIONS";
 constexpr std::string_view kVerifyWrites = "VERIFY WRITES";
+constexpr std::string_view kSerialDevices = "SERIAL DEVICES";
+constexpr int kMaxComPort = 255;
 
 std::string addressKey(std::size_t entry) {
     return "IP ADDR " + std::to_string(entry);
@@ -38,6 +40,20 @@ std::optional<std::string> cutString(const IniDocument& ini, std::string_view se
     auto text = ini.getString(section, tag);
     if (text && text->size() > maxLength) text->resize(maxLength);
     return text;
+}
+
+std::string comKey(int port) {
+    return "COM" + std::to_string(port);
+}
+
+SerialDeviceMap readSerialDevices(const IniDocument& ini) {
+    SerialDeviceMap map;
+    for (int port = 1; port <= kMaxComPort; ++port) {
+        const auto device = ini.getString(kSerialDevices, comKey(port));
+        if (device && !device->empty())
+            map.devices[port] = *device;
+    }
+    return map;
 }
 
 std::optional<PanelPlacement> readPlacement(const IniDocument& ini) {
@@ -84,6 +100,7 @@ ConfigurationValues configurationFromIni(const IniDocument& ini,
     v.panel = readPlacement(ini);
     if (const auto verify = intInRange(ini, kOptions, kVerifyWrites, 0, 1))
         v.verifyWrites = *verify == 1;
+    v.serialDevices = readSerialDevices(ini);
     return v;
 }
 
@@ -133,6 +150,8 @@ IniDocument configurationToIni(const ConfigurationValues& values) {
     const bool knownType = values.hardwareType >= 1 && values.hardwareType <= 3;
     ini.putInt(kHardwareInfo, "Hardware-Type", knownType ? values.hardwareType : 0);
     if (values.verifyWrites) ini.putInt(kOptions, kVerifyWrites, 1);
+    for (const auto& [port, device] : values.serialDevices.devices)
+        if (port >= 1 && port <= kMaxComPort) ini.putString(kSerialDevices, comKey(port), device);
     return ini;
 }
 

@@ -7,6 +7,7 @@
 
 #include "main/app_state.h"
 #include "platform/ini_file.h"
+#include "platform/serial_device_name.h"
 
 namespace kavrel {
 
@@ -45,6 +46,9 @@ struct ConfigurationValues {
     // "OPTIONS" / "VERIFY WRITES" 0 or 1; written only when on, so a file of a program that
     // never turned it on stays as it always was.
     bool verifyWrites = false;
+    // "SERIAL DEVICES" / "COM<n>": the device a COM port number opens instead of
+    // /dev/ttyS<n-1>, such as a USB adapter; the section is written only when it maps a port.
+    SerialDeviceMap serialDevices;
 };
 
 enum class ConfigurationSource {

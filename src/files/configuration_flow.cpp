@@ -5,6 +5,7 @@
 
 #include "files/configuration_file.h"
 #include "link/connection_page.h"
+#include "link/link.h"
 #include "main/main_window.h"
 
 namespace kavrel {
@@ -60,6 +61,7 @@ void readConfiguration(MainWindow& window) {
     s.ipAddress = v.ipAddress;
     s.portNumberText = v.portNumberText;
     s.verifyWrites = v.verifyWrites;
+    window.link().setSerialDeviceMap(v.serialDevices);
     window.connectionPage().setAddressList(v.addressList);
     if (v.panel) restorePlacement(window, *v.panel);
     window.connectionPage().showSettings();
@@ -81,6 +83,7 @@ void writeConfiguration(MainWindow& window) {
     v.panel = currentPlacement(window);
     v.hardwareType = s.hardwareType;
     v.verifyWrites = s.verifyWrites;
+    v.serialDevices = window.link().serialDeviceMap();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) window.showStatus("Configuration file not saved: " + outcome.message);
 }

@@ -179,6 +179,16 @@ TEST(ConfigurationFile, VerifyWritesIsOffByDefaultAndWrittenOnlyWhenOn) {
     EXPECT_TRUE(readConfigurationFile(dir.file("none.ini"), on).values.verifyWrites);
 }
 
+TEST(ConfigurationFile, SerialDevicesMapComPortsAndAreWrittenOnlyWhenSome) {
+    EXPECT_FALSE(configurationToIni({}).hasSection("SERIAL DEVICES"));
+    const ConfigurationValues read = fromText(
+        "[SERIAL DEVICES]\nCOM7 = \"/dev/ttyUSB0\"\ncom2 = /dev/ttyACM1\nCOM3 = \"\"\n"
+        "COM0 = /dev/null\nCOM256 = /dev/null\n");
+    EXPECT_EQ(read.serialDevices.devices,
+              (std::map<int, std::string>{{2, "/dev/ttyACM1"}, {7, "/dev/ttyUSB0"}}));
+    EXPECT_EQ(fromText(configurationToIni(read).toText()).serialDevices, read.serialDevices);
+}
+
 TEST(ConfigurationFile, MissingAndUnreadableFilesGiveTheLinkDefaults) {
     TempDir dir;
     ConfigurationValues start;

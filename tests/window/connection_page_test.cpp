@@ -220,10 +220,10 @@ TEST(ConnectionPageSerial, ConnectAndChangeBaudRateOverThePseudoTerminal) {
     const std::string pty = s.dir.file("sensor-tty");
     auto sim = startSimulator(pty);
     ASSERT_TRUE(sim) << "kavrel-sim did not start";
-    s.writeConfig(kQuickStart);
+    // The configuration names the device COM 7 opens, as for a USB adapter.
+    s.writeConfig(std::string(kQuickStart) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty + "\"\r\n");
     s.start();
     MainWindow& w = s.window();
-    w.link().setSerialDeviceMap({{{7, pty}}});
     w.connection.NUMrs232comport->setValue(7);
     setRingValue(w.connection.DROPBaudRate, 4);
     w.connection.CBTNTryToConnect->click();

@@ -24,8 +24,14 @@ later_figures=(
   "startup|start-up time until the main window shows"
 )
 
-# Window benchmarks draw without a screen.
+# Window benchmarks draw without a screen, with a runtime directory of their own so Qt has
+# nothing to say about a missing one.
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+own_runtime_dir=""
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  own_runtime_dir="$(mktemp -d)"
+  export XDG_RUNTIME_DIR="$own_runtime_dir"
+fi
 
 # ---- build ----------------------------------------------------------------------------------
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
@@ -62,7 +68,7 @@ if ((${#programs[@]} == 0)); then
 fi
 
 figures="$logs/figures.txt" # program <tab> FIGURE line
-trap 'rm -f "$report.tmp"' EXIT
+trap 'rm -f "$report.tmp"; [[ -z "$own_runtime_dir" ]] || rm -rf "$own_runtime_dir"' EXIT
 status_rows="$logs/programs.txt"
 : >"$figures"
 : >"$status_rows"
@@ -202,7 +208,8 @@ figure_rows() { # $1: "main" for the figures of today, "later" for those of late
     echo
     echo '```'
     grep -v '^FIGURE ' "$logs/$name.out" || true
-    cat "$logs/$name.err"
+    # The offscreen platform's notice about window size hints says nothing about the figures.
+    grep -v 'does not support propagateSizeHints' "$logs/$name.err" || true
     echo '```'
   done
 } >"$report.tmp"

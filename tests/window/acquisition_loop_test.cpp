@@ -8,7 +8,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <fstream>
-#include <sstream>
 
 #include "acquisition/acquisition_commands.h"
 #include "acquisition/acquisition_cycle.h"
@@ -86,18 +85,7 @@ class AcquisitionLoopTest : public ::testing::Test {
         return out;
     }
     // The order byte of every request the simulator received, in arrival order.
-    std::vector<int> ordersOnWire() const {
-        std::ifstream log(logPath_);
-        std::vector<int> orders;
-        std::string line;
-        while (std::getline(log, line)) {
-            std::istringstream bytes(line);
-            std::string start;
-            std::string order;
-            if (bytes >> start >> order) orders.push_back(std::stoi(order, nullptr, 16));
-        }
-        return orders;
-    }
+    std::vector<int> ordersOnWire() const { return loggedOrders(logPath_); }
     QColor statusColour() { return w().ui.STRINGstatus->palette().color(QPalette::Text); }
 
     WindowSession s_;

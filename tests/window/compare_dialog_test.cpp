@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
-#include <sstream>
 
 #include "config/parameter_file.h"
 #include "config/parameter_panel.h"
@@ -193,18 +192,7 @@ class CompareWithSensorTest : public CompareTest {
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
     }
     // The order byte of every request the simulator received, in arrival order.
-    std::vector<int> ordersOnWire() const {
-        std::ifstream log(logPath_);
-        std::vector<int> orders;
-        std::string line;
-        while (std::getline(log, line)) {
-            std::istringstream bytes(line);
-            std::string start;
-            std::string order;
-            if (bytes >> start >> order) orders.push_back(std::stoi(order, nullptr, 16));
-        }
-        return orders;
-    }
+    std::vector<int> ordersOnWire() const { return loggedOrders(logPath_); }
     std::vector<int> ordersSince(std::size_t count) const {
         const std::vector<int> all = ordersOnWire();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};

@@ -110,4 +110,17 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
+std::vector<int> loggedOrders(const std::string& logPath) {
+    std::ifstream log(logPath);
+    std::vector<int> orders;
+    std::string line;
+    while (std::getline(log, line)) {
+        std::istringstream bytes(line);
+        std::string start;
+        std::string order;
+        if (bytes >> start >> order) orders.push_back(std::stoi(order, nullptr, 16));
+    }
+    return orders;
+}
+
 }  // namespace kavrel::test

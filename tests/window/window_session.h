@@ -73,6 +73,9 @@ std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyP
 // Try-to-connect over TCP to the simulator on `port`, as the user does it on the page.
 void connectOverTcp(WindowSession& session, int port);
 
+// The order byte of every request in a simulator's request log (--log), in arrival order.
+std::vector<int> loggedOrders(const std::string& logPath);
+
 // Processes events until `done` or the deadline; true when done.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 

@@ -6,12 +6,14 @@ namespace kavrel::cli {
 namespace {
 
 #define KAVREL_LINK_USAGE " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE]) [--stats]"
+#define KAVREL_LINK_OUTCOME                                                                      \
+    "The last line printed is the status text of the last exchange; --stats prints the link\n"  \
+    "statistics (exchanges, time-outs, bad headers, bad data CRCs, error replies, serial line\n" \
+    "errors) on the line before it.\n"                                                          \
+    "Exit status: 0 success, 1 link or sensor failure, 2 usage error.\n"
 #define KAVREL_LINK_HELP                                                                         \
     "The sensor is reached over TCP (port 5000 when omitted) or a serial device (115200 bit/s\n" \
-    "when omitted). The last line printed is the status text of the last exchange; --stats\n"    \
-    "prints the link statistics (exchanges, time-outs, bad headers, bad data CRCs, error\n"      \
-    "replies, serial line errors) on the line before it.\n"                                      \
-    "Exit status: 0 success, 1 link or sensor failure, 2 usage error.\n"
+    "when omitted).\n" KAVREL_LINK_OUTCOME
 
 }  // namespace
 
@@ -24,7 +26,9 @@ const std::vector<Verb>& sensorVerbs() {
          runIdentify},
         {"pull", "read both sets and teach tables into a parameter file",
          "usage: kavrelctl pull" KAVREL_LINK_USAGE
-         " [--from ram|eeprom] -o FILE\n" KAVREL_LINK_HELP,
+         " [--from ram|eeprom] -o FILE\n"
+         "Reads both sets with their teach tables from the sensor's RAM (default) or EEPROM and\n"
+         "writes them to FILE as a parameter file, which push and the window read.\n" KAVREL_LINK_HELP,
          runPull},
         {"push", "write a parameter file's sets to the sensor",
          "usage: kavrelctl push" KAVREL_LINK_USAGE
@@ -46,7 +50,8 @@ const std::vector<Verb>& sensorVerbs() {
         {"set-baud", "change the sensor's serial rate",
          "usage: kavrelctl set-baud --serial DEVICE [--baud RATE] INDEX\n"
          "INDEX 0..4 = 9600, 19200, 38400, 57600, 115200 bit/s; the port is reopened at the new\n"
-         "rate.\n" KAVREL_LINK_HELP,
+         "rate. --baud is the rate the sensor speaks now (115200 bit/s when omitted).\n"
+         KAVREL_LINK_OUTCOME,
          runSetBaud},
         {"hwinfo", "write the hardware-information file",
          "usage: kavrelctl hwinfo" KAVREL_LINK_USAGE " -o FILE [--access VALUE]\n"

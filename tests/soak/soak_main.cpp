@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -45,6 +46,7 @@ namespace {
 constexpr double kLatenessLimitMs = 100.0;
 // Requests of one video cycle: run result, video, spectrum.
 constexpr std::uint64_t kRequestsPerCycle = 3;
+constexpr int kPixmapCacheKb = 256;
 // kavrel-sim's late-reply default.
 constexpr int kLateReplyMs = 2500;
 
@@ -140,6 +142,10 @@ int runSoak(const Options& options) {
     MainWindow& w = *window;
     w.resize(MainWindow::kDefaultWidth, MainWindow::kDefaultHeight);
     w.show();
+    // Qt's pixmap cache keeps style pixmaps (scroll bars, spin boxes) up to its limit, 10 MB by
+    // default, and a growing connection log feeds it new ones for hours: bounded, but in a soak
+    // of minutes it looks like a leak. Held small, what grows is the program's own memory.
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
     if (!connectTcp(w, state, sim.tcpPort())) {
         std::fprintf(stderr, "no TCP connection to kavrel-sim\n");
         return 1;
@@ -323,9 +329,9 @@ int runSoak(const Options& options) {
         kLatenessLimitMs);
     std::printf(
         "  resident memory       %.1f MB after %d s, %.1f MB at the end (%+.2f %%, bound "
-        "%.0f %%)\n",
+        "%.0f %%; Qt's pixmap cache held at %d KB)\n",
         megabytes(baselineRss), baselineMs / 1000, megabytes(endRss), 100.0 * growth,
-        100.0 * memoryBound);
+        100.0 * memoryBound, kPixmapCacheKb);
     std::printf("  resident memory course (s: MB, connection log lines)\n");
     for (const MemorySample& sample : memoryCourse)
         std::printf("    %5lld: %6.1f MB %6d lines\n", static_cast<long long>(sample.seconds),

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <signal.h>
+
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,14 +15,20 @@ namespace kavrel::testing {
 struct KavrelctlRun {
     int exit = -1;
     std::vector<std::string> lines;
+    std::string last() const { return lines.empty() ? std::string() : lines.back(); }
 };
 
-inline KavrelctlRun runKavrelctl(const std::vector<std::string>& args) {
+// With `interruptWhen`, Ctrl-C (SIGINT) goes to kavrelctl as soon as the condition holds.
+inline KavrelctlRun runKavrelctl(const std::vector<std::string>& args,
+                                 const std::function<bool(QProcess&)>& interruptWhen = nullptr) {
     QStringList list;
     for (const auto& a : args) list << QString::fromStdString(a);
     QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(KAVRELCTL_BINARY, list);
     process.closeWriteChannel();
+    if (interruptWhen && process.waitForStarted(10000) && interruptWhen(process))
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     KavrelctlRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();

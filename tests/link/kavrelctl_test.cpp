@@ -1,13 +1,11 @@
 // kavrelctl's sensor verbs end to end: the binary against the simulator.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QProcess>
-#include <QStringList>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
+#include "kavrelctl_run.h"
 #include "sim/testing/sim_process.h"
 
 namespace kavrel::testing {
@@ -15,35 +13,6 @@ namespace {
 
 using sim::testing::SimProcess;
 using sim::testing::TempDir;
-
-struct CtlRun {
-    int exit = -1;
-    std::vector<std::string> lines;
-    std::string last() const { return lines.empty() ? std::string() : lines.back(); }
-};
-
-// With `interruptWhen`, Ctrl-C (SIGINT) goes to kavrelctl as soon as the condition holds.
-CtlRun kavrelctl(const std::vector<std::string>& args,
-                 const std::function<bool(QProcess&)>& interruptWhen = nullptr) {
-    QStringList list;
-    for (const auto& a : args) list << QString::fromStdString(a);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(KAVRELCTL_BINARY, list);
-    process.closeWriteChannel();
-    if (interruptWhen && process.waitForStarted(10000) && interruptWhen(process))
-        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    CtlRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    std::istringstream out(process.readAllStandardOutput().toStdString());
-    for (std::string line; std::getline(out, line);) run.lines.push_back(line);
-    return run;
-}
 
 std::string tcpOf(const SimProcess& sim) {
     return "127.0.0.1:" + std::to_string(sim.tcpPort());
@@ -57,7 +26,7 @@ std::string fileText(const std::string& path) {
 TEST(Kavrelctl, IdentifyPrintsTheConnectionLog) {
     SimProcess sim({"--tcp", "0"});
     ASSERT_TRUE(sim.ready());
-    const CtlRun ok = kavrelctl({"identify", "--tcp", tcpOf(sim)});
+    const KavrelctlRun ok = runKavrelctl({"identify", "--tcp", tcpOf(sim)});
     EXPECT_EQ(ok.exit, 0);
     EXPECT_EQ(ok.lines, (std::vector<std::string>{
                             "TCP-server-connect successful!", "Echo Check - Line Ok!",
@@ -66,7 +35,7 @@ TEST(Kavrelctl, IdentifyPrintsTheConnectionLog) {
 
     SimProcess newer({"--tcp", "0", "--fw-version", "220"});
     ASSERT_TRUE(newer.ready());
-    const CtlRun refused = kavrelctl({"identify", "--tcp", tcpOf(newer)});
+    const KavrelctlRun refused = runKavrelctl({"identify", "--tcp", tcpOf(newer)});
     EXPECT_EQ(refused.exit, 1);
     EXPECT_EQ(refused.last(), "Please use KAVREL-Zezir version newer than V2.1 !");
 }
@@ -87,7 +56,7 @@ TEST(Kavrelctl, UsageErrors) {
         {"run", "--tcp", "h", "--bogus", "1"},
     };
     for (const auto& args : cases)
-        EXPECT_EQ(kavrelctl(args).exit, 2) << args[0] << " " << args.back();
+        EXPECT_EQ(runKavrelctl(args).exit, 2) << args[0] << " " << args.back();
 }
 
 TEST(Kavrelctl, PushLaysAFileOverTheSensorsSets) {
@@ -96,18 +65,18 @@ TEST(Kavrelctl, PushLaysAFileOverTheSensorsSets) {
     TempDir dir;
     const std::string first = dir.file("first.ini"), edited = dir.file("edited.ini"),
                       back = dir.file("back.ini");
-    const CtlRun pull = kavrelctl({"pull", "--tcp", tcpOf(sim), "-o", first});
+    const KavrelctlRun pull = runKavrelctl({"pull", "--tcp", tcpOf(sim), "-o", first});
     ASSERT_EQ(pull.exit, 0);
     EXPECT_EQ(pull.last(), "Teach-Table-Set1: Frame received! - Line Ok!");
 
     // Only PSET0's power changes; the file carries nothing else.
     std::ofstream(edited) << "[PSET0]\nPower = 321\n";
-    const CtlRun push =
-        kavrelctl({"push", "--tcp", tcpOf(sim), "--to", "ram", "-i", edited, "--set", "0"});
+    const KavrelctlRun push =
+        runKavrelctl({"push", "--tcp", tcpOf(sim), "--to", "ram", "-i", edited, "--set", "0"});
     EXPECT_EQ(push.exit, 0);
     EXPECT_EQ(push.last(), "Transmission successful [SET0] - Line Ok!");
 
-    ASSERT_EQ(kavrelctl({"pull", "--tcp", tcpOf(sim), "-o", back}).exit, 0);
+    ASSERT_EQ(runKavrelctl({"pull", "--tcp", tcpOf(sim), "-o", back}).exit, 0);
     std::string expected = fileText(first);
     const auto at = expected.find("Power = ");
     ASSERT_NE(at, std::string::npos);
@@ -121,8 +90,8 @@ TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
     TempDir dir;
     const std::string tcp = tcpOf(sim);
 
-    const CtlRun run =
-        kavrelctl({"run", "--tcp", tcp, "--cycles", "3", "--csv", dir.file("run.csv")});
+    const KavrelctlRun run =
+        runKavrelctl({"run", "--tcp", tcp, "--cycles", "3", "--csv", dir.file("run.csv")});
     EXPECT_EQ(run.exit, 0);
     EXPECT_EQ(run.last(), "Transmission successful - Line Ok!");
     std::istringstream csv(fileText(dir.file("run.csv")));
@@ -132,7 +101,7 @@ TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
     EXPECT_EQ(rows[0].rfind("cycle,row,freq,ampl", 0), 0u);
     EXPECT_EQ(rows[3].rfind("3,", 0), 0u);
 
-    const CtlRun video = kavrelctl({"video", "--tcp", tcp, "--cycles", "2"});
+    const KavrelctlRun video = runKavrelctl({"video", "--tcp", tcp, "--cycles", "2"});
     EXPECT_EQ(video.exit, 0);
     EXPECT_EQ(video.lines.size(), 5u);
     EXPECT_EQ(video.last(), "Transmission successful  - Line Ok!");
@@ -143,20 +112,20 @@ TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
         }
     }
 
-    const CtlRun echo = kavrelctl({"echo", "--tcp", tcp, "--count", "50"});
+    const KavrelctlRun echo = runKavrelctl({"echo", "--tcp", tcp, "--count", "50"});
     EXPECT_EQ(echo.exit, 0);
     ASSERT_EQ(echo.lines.size(), 2u);
     EXPECT_NE(echo.lines[0].find("median"), std::string::npos);
     EXPECT_NE(echo.lines[0].find("p99"), std::string::npos);
     EXPECT_EQ(echo.last(), "Echo Check - Line Ok!");
 
-    const CtlRun teach = kavrelctl({"teach", "--tcp", tcp, "--set", "1", "--row", "3"});
+    const KavrelctlRun teach = runKavrelctl({"teach", "--tcp", tcp, "--set", "1", "--row", "3"});
     EXPECT_EQ(teach.exit, 0);
     EXPECT_EQ(teach.last(), "TEACH new spectrum ... -> Ok!");
-    EXPECT_EQ(kavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "3"}).last(),
+    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "3"}).last(),
               "RESET RAM-spectra: 3  -> Ok!");
 
-    const CtlRun hwinfo = kavrelctl({"hwinfo", "--tcp", tcp, "-o", dir.file("hw.ini")});
+    const KavrelctlRun hwinfo = runKavrelctl({"hwinfo", "--tcp", tcp, "-o", dir.file("hw.ini")});
     EXPECT_EQ(hwinfo.exit, 0);
     EXPECT_EQ(hwinfo.last(), "Transmission [HW-INFO-FILE] successful!");
     EXPECT_NE(fileText(dir.file("hw.ini")).find("[HARDWARE INFO]"), std::string::npos);
@@ -166,24 +135,24 @@ TEST(Kavrelctl, SerialVerbsAndBaudChange) {
     TempDir dir;
     SimProcess pty({"--pty", dir.file("pty")});
     ASSERT_TRUE(pty.ready());
-    EXPECT_EQ(kavrelctl({"echo", "--serial", pty.ptyPath(), "--count", "5"}).exit, 0);
-    const CtlRun change = kavrelctl({"set-baud", "--serial", pty.ptyPath(), "3"});
+    EXPECT_EQ(runKavrelctl({"echo", "--serial", pty.ptyPath(), "--count", "5"}).exit, 0);
+    const KavrelctlRun change = runKavrelctl({"set-baud", "--serial", pty.ptyPath(), "3"});
     EXPECT_EQ(change.exit, 0);
     EXPECT_EQ(change.last(), "RS232 open-com-port: successful!");
-    EXPECT_EQ(kavrelctl({"echo", "--serial", pty.ptyPath(), "--baud", "57600"}).exit, 0);
+    EXPECT_EQ(runKavrelctl({"echo", "--serial", pty.ptyPath(), "--baud", "57600"}).exit, 0);
 }
 
 TEST(Kavrelctl, FailuresAndCtrlC) {
     SimProcess silent({"--tcp", "0", "--fault", "no-reply"});
     ASSERT_TRUE(silent.ready());
-    const CtlRun failed = kavrelctl({"run", "--tcp", tcpOf(silent), "--cycles", "1"});
+    const KavrelctlRun failed = runKavrelctl({"run", "--tcp", tcpOf(silent), "--cycles", "1"});
     EXPECT_EQ(failed.exit, 1);
     EXPECT_EQ(failed.last(), "TCP-Server-error!");
 
     SimProcess sim({"--tcp", "0"});
     ASSERT_TRUE(sim.ready());
     // Interrupted once results flow: the poll stops cleanly after the exchange in progress.
-    const CtlRun stopped = kavrelctl({"run", "--tcp", tcpOf(sim)}, [](QProcess& p) {
+    const KavrelctlRun stopped = runKavrelctl({"run", "--tcp", tcpOf(sim)}, [](QProcess& p) {
         for (int i = 0; i < 100 && p.bytesAvailable() < 200; ++i) p.waitForReadyRead(100);
         return p.bytesAvailable() >= 200;
     });
@@ -195,7 +164,7 @@ TEST(Kavrelctl, FailuresAndCtrlC) {
     TempDir dir;
     SimProcess logged({"--tcp", "0", "--fault", "no-reply", "--log", dir.file("requests.log")});
     ASSERT_TRUE(logged.ready());
-    const CtlRun cut = kavrelctl({"echo", "--tcp", tcpOf(logged)}, [&](QProcess& p) {
+    const KavrelctlRun cut = runKavrelctl({"echo", "--tcp", tcpOf(logged)}, [&](QProcess& p) {
         for (int i = 0; i < 200 && fileText(dir.file("requests.log")).empty(); ++i)
             p.waitForFinished(50);
         return !fileText(dir.file("requests.log")).empty();

@@ -32,6 +32,15 @@ constexpr double kSplitGrabPixels = 6.0;
 constexpr Rgb kStoredSpectrumColour = 0x008000;
 constexpr Rgb kCursorRed = 0xD00000;
 constexpr Rgb kFirMagenta = 0xC000C0;
+
+// A projection of the 2D or 3D page at the current result: its ranges and the result's cursor.
+void showProjection(DisplayGraph& projection, const ProjectionView& view) {
+    projection.setXRange(view.x);
+    projection.setYRange(view.y);
+    projection.setXLabelScale(view.xLabelScale);
+    projection.cursor(1).moveTo(view.cursor);
+    projection.redraw();
+}
 constexpr Rgb kSplitOrange = 0xFF8000;
 constexpr Rgb kTaughtBlue = 0x0000C0;
 const QColor kLampOn(0x00, 0xE0, 0x00);
@@ -340,15 +349,8 @@ void EvaluationDisplay::ShowCurrentResult2D() {
     const AppState& s = window_.state();
     const CurrentResult2D view = planCurrentResult2D(
         s.runResult, s.teachExtents, window_.eval2d.CHKzoom->isChecked(), s.currentTeachTable());
-    for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
-        const ProjectionView& p = view.projections[g];
-        DisplayGraph& projection = graph2D(g);
-        projection.setXRange(p.x);
-        projection.setYRange(p.y);
-        projection.setXLabelScale(p.xLabelScale);
-        projection.cursor(1).moveTo(p.cursor);
-        projection.redraw();
-    }
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g)
+        showProjection(graph2D(g), view.projections[g]);
     exposure().setXRange(kExposureGraphX);
     exposure().setYRange(view.exposureY);
     if (view.matchedBand) {
@@ -363,15 +365,8 @@ void EvaluationDisplay::ShowCurrentResult2D() {
 void EvaluationDisplay::ShowCurrentResult3D() {
     const AppState& s = window_.state();
     const CurrentResult3D view = planCurrentResult3D(s.runResult, s.teachExtents);
-    for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
-        const ProjectionView& p = view.projections[g];
-        DisplayGraph& projection = graph3D(g);
-        projection.setXRange(p.x);
-        projection.setYRange(p.y);
-        projection.setXLabelScale(p.xLabelScale);
-        projection.cursor(1).moveTo(p.cursor);
-        projection.redraw();
-    }
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g)
+        showProjection(graph3D(g), view.projections[g]);
 }
 
 bool EvaluationDisplay::autoscaleOn(SpectrumGraph which) const {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/evaluation_display.h"
-#include "config/mode_layout_view.h"
-#include "main/main_window.h"
-#include "main/start_up.h"
-#include "platform/dialogs.h"
+#include "window/acquisition/evaluation_display.h"
+#include "window/panel/mode_layout_view.h"
+#include "window/main_window.h"
+#include "window/start_up.h"
+#include "window/widgets/dialogs.h"
 #include "sim/testing/sim_process.h"
 
 namespace kavrel::bench {

@@ -12,7 +12,7 @@
 #include "figure_line.h"
 #include "link/exchange.h"
 #include "link/link.h"
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"

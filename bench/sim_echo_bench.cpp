@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "figure_reporter.h"
-#include "link/frame.h"
-#include "link/orders.h"
+#include "core/protocol/frame.h"
+#include "core/protocol/orders.h"
 #include "sim/sensor_model.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"

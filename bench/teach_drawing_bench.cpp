@@ -2,9 +2,9 @@
 // table, against the few milliseconds a graph takes to draw.
 #include <benchmark/benchmark.h>
 
-#include "acquisition/current_result.h"
-#include "acquisition/spectrum_plot.h"
-#include "acquisition/teach_drawing.h"
+#include "core/acquisition/current_result.h"
+#include "core/acquisition/spectrum_plot.h"
+#include "core/acquisition/teach_drawing.h"
 #include "figure_reporter.h"
 
 namespace kavrel {

@@ -15,13 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "acquisition/acquisition_commands.h"
-#include "acquisition/acquisition_cycle.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "core/acquisition/acquisition_cycle.h"
 #include "bench_window.h"
 #include "figure_line.h"
-#include "link/connection_page.h"
+#include "window/connection_page.h"
 #include "link/link.h"
-#include "platform/control_values.h"
+#include "window/widgets/control_values.h"
 
 namespace kavrel::bench {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "hex_text.h"
-#include "link/crc8.h"
-#include "link/frame.h"
-#include "link/orders.h"
+#include "core/protocol/crc8.h"
+#include "core/protocol/frame.h"
+#include "core/protocol/orders.h"
 #include "verb.h"
 
 namespace kavrel::cli {

@@ -3,8 +3,8 @@
 
 #include "frame_verbs.h"
 #include "hex_text.h"
-#include "link/crc8.h"
-#include "link/frame.h"
+#include "core/protocol/crc8.h"
+#include "core/protocol/frame.h"
 
 namespace kavrel::cli {
 

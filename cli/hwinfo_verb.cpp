@@ -1,9 +1,9 @@
 // hwinfo: the hardware-information file of an identified sensor.
 #include <iostream>
 
-#include "files/hardware_info_file.h"
+#include "core/files/hardware_info_file.h"
 #include "hex_text.h"
-#include "link/access_value.h"
+#include "core/protocol/access_value.h"
 #include "link/identification.h"
 #include "link/sensor_operations.h"
 #include "sensor_session.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/configuration_diff.h"
+#include "core/config/configuration_diff.h"
 #include "verb.h"
 
 namespace kavrel::cli {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/parameter_file.h"
+#include "core/config/parameter_file.h"
 #include "verb.h"
 #include "verb_args.h"
 

@@ -1,7 +1,7 @@
 // pull: both sets and teach tables from the sensor's RAM or EEPROM into a parameter file.
 #include <iostream>
 
-#include "config/parameter_file.h"
+#include "core/config/parameter_file.h"
 #include "link/sensor_operations.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"

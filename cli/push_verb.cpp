@@ -1,7 +1,7 @@
 // push: a parameter file's values laid over the sensor's own sets and sent back.
 #include <iostream>
 
-#include "config/parameter_file.h"
+#include "core/config/parameter_file.h"
 #include "link/sensor_operations.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"

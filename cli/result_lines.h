@@ -3,7 +3,7 @@
 #include <ostream>
 #include <span>
 
-#include "acquisition/run_result.h"
+#include "core/acquisition/run_result.h"
 
 namespace kavrel::cli {
 

@@ -8,7 +8,7 @@
 
 #include "cli_effects.h"
 #include "link/link.h"
-#include "main/app_state.h"
+#include "core/state/app_state.h"
 #include "verb_args.h"
 
 namespace kavrel::cli {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/twiddle_export.h"
+#include "core/acquisition/twiddle_export.h"
 #include "verb.h"
 
 namespace kavrel::cli {

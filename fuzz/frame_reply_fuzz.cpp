@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "link/crc8.h"
-#include "link/frame.h"
+#include "core/protocol/crc8.h"
+#include "core/protocol/frame.h"
 
 using namespace kavrel;
 

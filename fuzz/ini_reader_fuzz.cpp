@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/ini_document.h"
-#include "platform/ini_text.h"
+#include "core/ini/ini_document.h"
+#include "core/ini/ini_text.h"
 
 using namespace kavrel;
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "config/parameter_file.h"
+#include "core/config/parameter_file.h"
 
 using namespace kavrel;
 

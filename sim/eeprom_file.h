@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "config/parameter_set.h"
+#include "core/config/parameter_set.h"
 
 namespace kavrel::sim {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <charconv>
 
-#include "link/crc8.h"
-#include "link/frame.h"
-#include "link/orders.h"
+#include "core/protocol/crc8.h"
+#include "core/protocol/frame.h"
+#include "core/protocol/orders.h"
 
 namespace kavrel::sim {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/byte_view.h"
+#include "core/config/byte_view.h"
 
 namespace kavrel::sim {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "link/hardware_record.h"
+#include "core/protocol/hardware_record.h"
 #include "sim/sensor_identity.h"
 
 namespace kavrel::sim {

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "link/frame.h"
+#include "core/protocol/frame.h"
 
 namespace kavrel::sim {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "config/parameter_set.h"
+#include "core/config/parameter_set.h"
 #include "sim/scene.h"
 #include "sim/scene_spectrum.h"
 

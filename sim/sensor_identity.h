@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "link/access_value.h"
-#include "link/hardware_record.h"
+#include "core/protocol/access_value.h"
+#include "core/protocol/hardware_record.h"
 
 namespace kavrel::sim {
 

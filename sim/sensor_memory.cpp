@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "config/byte_view.h"
+#include "core/config/byte_view.h"
 
 namespace kavrel::sim {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "config/parameter_set.h"
+#include "core/config/parameter_set.h"
 #include "sim/scene.h"
 
 namespace kavrel::sim {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "acquisition/run_result.h"
-#include "link/frame.h"
+#include "core/acquisition/run_result.h"
+#include "core/protocol/frame.h"
 #include "sim/scene.h"
 #include "sim/scene_features.h"
 #include "sim/scene_spectrum.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "config/parameter_set.h"
+#include "core/config/parameter_set.h"
 #include "sim/scene_features.h"
 
 namespace kavrel::sim {

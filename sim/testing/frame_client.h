@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "link/frame.h"
+#include "core/protocol/frame.h"
 
 namespace kavrel::sim::testing {
 

@@ -2,7 +2,7 @@
 
 #include "link/exchange.h"
 #include "link/link.h"
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 
 namespace kavrel {
 

@@ -1,7 +1,7 @@
 #include "link/exchange.h"
 
 #include "link/link.h"
-#include "link/request.h"
+#include "core/protocol/request.h"
 
 namespace kavrel {
 

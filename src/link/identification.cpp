@@ -4,11 +4,11 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "config/byte_view.h"
+#include "core/config/byte_view.h"
 #include "link/exchange.h"
-#include "link/identification_rules.h"
+#include "core/protocol/identification_rules.h"
 #include "link/link.h"
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 
 namespace kavrel {

@@ -14,9 +14,9 @@
 #include <span>
 #include <utility>
 
-#include "link/crc8.h"
-#include "link/frame.h"
-#include "link/link_texts.h"
+#include "core/protocol/crc8.h"
+#include "core/protocol/frame.h"
+#include "core/protocol/link_texts.h"
 
 namespace kavrel {
 

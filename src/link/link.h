@@ -7,9 +7,9 @@
 #include <string>
 
 #include "link/link_effects.h"
-#include "link/link_statistics.h"
-#include "main/app_state.h"
-#include "platform/serial_device_name.h"
+#include "core/protocol/link_statistics.h"
+#include "core/state/app_state.h"
+#include "core/files/serial_device_name.h"
 
 class QEventLoop;
 class QSerialPort;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/parameter_set.h"
+#include "core/config/parameter_set.h"
 
 namespace kavrel {
 

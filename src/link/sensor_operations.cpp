@@ -3,12 +3,12 @@
 #include <optional>
 #include <utility>
 
-#include "config/byte_view.h"
+#include "core/config/byte_view.h"
 #include "link/exchange.h"
 #include "link/link.h"
-#include "link/orders.h"
-#include "link/sensor_command_rules.h"
-#include "link/write_verification.h"
+#include "core/protocol/orders.h"
+#include "core/protocol/sensor_command_rules.h"
+#include "core/protocol/write_verification.h"
 
 namespace kavrel {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "link/write_verification.h"
-#include "main/app_state.h"
+#include "core/protocol/write_verification.h"
+#include "core/state/app_state.h"
 
 namespace kavrel {
 

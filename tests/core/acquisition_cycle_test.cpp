@@ -1,4 +1,4 @@
-#include "acquisition/acquisition_cycle.h"
+#include "core/acquisition/acquisition_cycle.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "config/parameter_file.h"
-#include "files/configuration_file.h"
-#include "files/hardware_info_file.h"
+#include "core/config/parameter_file.h"
+#include "core/files/configuration_file.h"
+#include "core/files/hardware_info_file.h"
 #include "temp_dir.h"
 
 namespace kavrel {

@@ -1,4 +1,4 @@
-#include "config/column_layout.h"
+#include "core/config/column_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/compare_table.h"
+#include "core/config/compare_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/configuration_diff.h"
+#include "core/config/configuration_diff.h"
 
 #include <gtest/gtest.h>
 

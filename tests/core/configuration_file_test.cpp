@@ -1,4 +1,4 @@
-#include "files/configuration_file.h"
+#include "core/files/configuration_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "link/crc8.h"
+#include "core/protocol/crc8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "acquisition/current_result.h"
+#include "core/acquisition/current_result.h"
 
 #include <gtest/gtest.h>
 

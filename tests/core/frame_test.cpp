@@ -1,12 +1,12 @@
-#include "link/frame.h"
+#include "core/protocol/frame.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "link/crc8.h"
-#include "link/orders.h"
+#include "core/protocol/crc8.h"
+#include "core/protocol/orders.h"
 
 namespace kavrel {
 namespace {

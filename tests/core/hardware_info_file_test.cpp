@@ -1,11 +1,11 @@
-#include "files/hardware_info_file.h"
+#include "core/files/hardware_info_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "config/byte_view.h"
-#include "link/hardware_record.h"
+#include "core/config/byte_view.h"
+#include "core/protocol/hardware_record.h"
 #include "temp_dir.h"
 
 namespace kavrel {

@@ -1,10 +1,10 @@
-#include "platform/ini_document.h"
+#include "core/ini/ini_document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/ini_text.h"
+#include "core/ini/ini_text.h"
 
 namespace kavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "config/mode_pages.h"
+#include "core/config/mode_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "config/panel_controls.h"
+#include "core/config/panel_controls.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "config/mode_texts.h"
+#include "core/config/mode_texts.h"
 
 namespace kavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "config/parameter_rules.h"
+#include "core/config/parameter_rules.h"
 
 #include <gtest/gtest.h>
 

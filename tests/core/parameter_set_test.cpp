@@ -1,15 +1,15 @@
-#include "config/parameter_set.h"
+#include "core/config/parameter_set.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "acquisition/run_result.h"
-#include "config/byte_view.h"
-#include "config/mode_texts.h"
-#include "config/row_colour.h"
-#include "config/units.h"
-#include "link/hardware_record.h"
+#include "core/acquisition/run_result.h"
+#include "core/config/byte_view.h"
+#include "core/config/mode_texts.h"
+#include "core/config/row_colour.h"
+#include "core/config/units.h"
+#include "core/protocol/hardware_record.h"
 
 namespace kavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "acquisition/run_result_view.h"
+#include "core/acquisition/run_result_view.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "acquisition/spectrum_plot.h"
-#include "acquisition/video_plot.h"
+#include "core/acquisition/spectrum_plot.h"
+#include "core/acquisition/video_plot.h"
 
 namespace kavrel {
 namespace {

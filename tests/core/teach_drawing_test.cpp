@@ -1,9 +1,9 @@
-#include "acquisition/teach_drawing.h"
+#include "core/acquisition/teach_drawing.h"
 
 #include <gtest/gtest.h>
 
-#include "acquisition/teach_bounds.h"
-#include "config/row_colour.h"
+#include "core/acquisition/teach_bounds.h"
+#include "core/config/row_colour.h"
 
 namespace kavrel {
 namespace {

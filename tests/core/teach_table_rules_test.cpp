@@ -1,4 +1,4 @@
-#include "config/teach_table_rules.h"
+#include "core/config/teach_table_rules.h"
 
 #include <gtest/gtest.h>
 

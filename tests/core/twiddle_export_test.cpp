@@ -1,4 +1,4 @@
-#include "acquisition/twiddle_export.h"
+#include "core/acquisition/twiddle_export.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/unsent_edits.h"
+#include "core/config/unsent_edits.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "config/byte_view.h"
-#include "link/access_value.h"
+#include "core/config/byte_view.h"
+#include "core/protocol/access_value.h"
 #include "link/identification.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"

@@ -1,4 +1,4 @@
-#include "link/identification_rules.h"
+#include "core/protocol/identification_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "sim_link.h"
 
 namespace kavrel::testing {

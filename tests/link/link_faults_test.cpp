@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/exchange.h"
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"
 

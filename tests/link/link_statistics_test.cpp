@@ -6,7 +6,7 @@
 
 #include "kavrelctl_run.h"
 #include "link/exchange.h"
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "sim_link.h"
 
 namespace kavrel {

@@ -1,10 +1,10 @@
-#include "link/sensor_command_rules.h"
+#include "core/protocol/sensor_command_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "link/link_texts.h"
-#include "link/request.h"
-#include "platform/serial_device_name.h"
+#include "core/protocol/link_texts.h"
+#include "core/protocol/request.h"
+#include "core/files/serial_device_name.h"
 
 namespace kavrel {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "config/byte_view.h"
-#include "link/access_value.h"
-#include "link/orders.h"
+#include "core/config/byte_view.h"
+#include "core/protocol/access_value.h"
+#include "core/protocol/orders.h"
 #include "sim_link.h"
 
 namespace kavrel::testing {

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "link/frame.h"
+#include "core/protocol/frame.h"
 
 namespace kavrel::testing {
 

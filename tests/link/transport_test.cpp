@@ -8,7 +8,7 @@
 #include "link/baud_rate_change.h"
 #include "link/exchange.h"
 #include "link/identification.h"
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"
 

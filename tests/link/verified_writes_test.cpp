@@ -2,9 +2,9 @@
 // differently is caught, and the shown records never take the read-back values.
 #include <gtest/gtest.h>
 
-#include "config/parameter_file.h"
+#include "core/config/parameter_file.h"
 #include "kavrelctl_run.h"
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"
 

@@ -1,4 +1,4 @@
-#include "link/write_verification.h"
+#include "core/protocol/write_verification.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "link/frame.h"
-#include "link/orders.h"
+#include "core/protocol/frame.h"
+#include "core/protocol/orders.h"
 
 namespace kavrel::sim {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 
 namespace kavrel::sim {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "link/crc8.h"
-#include "link/orders.h"
+#include "core/protocol/crc8.h"
+#include "core/protocol/orders.h"
 
 namespace kavrel::sim {
 namespace {

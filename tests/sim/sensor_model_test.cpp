@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/byte_view.h"
-#include "link/orders.h"
+#include "core/config/byte_view.h"
+#include "core/protocol/orders.h"
 #include "sim/hw_info_block.h"
 
 namespace kavrel::sim {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "config/byte_view.h"
-#include "config/parameter_set.h"
-#include "link/orders.h"
+#include "core/config/byte_view.h"
+#include "core/config/parameter_set.h"
+#include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
 

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <string>
 
-#include "acquisition/run_result.h"
-#include "config/byte_view.h"
-#include "config/parameter_set.h"
-#include "link/access_value.h"
-#include "link/hardware_record.h"
-#include "link/orders.h"
+#include "core/acquisition/run_result.h"
+#include "core/config/byte_view.h"
+#include "core/config/parameter_set.h"
+#include "core/protocol/access_value.h"
+#include "core/protocol/hardware_record.h"
+#include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <random>
 
-#include "link/orders.h"
+#include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
 

@@ -25,18 +25,18 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acquisition_commands.h"
-#include "acquisition/acquisition_cycle.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "core/acquisition/acquisition_cycle.h"
 #include "bench/figure_line.h"
 #include "event_lateness.h"
 #include "fault_injector.h"
-#include "link/connection_page.h"
+#include "window/connection_page.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "main/main_window.h"
-#include "main/start_up.h"
-#include "platform/control_values.h"
-#include "platform/dialogs.h"
+#include "window/main_window.h"
+#include "window/start_up.h"
+#include "window/widgets/control_values.h"
+#include "window/widgets/dialogs.h"
 #include "resident_memory.h"
 #include "sim/testing/sim_process.h"
 

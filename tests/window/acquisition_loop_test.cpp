@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <fstream>
 
-#include "acquisition/acquisition_commands.h"
-#include "acquisition/acquisition_cycle.h"
-#include "acquisition/display_graph.h"
-#include "acquisition/evaluation_display.h"
-#include "acquisition/spectrum_plot.h"
-#include "acquisition/video_plot.h"
-#include "link/orders.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "core/acquisition/acquisition_cycle.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
+#include "core/acquisition/spectrum_plot.h"
+#include "core/acquisition/video_plot.h"
+#include "core/protocol/orders.h"
 #include "qcustomplot.h"
 #include "window_session.h"
 

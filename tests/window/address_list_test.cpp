@@ -1,4 +1,4 @@
-#include "link/address_list.h"
+#include "core/files/address_list.h"
 
 #include <gtest/gtest.h>
 

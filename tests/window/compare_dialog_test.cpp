@@ -1,4 +1,4 @@
-#include "config/compare_dialog.h"
+#include "window/panel/compare_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <fstream>
 
-#include "config/parameter_file.h"
-#include "config/parameter_panel.h"
-#include "link/orders.h"
+#include "core/config/parameter_file.h"
+#include "window/panel/parameter_panel.h"
+#include "core/protocol/orders.h"
 #include "window_session.h"
 
 namespace kavrel::test {

@@ -1,4 +1,4 @@
-#include "link/connection_page.h"
+#include "window/connection_page.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "link/link.h"
-#include "platform/control_values.h"
-#include "platform/ini_file.h"
+#include "window/widgets/control_values.h"
+#include "core/ini/ini_file.h"
 #include "window_session.h"
 
 namespace kavrel::test {

@@ -1,4 +1,4 @@
-#include "acquisition/evaluation_display.h"
+#include "window/acquisition/evaluation_display.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "acquisition/display_graph.h"
-#include "acquisition/evaluation_features.h"
-#include "acquisition/spectrum_plot.h"
-#include "acquisition/video_plot.h"
-#include "config/mode_layout_view.h"
+#include "window/acquisition/display_graph.h"
+#include "core/acquisition/evaluation_features.h"
+#include "core/acquisition/spectrum_plot.h"
+#include "core/acquisition/video_plot.h"
+#include "window/panel/mode_layout_view.h"
 #include "qcustomplot.h"
 #include "window_session.h"
 

@@ -1,4 +1,4 @@
-#include "config/parameter_panel.h"
+#include "window/panel/parameter_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "config/teach_table_editor.h"
-#include "platform/control_values.h"
-#include "platform/help_popup.h"
+#include "window/panel/teach_table_editor.h"
+#include "window/widgets/control_values.h"
+#include "window/widgets/help_popup.h"
 #include "window_session.h"
 
 namespace kavrel::test {

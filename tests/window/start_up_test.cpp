@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "link/link.h"
-#include "platform/control_values.h"
-#include "platform/ini_file.h"
+#include "window/widgets/control_values.h"
+#include "core/ini/ini_file.h"
 #include "sim/sensor_memory.h"
 #include "window_session.h"
 

@@ -12,11 +12,11 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "acquisition/display_graph.h"
-#include "acquisition/evaluation_display.h"
-#include "acquisition/spectrum_plot.h"
-#include "config/parameter_panel.h"
-#include "config/teach_table_editor.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
+#include "core/acquisition/spectrum_plot.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_table_editor.h"
 #include "link/link.h"
 #include "qcustomplot.h"
 #include "window_session.h"

@@ -1,4 +1,4 @@
-#include "main/transfer_commands.h"
+#include "window/transfer_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/parameter_panel.h"
+#include "window/panel/parameter_panel.h"
 #include "window_session.h"
 
 namespace kavrel::test {

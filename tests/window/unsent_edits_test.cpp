@@ -10,12 +10,12 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "acquisition/display_graph.h"
-#include "acquisition/evaluation_display.h"
-#include "acquisition/spectrum_plot.h"
-#include "config/parameter_panel.h"
-#include "config/teach_table_editor.h"
-#include "config/unsent_edit_marks.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
+#include "core/acquisition/spectrum_plot.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_table_editor.h"
+#include "window/panel/unsent_edit_marks.h"
 #include "window_session.h"
 
 namespace kavrel::test {

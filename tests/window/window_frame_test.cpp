@@ -8,8 +8,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "main/close_on_signal.h"
-#include "platform/help_popup.h"
+#include "window/close_on_signal.h"
+#include "window/widgets/help_popup.h"
 #include "window_session.h"
 
 namespace kavrel::test {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "link/connection_page.h"
-#include "main/start_up.h"
-#include "platform/control_values.h"
+#include "window/connection_page.h"
+#include "window/start_up.h"
+#include "window/widgets/control_values.h"
 
 namespace kavrel::test {
 

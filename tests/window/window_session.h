@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "main/app_state.h"
-#include "main/main_window.h"
-#include "platform/dialogs.h"
+#include "core/state/app_state.h"
+#include "window/main_window.h"
+#include "window/widgets/dialogs.h"
 #include "sim/testing/sim_process.h"
 
 namespace kavrel::test {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+
+#include "core/config/row_colour.h"
+
+namespace kavrel {
+
+// Plain drawing primitives that the display decisions hand to the window, in axis units.
+
+struct AxisRange {
+    double min = 0.0;
+    double max = 0.0;
+
+    friend bool operator==(const AxisRange&, const AxisRange&) = default;
+};
+
+struct PlotPoint {
+    double x = 0.0;
+    double y = 0.0;
+
+    friend bool operator==(const PlotPoint&, const PlotPoint&) = default;
+};
+
+enum class ShapeKind { Rectangle, Ellipse };
+
+// A rectangle, or the full ellipse inscribed in that rectangle. No fill means a transparent one.
+struct PlotShape {
+    ShapeKind kind = ShapeKind::Rectangle;
+    AxisRange x;
+    AxisRange y;
+    Rgb frame = 0x000000;
+    std::optional<Rgb> fill;
+
+    friend bool operator==(const PlotShape&, const PlotShape&) = default;
+};
+
+// An axis set to a manual range, or left to scale itself to the data.
+struct AxisScaling {
+    bool automatic = false;
+    AxisRange range;
+
+    friend bool operator==(const AxisScaling&, const AxisScaling&) = default;
+};
+
+namespace colours {
+inline constexpr Rgb kBlack = 0x000000;
+inline constexpr Rgb kWhite = 0xFFFFFF;
+inline constexpr Rgb kRed = 0xFF0000;
+inline constexpr Rgb kGreen = 0x00FF00;
+inline constexpr Rgb kBlue = 0x0000FF;
+inline constexpr Rgb kDarkGreen = 0x008000;
+inline constexpr Rgb kLightGreen = 0x80FF80;
+}  // namespace colours
+
+}  // namespace kavrel

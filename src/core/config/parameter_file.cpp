@@ -1,0 +1,96 @@
+#include "core/config/parameter_file.h"
+
+namespace kavrel {
+
+const std::array<FileKey<ParameterSet>, 20> kParameterKeys = {{
+    {"Power", &ParameterSet::power},
+    {"Exposure-Time", &ParameterSet::exposureTime},
+    {"Exposure-Mode", &ParameterSet::exposureMode},
+    {"Dig-Out-Mode", &ParameterSet::digOutMode},
+    {"Eval-Mode", &ParameterSet::evalMode},
+    {"Calc-Mode", &ParameterSet::calcMode},
+    {"Video-Mode", &ParameterSet::videoMode},
+    {"Corr-Mode", &ParameterSet::corrMode},
+    {"Corr-Threshold", &ParameterSet::corrThreshold},
+    {"Max-Vector-No", &ParameterSet::maxVectorNo},
+    {"Average", &ParameterSet::average},
+    {"Ext.Trigger-Mode", &ParameterSet::extTriggerMode},
+    {"Spectra Eval-Beg", &ParameterSet::spectraEvalBeg},
+    {"Spectra Eval-End", &ParameterSet::spectraEvalEnd},
+    {"Spectra Area-Split", &ParameterSet::spectraAreaSplit},
+    {"Fir-Filter-Type", &ParameterSet::firFilterType},
+    {"Fir-Filter-Npoint", &ParameterSet::firFilterNpoint},
+    {"RS-232-Mode", &ParameterSet::rs232Mode},
+    {"RS-232-Baudrate", &ParameterSet::rs232Baudrate},
+    {"Hold-Time [ms]", &ParameterSet::holdTime},
+}};
+
+const std::array<FileKey<TeachVector>, 6> kTeachKeys = {{
+    {"Frequency at max. Amplitude", &TeachVector::frequency},
+    {"Amplitude", &TeachVector::amplitude},
+    {"Area1/(Area1+Area2)", &TeachVector::areaRatio},
+    {"Exposure Time", &TeachVector::exposureTime},
+    {"Tolerance", &TeachVector::tolerance},
+    {"Exposure Time Tolerance", &TeachVector::exposureTolerance},
+}};
+
+std::string parameterSectionName(int set) {
+    return "PSET" + std::to_string(set);
+}
+
+std::string teachSectionName(int set, int row) {
+    return "TEACH-VECTOR-SET" + std::to_string(set) + " " + std::to_string(row);
+}
+
+namespace {
+
+template <typename Record, std::size_t N>
+void putRecord(IniDocument& ini, const std::string& section, const Record& record,
+               const std::array<FileKey<Record>, N>& keys) {
+    for (const auto& k : keys) ini.putInt(section, k.key, record.*(k.field));
+}
+
+template <typename Record, std::size_t N>
+void getRecord(const IniDocument& ini, const std::string& section, Record& record,
+               const std::array<FileKey<Record>, N>& keys) {
+    for (const auto& k : keys) {
+        const IniIntLookup found = ini.getInt(section, k.key);
+        // Only the low 16 bits count, so -1 reads as 65535 and 65536 as 0.
+        if (found.found()) record.*(k.field) = static_cast<std::uint16_t>(found.value & 0xFFFF);
+    }
+}
+
+}  // namespace
+
+void writeParameterSections(IniDocument& ini, const SensorConfiguration& config) {
+    for (int set = 0; set < kSetCount; ++set)
+        putRecord(ini, parameterSectionName(set), config.paramSet(set), kParameterKeys);
+    for (int set = 0; set < kSetCount; ++set)
+        for (int row = 0; row < kTeachRows; ++row)
+            putRecord(ini, teachSectionName(set, row), config.teachTable(set).rows[row],
+                      kTeachKeys);
+}
+
+void readParameterSections(const IniDocument& ini, SensorConfiguration& config) {
+    for (int set = 0; set < kSetCount; ++set)
+        getRecord(ini, parameterSectionName(set), config.paramSet(set), kParameterKeys);
+    for (int set = 0; set < kSetCount; ++set)
+        for (int row = 0; row < kTeachRows; ++row)
+            getRecord(ini, teachSectionName(set, row), config.teachTable(set).rows[row],
+                      kTeachKeys);
+}
+
+FileOutcome saveParameterFile(const std::string& path, const SensorConfiguration& config) {
+    IniDocument ini;
+    writeParameterSections(ini, config);
+    return writeIniFile(path, ini);
+}
+
+FileOutcome loadParameterFile(const std::string& path, SensorConfiguration& config) {
+    IniDocument ini;
+    FileOutcome outcome = readIniFile(path, ini);
+    if (outcome.ok()) readParameterSections(ini, config);
+    return outcome;
+}
+
+}  // namespace kavrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/config/panel_controls.h"
+#include "core/config/parameter_set.h"
+#include "core/config/teach_table_rules.h"
+
+namespace kavrel {
+
+// The edits on the panel that have not reached the shown set's record yet: the controls and teach
+// cells whose value differs from it. Values are compared as the controls show them, so a value
+// that only looks different by rounding (an exposure of 1.239 ms in a cell that shows and keeps
+// 1.23) counts as the same, and a record value beyond a control's range counts as the value the
+// control clamps it to.
+struct UnsentEdits {
+    std::array<bool, kPanelControlCount> controls{};
+    // cells[row - 1][column - 1]
+    std::array<std::array<bool, kTeachDataColumns>, kTeachRows> cells{};
+
+    bool control(PanelControl id) const { return controls.at(static_cast<std::size_t>(id)); }
+    bool cell(int row, int column) const {
+        return cells.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1));
+    }
+    int controlCount() const;
+    int cellCount() const;
+    int count() const { return controlCount() + cellCount(); }
+};
+
+// One control: `record` is the shown set as panelValuesFromSet gives it, `panel` what the controls
+// hold.
+bool controlDiffers(PanelControl id, const PanelValues& record, const PanelValues& panel);
+// One cell (column from 1) against the row of the record it shows.
+bool cellDiffers(const TeachVector& recordRow, double cell, int column);
+
+UnsentEdits findUnsentEdits(const ParameterSet& set, const TeachTable& table,
+                            const PanelValues& panel, const TeachTableCells& cells);
+
+// The status-line note of a flow that replaced `count` unsent edits; empty for none.
+std::string droppedEditsText(int count);
+
+}  // namespace kavrel

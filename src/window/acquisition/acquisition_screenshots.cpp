@@ -1,0 +1,110 @@
+#include "window/acquisition/acquisition_screenshots.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/evaluation_display.h"
+#include "window/panel/mode_layout_view.h"
+#include "window/panel/parameter_panel.h"
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window/main_window.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr int kStepMs = 1500;
+constexpr std::uint16_t kMode2D = 5;   // FREQ/AMPL + EXPT
+constexpr std::uint16_t kMode3D = 11;  // FREQ/AREA/AMPL
+constexpr std::size_t kVectors = 7;
+
+std::uint16_t around(int value, int offset) {
+    return static_cast<std::uint16_t>(std::max(value + offset, 20));
+}
+
+// Vectors spread around the current measurement, the middle one on it, so the sensor matches.
+void teachAroundCurrentResult(AppState& s) {
+    const RunResult& r = s.runResult;
+    ParameterSet& params = s.currentParams();
+    params.maxVectorNo = kVectors;
+    for (std::size_t i = 0; i < kVectors; ++i) {
+        const int step = static_cast<int>(i) - 3;
+        TeachVector& v = s.currentTeachTable().rows[i];
+        v.frequency = around(r.freq, 90 * step);
+        v.amplitude = around(r.ampl, 160 * step + (step % 2) * 60);
+        v.areaRatio = around(r.area, -120 * step);
+        v.vlen = around(r.vlen, 30 * step);
+        v.dmmv = around(r.dmmv, 20 * step);
+        v.exposureTime = around(r.exposure / 10, 40 * step);
+        v.tolerance = 120;
+        v.exposureTolerance = 150;
+    }
+}
+
+void useMode(MainWindow& window, std::uint16_t calcMode, int page) {
+    AppState& s = window.state();
+    s.currentParams().calcMode = calcMode;
+    window.panel().showParameterSet(s.currentSet);
+    showModePageLayout(window, showModePages(calcMode));
+    window.evaluation().drawTeachVectorsForMode(calcMode, s.currentTeachTable());
+    window.ui.TABdisplay->setCurrentIndex(page);
+}
+
+}  // namespace
+
+bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
+    AppState& s = window.state();
+    if (FetchRunResult(window.link()) != 1) return false;
+    teachAroundCurrentResult(s);
+    s.currentParams().calcMode = kMode2D;
+    if (SendParameters(window.link(), TransferTarget::Ram, s.currentSet) != 1) return false;
+    useMode(window, kMode2D, 0);
+
+    const QDir dir(QString::fromStdString(directory));
+    bool saved = true;
+    auto grab = [&window, &dir, &saved](const char* name) {
+        saved = window.grab().save(dir.filePath(QString::fromLatin1(name))) && saved;
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] {
+            grab("display-overview.png");
+            window.ui.TABdisplay->setCurrentIndex(1);
+        },
+        [&] {
+            grab("display-spectrum.png");
+            window.ui.TABdisplay->setCurrentIndex(2);
+        },
+        [&] {
+            grab("display-video.png");
+            window.ui.TABdisplay->setCurrentIndex(3);
+        },
+        [&] {
+            grab("display-eval2d.png");
+            // The sensor evaluates the 3D mode from the next cycle on.
+            useMode(window, kMode3D, 4);
+            s.sendRequest = 1;
+        },
+        [&] {
+            grab("display-eval3d.png");
+            window.ui.BTNStop->click();
+        },
+    };
+    std::size_t next = 0;
+    QTimer timer;
+    timer.setInterval(kStepMs);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (next < steps.size()) steps[next++]();
+    });
+    timer.start();
+    window.ui.BTNVideo->click();
+    timer.stop();
+    return saved && next == steps.size();
+}
+
+}  // namespace kavrel

@@ -1,0 +1,518 @@
+#include "window/acquisition/evaluation_display.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/acquisition/acquisition_cycle.h"
+#include "core/acquisition/current_result.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/recording.h"
+#include "core/acquisition/run_result_view.h"
+#include "core/acquisition/spectrum_plot.h"
+#include "core/acquisition/teach_drawing.h"
+#include "core/acquisition/video_plot.h"
+#include "window/panel/mode_layout_view.h"
+#include "core/config/panel_controls.h"
+#include "window/panel/unsent_edit_marks.h"
+#include "window/main_window.h"
+#include "window/widgets/control_values.h"
+#include "qcustomplot.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr int kSplitCursor = 11;
+constexpr int kFirstFirCursor = 3;
+constexpr double kSplitGrabPixels = 6.0;
+constexpr Rgb kStoredSpectrumColour = 0x008000;
+constexpr Rgb kCursorRed = 0xD00000;
+constexpr Rgb kFirMagenta = 0xC000C0;
+
+// A projection of the 2D or 3D page at the current result: its ranges and the result's cursor.
+void showProjection(DisplayGraph& projection, const ProjectionView& view) {
+    projection.setXRange(view.x);
+    projection.setYRange(view.y);
+    projection.setXLabelScale(view.xLabelScale);
+    projection.cursor(1).moveTo(view.cursor);
+    projection.redraw();
+}
+constexpr Rgb kSplitOrange = 0xFF8000;
+constexpr Rgb kTaughtBlue = 0x0000C0;
+const QColor kLampOn(0x00, 0xE0, 0x00);
+const QColor kLampOff(0x50, 0x50, 0x50);
+
+// Cursor 1 marks FREQ, cursor 2 the evaluated point, 3..10 the FIR points, 11 the split.
+constexpr std::array<CursorSpec, 11> kSpectrumCursors = {{
+    {CursorStyle::Vertical, kCursorRed},
+    {CursorStyle::Circle, kCursorRed},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Square, kFirMagenta},
+    {CursorStyle::Vertical, kSplitOrange},
+}};
+constexpr std::array<CursorSpec, 1> kProjectionCursors = {{{CursorStyle::Crosshair, kCursorRed}}};
+constexpr std::array<CursorSpec, 2> kExposureCursors = {{
+    {CursorStyle::Crosshair, kCursorRed},
+    {CursorStyle::Circle, kTaughtBlue},
+}};
+
+void setGraphPlot(DisplayGraph& graph, int index, int count, const double* x, const double* y,
+                  std::size_t n, Rgb colour, QCPGraph::LineStyle style) {
+    QCPGraph* plot = graph.dataPlot(index, count);
+    plot->setPen(QPen(toQColor(colour), 1));
+    plot->setLineStyle(style);
+    plot->setAdaptiveSampling(false);
+    const auto size = static_cast<qsizetype>(n);
+    plot->setData(QVector<double>(x, x + size), QVector<double>(y, y + size), true);
+}
+
+void setLabelColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == colour) return;
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+void showLamp(QLabel* lamp, bool on) {
+    if (lamp->property("lampOn").toBool() == on && lamp->property("lampOn").isValid()) return;
+    lamp->setProperty("lampOn", on);
+    lamp->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px;")
+                            .arg((on ? kLampOn : kLampOff).name()));
+}
+
+void setTableNumber(QTableWidgetItem* item, int value) {
+    const QString text = QString::number(value);
+    if (item->text() != text) item->setText(text);
+}
+
+}  // namespace
+
+struct EvaluationDisplay::Graphs {
+    std::vector<DisplayGraph> spectra;  // as SpectrumGraph
+    std::vector<DisplayGraph> videos;   // as VideoGraph
+    std::vector<DisplayGraph> projections2D;
+    std::vector<DisplayGraph> projections3D;
+    std::optional<DisplayGraph> exposure;
+};
+
+// What the last ShowRunResult marked, so a cycle touches only what changed.
+struct EvaluationDisplay::Marks {
+    std::optional<Rgb> vectorBackground;
+    // The spectrum graph whose split cursor the mouse is dragging.
+    std::optional<SpectrumGraph> dragging;
+};
+
+EvaluationDisplay::EvaluationDisplay(MainWindow& window)
+    : window_(window), graphs_(std::make_unique<Graphs>()), marks_(std::make_unique<Marks>()) {}
+
+EvaluationDisplay::~EvaluationDisplay() = default;
+
+void EvaluationDisplay::setUpGraphs() {
+    MainWindow& w = window_;
+    for (QCustomPlot* plot :
+         {w.overview.GRAPHSpectraSmall, w.spectrum.GRAPHSpectra, w.eval3d.GRAPHspectrumEval})
+        graphs_->spectra.emplace_back(plot, kSpectrumCursors);
+    for (QCustomPlot* plot :
+         {w.overview.GRAPHVideoSmall, w.video.GRAPHVideo, w.eval3d.GRAPHvideoEval})
+        graphs_->videos.emplace_back(plot, std::span<const CursorSpec>{});
+    for (QCustomPlot* plot :
+         {w.eval2d.GRAPHfreqAmpl, w.eval2d.GRAPHfreqArea, w.eval2d.GRAPHfreqVlen,
+          w.eval2d.GRAPHfreqDmmv, w.eval2d.GRAPHvlenAmpl, w.eval2d.GRAPHvlenArea,
+          w.eval2d.GRAPHvlenDmmv})
+        graphs_->projections2D.emplace_back(plot, kProjectionCursors);
+    for (QCustomPlot* plot :
+         {w.eval3d.GRAPHfreqArea3d, w.eval3d.GRAPHfreqAmpl3d, w.eval3d.GRAPHfreqVlen3d,
+          w.eval3d.GRAPHareaAmpl3d, w.eval3d.GRAPHvlenAmpl3d, w.eval3d.GRAPHvlenArea3d,
+          w.eval3d.GRAPHvlenDmmv3d, w.eval3d.GRAPHvlenExpt3d, w.eval3d.GRAPHamplExpt3d,
+          w.eval3d.GRAPHareaExpt3d, w.eval3d.GRAPHdmmvExpt3d})
+        graphs_->projections3D.emplace_back(plot, kProjectionCursors);
+    graphs_->exposure.emplace(w.eval2d.GRAPHexposure, kExposureCursors);
+    exposure().setXRange(kExposureGraphX);
+    exposure().setYRange({0.0, 50.0});
+    for (auto* graphs :
+         {&graphs_->spectra, &graphs_->videos, &graphs_->projections2D, &graphs_->projections3D})
+        for (DisplayGraph& g : *graphs) addSaveGraphAction(window_, g.plot());
+    addSaveGraphAction(window_, exposure().plot());
+
+    // The x labels of the FREQ graphs read in tenths of a line, as NUMresultFreq does.
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g)
+        if (kProjections2D[g].x == Feature::Freq) graph2D(g).setXLabelScale(10.0);
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g)
+        if (kProjections3D[g].x == Feature::Freq) graph3D(g).setXLabelScale(10.0);
+
+    for (SpectrumGraph which : {SpectrumGraph::Small, SpectrumGraph::Large, SpectrumGraph::Eval}) {
+        QCustomPlot* plot = graph(which).plot();
+        QObject::connect(plot, &QCustomPlot::mousePress, plot, [this, which](QMouseEvent* e) {
+            GraphCursor& split = graph(which).cursor(kSplitCursor);
+            marks_->dragging =
+                split.distanceTo(e->position().x(), e->position().y()) <= kSplitGrabPixels
+                    ? std::optional<SpectrumGraph>(which)
+                    : std::nullopt;
+        });
+        QObject::connect(plot, &QCustomPlot::mouseMove, plot, [this, which, plot](QMouseEvent* e) {
+            if (marks_->dragging != which || !(e->buttons() & Qt::LeftButton)) return;
+            const double x = std::clamp(plot->xAxis->pixelToCoord(e->position().x()), 0.0, 127.0);
+            GraphCursor& split = graph(which).cursor(kSplitCursor);
+            split.moveTo({x, split.position().y});
+            graph(which).redraw();
+            splitCursorCallback(which, Event::ValChanged);
+        });
+        QObject::connect(plot, &QCustomPlot::mouseRelease, plot,
+                         [this](QMouseEvent*) { marks_->dragging.reset(); });
+    }
+}
+
+DisplayGraph& EvaluationDisplay::graph(SpectrumGraph which) {
+    return graphs_->spectra.at(static_cast<std::size_t>(which));
+}
+
+DisplayGraph& EvaluationDisplay::graph(VideoGraph which) {
+    return graphs_->videos.at(static_cast<std::size_t>(which));
+}
+
+DisplayGraph& EvaluationDisplay::graph2D(std::size_t index) {
+    return graphs_->projections2D.at(index);
+}
+
+DisplayGraph& EvaluationDisplay::graph3D(std::size_t index) {
+    return graphs_->projections3D.at(index);
+}
+
+DisplayGraph& EvaluationDisplay::exposure() {
+    return *graphs_->exposure;
+}
+
+void EvaluationDisplay::DrawTeachVectors2D() {
+    const AppState& s = window_.state();
+    DrawTeachVectors2D(s.currentParams().calcMode, s.currentTeachTable());
+}
+
+void EvaluationDisplay::DrawTeachVectors3D() {
+    const AppState& s = window_.state();
+    DrawTeachVectors3D(s.currentParams().calcMode, s.currentTeachTable());
+}
+
+void EvaluationDisplay::drawTeachVectorsForMode(std::uint16_t calcMode, const TeachTable& table) {
+    if (drawsTeachVectors3D(calcMode))
+        DrawTeachVectors3D(calcMode, table);
+    else
+        DrawTeachVectors2D(calcMode, table);
+}
+
+void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTable& table) {
+    AppState& s = window_.state();
+    const TeachDrawing2D drawing = planTeachVectors2D(
+        {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
+        DisplayGraph& projection = graph2D(g);
+        projection.clearPlots();
+        projection.plot()->setVisible(g == drawing.visibleProjection);
+        for (const PlotShape& shape : drawing.shapes[g]) projection.addShape(shape);
+        projection.redraw();
+    }
+    exposure().clearPlots();
+    if (drawing.exposureBand) exposure().addShape(*drawing.exposureBand);
+    exposure().redraw();
+    s.teachExtents = drawing.extents;
+    parkSpectrumCursors();
+}
+
+void EvaluationDisplay::DrawTeachVectors3D(std::uint16_t calcMode, const TeachTable& table) {
+    AppState& s = window_.state();
+    for (DisplayGraph& projection : graphs_->projections3D) projection.clearPlots();
+    showModePageLayout(window_, showModePages(calcMode));
+    const TeachDrawing3D drawing = planTeachVectors3D(
+        {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
+        DisplayGraph& projection = graph3D(g);
+        for (const PlotShape& shape : drawing.shapes[g]) projection.addShape(shape);
+        projection.redraw();
+    }
+    s.teachExtents = drawing.extents;
+    parkSpectrumCursors();
+}
+
+void EvaluationDisplay::parkSpectrumCursors() {
+    for (DisplayGraph& spectrum : graphs_->spectra) {
+        spectrum.cursor(1).moveTo(kSpectrumCursorAfterTeachDrawing);
+        spectrum.redraw();
+    }
+}
+
+void EvaluationDisplay::showExposureBand(const TeachVector& vector) {
+    const ExposureBand band = taughtExposureBand(vector);
+    exposure().clearPlots();
+    exposure().addShape(band.band);
+    exposure().cursor(2).moveTo(band.cursor2);
+    exposure().redraw();
+}
+
+void EvaluationDisplay::ShowRunResult(int pageIndex) {
+    const AppState& s = window_.state();
+    RunResultContext context;
+    context.pageIndex = pageIndex;
+    context.set0ExtTriggerMode = s.config.paramSet(0).extTriggerMode;
+    context.currentSet = s.currentSet;
+    context.exposureMode = s.currentParams().exposureMode;
+    context.selectedRow = static_cast<std::uint16_t>(window_.teach.NUMrow->value());
+    const RunResultView view = planRunResult(s.runResult, context);
+
+    window_.setMessageColour(toQColor(view.logAndStatusColour));
+    showIndicators(view);
+    showTableMarks(view);
+    if (view.exposureSliderMs) {
+        const double step = controlSpec(PanelControl::SLIDEexposureTime).step;
+        setSliderValue(window_.pa2.SLIDEexposureTime,
+                       static_cast<int>(std::lround(*view.exposureSliderMs / step)));
+        window_.pa2.TEXTexposureValue->setText(QString::number(*view.exposureSliderMs, 'f', 3));
+    }
+    if (view.powerSlider) {
+        setSliderValue(window_.pa2.SLIDEPower, *view.powerSlider);
+        window_.pa2.TEXTpowerValue->setText(QString::number(*view.powerSlider));
+    }
+    if (view.showCurrentResult2D) ShowCurrentResult2D();
+}
+
+void EvaluationDisplay::showIndicators(const RunResultView& view) {
+    auto& ui = window_.ui;
+    setNumber(ui.NUMresultFreq, view.freq);
+    {
+        const QSignalBlocker blocker(ui.NUMresultExposure);
+        ui.NUMresultExposure->setValue(view.exposureMs);
+    }
+    setNumber(ui.NUMresultAmp, view.ampl);
+    setNumber(ui.NUMresultArea, view.area);
+    setNumber(ui.NUMresultVlen, view.vlen);
+    setNumber(ui.NUMresultDmmv, view.dmmv);
+    setNumber(ui.NUMresultSigned, view.signedResult);
+    setNumber(ui.NUMresultGroup, view.group);
+    setNumber(ui.NUMresultVector, view.vectorValue);
+
+    showLamp(ui.LEDstateA, view.lampA);
+    showLamp(ui.LEDstateB, view.lampB);
+    const QColor setColour = toQColor(view.setLabelColour);
+    setLabelColour(ui.TEXTsetLabel, setColour);
+    if (view.setNameLabelsFollow) {
+        for (QLabel* label :
+             {window_.pa1.TEXTsetName, window_.pa2.TEXTsetName, window_.teach.TEXTsetName})
+            setLabelColour(label, setColour);
+    }
+
+    if (marks_->vectorBackground != view.vectorBackground) {
+        marks_->vectorBackground = view.vectorBackground;
+        QPalette palette = ui.NUMresultVector->palette();
+        palette.setColor(QPalette::Base, toQColor(view.vectorBackground));
+        palette.setColor(QPalette::Text, toQColor(view.vectorText));
+        ui.NUMresultVector->setPalette(palette);
+    }
+}
+
+void EvaluationDisplay::showTableMarks(const RunResultView& view) {
+    QTableWidget* table = window_.teach.TABLEteach;
+    const QColor white = toQColor(colours::kWhite);
+    const QColor green = toQColor(colours::kLightGreen);
+    const int dataColumns = std::min(table->columnCount(), 9);
+    for (int r = 0; r < std::min(table->rowCount(), static_cast<int>(kTeachRows)); ++r) {
+        const QColor& background = r == view.greenRow ? green : white;
+        const bool bold = r == view.boldRow;
+        for (int c = 0; c < dataColumns; ++c) {
+            QTableWidgetItem* item = table->item(r, c);
+            if (!item) continue;
+            if (item->background().color() != background ||
+                item->background().style() != Qt::SolidPattern)
+                item->setBackground(background);
+            if (bold && !item->font().bold()) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+        }
+    }
+    QTableWidget* correlation = window_.teach.TABLEcorrelation;
+    for (int r = 0; r < std::min(correlation->rowCount(), 5); ++r) {
+        if (QTableWidgetItem* item = correlation->item(r, 0))
+            setTableNumber(item, view.correlations[static_cast<std::size_t>(r)]);
+    }
+}
+
+void EvaluationDisplay::ShowCurrentResult2D() {
+    const AppState& s = window_.state();
+    const CurrentResult2D view = planCurrentResult2D(
+        s.runResult, s.teachExtents, window_.eval2d.CHKzoom->isChecked(), s.currentTeachTable());
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g)
+        showProjection(graph2D(g), view.projections[g]);
+    exposure().setXRange(kExposureGraphX);
+    exposure().setYRange(view.exposureY);
+    if (view.matchedBand) {
+        exposure().clearPlots();
+        exposure().addShape(view.matchedBand->band);
+        exposure().cursor(2).moveTo(view.matchedBand->cursor2);
+    }
+    exposure().cursor(1).moveTo(view.exposureCursor1);
+    exposure().redraw();
+}
+
+void EvaluationDisplay::ShowCurrentResult3D() {
+    const AppState& s = window_.state();
+    const CurrentResult3D view = planCurrentResult3D(s.runResult, s.teachExtents);
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g)
+        showProjection(graph3D(g), view.projections[g]);
+}
+
+bool EvaluationDisplay::autoscaleOn(SpectrumGraph which) const {
+    switch (which) {
+        case SpectrumGraph::Small:
+            return window_.overview.CHKspectrumAutoscale->isChecked();
+        case SpectrumGraph::Large:
+            return window_.spectrum.CHKautoscale->isChecked();
+        case SpectrumGraph::Eval:
+            break;
+    }
+    return true;
+}
+
+bool EvaluationDisplay::autoscaleOn(VideoGraph which) const {
+    switch (which) {
+        case VideoGraph::Small:
+            return window_.overview.CHKvideoAutoscale->isChecked();
+        case VideoGraph::Large:
+            return window_.video.CHKautoscale->isChecked();
+        case VideoGraph::Eval:
+            break;
+    }
+    return true;
+}
+
+void EvaluationDisplay::PlotVideo(VideoGraph which) {
+    AppState& s = window_.state();
+    DisplayGraph& g = graph(which);
+    const VideoPlot plot = planVideoPlot(s.videoXValues, s.videoBuffer);
+    setGraphPlot(g, 0, 1, plot.x.data(), plot.y.data(), kVideoSamples, plot.colour,
+                 QCPGraph::lsLine);
+    g.setXRange(plot.xAxis);
+    const AxisScaling y = videoYScaling(which, autoscaleOn(which), s.videoMax);
+    if (y.automatic)
+        g.plot()->graph(0)->rescaleValueAxis(false, false);
+    else
+        g.setYRange(y.range);
+    g.redraw();
+}
+
+void EvaluationDisplay::PlotSpectrum(SpectrumGraph which) {
+    AppState& s = window_.state();
+    const std::optional<SpectrumPlot> plot =
+        planSpectrumPlot(which, autoscaleOn(which), s.currentParams(), s.runResult, s.spectrumPlot);
+    if (!plot) return;
+    DisplayGraph& g = graph(which);
+    // Two styles over the same data: green impulses under a blue line (steps on the 3D page).
+    setGraphPlot(g, 0, 2, plot->x.data(), plot->y.data(), kSpectrumBins, plot->underColour,
+                 QCPGraph::lsImpulse);
+    setGraphPlot(g, 1, 2, plot->x.data(), plot->y.data(), kSpectrumBins, plot->overColour,
+                 which == SpectrumGraph::Eval ? QCPGraph::lsStepCenter : QCPGraph::lsLine);
+    g.setXRange(plot->xAxis);
+    g.setYRange(plot->yAxis);
+    if (plot->cursors.cursor1) g.cursor(1).moveTo(*plot->cursors.cursor1);
+    if (plot->cursors.cursor2) g.cursor(2).moveTo(*plot->cursors.cursor2);
+    for (std::size_t i = 0; i < plot->cursors.fir.size(); ++i)
+        g.cursor(kFirstFirCursor + static_cast<int>(i)).moveTo(plot->cursors.fir[i]);
+    g.redraw();
+}
+
+void EvaluationDisplay::drawVideoCycle(int activePage) {
+    switch (videoCycleDrawing(activePage, window_.state().currentParams().calcMode)) {
+        case VideoCycleDrawing::Spectrum:
+            PlotSpectrum(SpectrumGraph::Large);
+            return;
+        case VideoCycleDrawing::Video:
+            PlotVideo(VideoGraph::Large);
+            return;
+        case VideoCycleDrawing::Evaluation2D:
+            ShowCurrentResult2D();
+            return;
+        case VideoCycleDrawing::Evaluation3DVideo:
+            PlotVideo(VideoGraph::Eval);
+            ShowCurrentResult3D();
+            return;
+        case VideoCycleDrawing::Evaluation3DSpectrum:
+            PlotSpectrum(SpectrumGraph::Eval);
+            ShowCurrentResult3D();
+            return;
+        case VideoCycleDrawing::Overview:
+            PlotVideo(VideoGraph::Small);
+            PlotSpectrum(SpectrumGraph::Small);
+            return;
+    }
+}
+
+void EvaluationDisplay::plotStoredSpectrum(const std::array<std::int16_t, 128>& values) {
+    std::array<double, 128> x{};
+    std::array<double, 128> y{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        x[i] = static_cast<double>(i);
+        y[i] = values[i];
+    }
+    for (SpectrumGraph which : {SpectrumGraph::Small, SpectrumGraph::Large}) {
+        DisplayGraph& g = graph(which);
+        g.clearPlots();
+        setGraphPlot(g, 0, 1, x.data(), y.data(), x.size(), kStoredSpectrumColour,
+                     QCPGraph::lsLine);
+        g.redraw();
+    }
+}
+
+void EvaluationDisplay::showSplitFrequency(std::uint16_t splitTenths) {
+    const PlotPoint at = splitCursorPosition(splitTenths);
+    for (SpectrumGraph which : {SpectrumGraph::Small, SpectrumGraph::Large}) {
+        graph(which).cursor(kSplitCursor).moveTo(at);
+        graph(which).redraw();
+    }
+}
+
+void EvaluationDisplay::CC_GRAPHSpectraSmall(Event event) {
+    if (event == Event::ValChanged) splitCursorMoved(SpectrumGraph::Small);
+}
+
+void EvaluationDisplay::CC_GRAPHSpectra(Event event) {
+    if (event == Event::ValChanged) splitCursorMoved(SpectrumGraph::Large);
+}
+
+void EvaluationDisplay::CC_GRAPHspectrumEval(Event event) {
+    if (event == Event::ValChanged) splitCursorMoved(SpectrumGraph::Eval);
+}
+
+void EvaluationDisplay::splitCursorCallback(SpectrumGraph which, Event event) {
+    switch (which) {
+        case SpectrumGraph::Small:
+            CC_GRAPHSpectraSmall(event);
+            return;
+        case SpectrumGraph::Large:
+            CC_GRAPHSpectra(event);
+            return;
+        case SpectrumGraph::Eval:
+            CC_GRAPHspectrumEval(event);
+            return;
+    }
+}
+
+void EvaluationDisplay::splitCursorMoved(SpectrumGraph which) {
+    const PlotPoint at = graph(which).cursor(kSplitCursor).position();
+    const std::optional<SplitCursorDrag> drag = splitCursorDragged(which, at.x);
+    if (!drag) return;
+    DisplayGraph& mirror = graph(drag->mirrorTo);
+    mirror.cursor(kSplitCursor).moveTo(at);
+    mirror.redraw();
+    setNumber(window_.pa2.NUMsplitfreq, drag->splitFrequency);
+    refreshUnsentControlMarks(window_);
+}
+
+}  // namespace kavrel

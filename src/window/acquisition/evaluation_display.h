@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/config/parameter_set.h"
+#include "window/widgets/event_adapter.h"
+
+class QCustomPlot;
+
+namespace kavrel {
+
+class DisplayGraph;
+class MainWindow;
+struct RunResultView;
+enum class SpectrumGraph;
+enum class VideoGraph;
+
+// The evaluation displays of TABdisplay: the run result on the main panel and the teach table
+// page, the teach vectors and the current measurement in the projection graphs, and the video
+// and spectrum graphs. Every drawing replots its graphs once, queued, so a cycle that touches a
+// graph twice still draws it once.
+class EvaluationDisplay {
+  public:
+    explicit EvaluationDisplay(MainWindow& window);
+    ~EvaluationDisplay();
+
+    // Cursors, styles and the split-cursor drag of every graph; once, after the pages are built.
+    void setUpGraphs();
+
+    // The teach vectors of `table` in the 2D or 3D projection graphs; the number drawn is
+    // maxVectorNo of the displayed set. The overloads without arguments draw the displayed set.
+    void DrawTeachVectors2D(std::uint16_t calcMode, const TeachTable& table);
+    void DrawTeachVectors3D(std::uint16_t calcMode, const TeachTable& table);
+    void DrawTeachVectors2D();
+    void DrawTeachVectors3D();
+    // DrawTeachVectors3D for modes 11..16, DrawTeachVectors2D for the others.
+    void drawTeachVectorsForMode(std::uint16_t calcMode, const TeachTable& table);
+
+    // The latest runResult on PANEL and the teach table page; pageIndex is TABdisplay's page.
+    void ShowRunResult(int pageIndex);
+    void ShowCurrentResult2D();
+    void ShowCurrentResult3D();
+
+    // GRAPHexposure alone shows the band of one teach vector with cursor 2 on its exposure time
+    // (the selected teach-table row).
+    void showExposureBand(const TeachVector& vector);
+
+    // What a video cycle draws on the active page of TABdisplay (only that page is drawn).
+    void drawVideoCycle(int activePage);
+
+    // The intensity profile videoBuffer in one video graph, y scaled after its autoscale switch.
+    void PlotVideo(VideoGraph graph);
+    // spectrumPlot in one spectrum graph with cursors 1..10; nothing in the spectrum-free modes.
+    void PlotSpectrum(SpectrumGraph graph);
+    // A stored spectrum of a teach row: one dark-green plot in GRAPHSpectraSmall and
+    // GRAPHSpectra, nothing else changed.
+    void plotStoredSpectrum(const std::array<std::int16_t, 128>& values);
+    // Cursor 11 of the overview and spectrum graphs at the split frequency (tenths of a line).
+    void showSplitFrequency(std::uint16_t splitTenths);
+
+    // Callbacks of the spectrum and video graphs; a cursor drag raises ValChanged.
+    void CC_GRAPHSpectraSmall(Event event);
+    void CC_GRAPHSpectra(Event event);
+    void CC_GRAPHspectrumEval(Event event);
+
+    // The graph's cursors, shapes and plots, as the drawings left them; tests read them.
+    DisplayGraph& graph(SpectrumGraph which);
+    DisplayGraph& graph(VideoGraph which);
+    DisplayGraph& graph2D(std::size_t index);
+    DisplayGraph& graph3D(std::size_t index);
+    DisplayGraph& exposure();
+
+  private:
+    struct Graphs;
+    struct Marks;
+
+    void splitCursorMoved(SpectrumGraph graph);
+    void splitCursorCallback(SpectrumGraph graph, Event event);
+    void parkSpectrumCursors();
+    void showIndicators(const RunResultView& view);
+    void showTableMarks(const RunResultView& view);
+    bool autoscaleOn(SpectrumGraph graph) const;
+    bool autoscaleOn(VideoGraph graph) const;
+
+    MainWindow& window_;
+    std::unique_ptr<Graphs> graphs_;
+    std::unique_ptr<Marks> marks_;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,101 @@
+#include "window/acquisition/recording.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <filesystem>
+
+#include "core/acquisition/result_csv.h"
+#include "window/main_window.h"
+#include "window/widgets/control_values.h"
+#include "window/widgets/dialogs.h"
+#include "qcustomplot.h"
+
+namespace kavrel {
+
+ResultRecorder::ResultRecorder(MainWindow& window) : window_(window) {}
+
+void ResultRecorder::bind() {
+    bindToggle(window_.ui.CHKrecord, [this](Event e) { CC_CHKrecord(e); });
+}
+
+void ResultRecorder::CC_CHKrecord(Event event) {
+    if (event != Event::ValChanged) return;
+    if (!window_.ui.CHKrecord->isChecked()) {
+        if (recording()) stop("Recording stopped: " + path_);
+        return;
+    }
+    FileRequest request;
+    request.directory = window_.state().projectDir;
+    request.defaultName = "KAVRELresults.csv";
+    request.filter = "*.csv";
+    request.title = "Record results to file";
+    request.forSaving = true;
+    const FileChoice choice = window_.dialogs().selectFile(request);
+    if (choice.result < 1 || !open(choice.path)) {
+        setChecked(window_.ui.CHKrecord, false);
+        if (choice.result >= 1)
+            window_.showStatus("Recording file could not be opened: " + choice.path);
+        return;
+    }
+    window_.showStatus("Recording results to " + path_);
+}
+
+bool ResultRecorder::open(const std::string& path) {
+    std::error_code error;
+    const bool fresh = !std::filesystem::exists(path, error) ||
+                       std::filesystem::file_size(path, error) == 0 || error;
+    file_.open(path, std::ios::binary | std::ios::app);
+    if (!file_.is_open()) return false;
+    path_ = path;
+    if (fresh) file_ << resultCsvHeader();
+    file_.flush();
+    return file_.good();
+}
+
+void ResultRecorder::record(const RunResult& result) {
+    if (!recording()) return;
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    file_ << resultCsvRow(now.toStdString(), result);
+    // A full disk or a vanished drive ends the recording instead of losing lines unnoticed.
+    if (!file_.good()) stop("Recording failed, file closed: " + path_);
+}
+
+void ResultRecorder::loopEnded() {
+    if (!recording()) return;
+    file_.flush();
+    if (!file_.good()) stop("Recording failed, file closed: " + path_);
+}
+
+void ResultRecorder::stop(const std::string& statusText) {
+    file_.close();
+    setChecked(window_.ui.CHKrecord, false);
+    window_.showStatus(statusText);
+}
+
+void addSaveGraphAction(MainWindow& window, QCustomPlot* graph) {
+    auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
+    graph->addAction(action);
+    graph->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QObject::connect(action, &QAction::triggered, graph, [&window, graph] {
+        FileRequest request;
+        request.directory = window.state().projectDir;
+        request.defaultName = graph->objectName().toStdString() + ".png";
+        request.filter = "*.png";
+        request.title = "Save graph as PNG";
+        request.forSaving = true;
+        const FileChoice choice = window.dialogs().selectFile(request);
+        if (choice.result < 1) return;
+        window.showStatus(saveGraphPicture(graph, choice.path)
+                              ? "Graph saved to " + choice.path
+                              : "Graph could not be saved to " + choice.path);
+    });
+}
+
+bool saveGraphPicture(QCustomPlot* graph, const std::string& path) {
+    // An unseen graph may lag behind its data; the picture shows the data.
+    graph->replot(QCustomPlot::rpImmediateRefresh);
+    return graph->savePng(QString::fromStdString(path));
+}
+
+}  // namespace kavrel

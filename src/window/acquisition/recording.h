@@ -1,0 +1,47 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "core/acquisition/run_result.h"
+#include "window/widgets/event_adapter.h"
+
+class QCustomPlot;
+
+namespace kavrel {
+
+class MainWindow;
+
+// The recording switch CHKrecord: while it is on, every result of the run and video loops goes
+// into a CSV file the user chose, one time-stamped line each. The file is flushed when a loop
+// ends, so it is complete whenever no loop runs.
+class ResultRecorder {
+  public:
+    explicit ResultRecorder(MainWindow& window);
+
+    void bind();
+    // ValChanged: switching on asks for the file (new files get a header line); switching off
+    // closes it.
+    void CC_CHKrecord(Event event);
+
+    void record(const RunResult& result);
+    void loopEnded();
+
+    bool recording() const { return file_.is_open(); }
+    const std::string& path() const { return path_; }
+
+  private:
+    bool open(const std::string& path);
+    void stop(const std::string& statusText);
+
+    MainWindow& window_;
+    std::ofstream file_;
+    std::string path_;
+};
+
+// Every display graph gets a context-menu entry that saves it as a PNG picture.
+void addSaveGraphAction(MainWindow& window, QCustomPlot* graph);
+// Writes the graph as it is drawn; false when the file could not be written.
+bool saveGraphPicture(QCustomPlot* graph, const std::string& path);
+
+}  // namespace kavrel

@@ -1,0 +1,151 @@
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/evaluation_display.h"
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window/main_window.h"
+#include "window/transfer_commands.h"
+
+namespace kavrel {
+
+AcquisitionCommands::AcquisitionCommands(MainWindow& window) : window_(window), recorder_(window) {}
+
+void AcquisitionCommands::bind() {
+    bindButton(window_.ui.BTNRun, [this](Event e) { CC_BTNRun(e); });
+    bindButton(window_.ui.BTNStop, [this](Event e) { CC_BTNStop(e); });
+    bindButton(window_.ui.BTNVideo, [this](Event e) { CC_BTNVideo(e); });
+    window_.ui.BTNStop->installEventFilter(this);
+    recorder_.bind();
+}
+
+bool AcquisitionCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_.ui.BTNStop && event->type() == QEvent::KeyPress)
+        CC_BTNStop(Event::LeftClick);
+    return false;
+}
+
+int AcquisitionCommands::activeDisplayPage() const {
+    return window_.ui.TABdisplay->currentIndex();
+}
+
+void AcquisitionCommands::CC_BTNRun(Event event) {
+    AppState& s = window_.state();
+    if (event == Event::LeftClick) {
+        // The 2D page shows SET0's teach vectors whichever set is displayed.
+        window_.evaluation().DrawTeachVectors2D(s.config.paramSet(0).calcMode,
+                                                s.config.teachTable(0));
+        window_.ui.TABdisplay->setCurrentIndex(pageAfterRunPress(activeDisplayPage()));
+        return;
+    }
+    if (event != Event::Commit) return;
+    if (s.loopState == kLoopRunning) {
+        // A run loop already polls; inside the video loop the run starts between two cycles.
+        if (runDepth_ == 0) runPending_ = true;
+        return;
+    }
+    if (window_.refuseWhileExchangeWaits()) return;
+    RunAcquisition();
+}
+
+void AcquisitionCommands::CC_BTNStop(Event event) {
+    switch (event) {
+        case Event::LeftClick:
+            window_.state().loopState = kLoopIdle;
+            return;
+        case Event::Commit:
+            window_.state().loopState = kLoopIdle;
+            EndAcquisition();
+            return;
+        case Event::RightClick:
+            window_.showHelpBeside(window_.ui.BTNStop, -40, 10,
+                                   "STOP-BUTTON:\nStop the serial data-transfer\nbetween PC and "
+                                   "sensor.");
+            return;
+        default:
+            return;
+    }
+}
+
+void AcquisitionCommands::beginLoop() {
+    window_.ui.BTNVideo->setEnabled(false);
+    window_.ui.BTNGet->setEnabled(false);
+    window_.transferCommands().selectTarget(TransferTarget::Ram);
+    beginAcquisition(window_.state());
+}
+
+void AcquisitionCommands::showLineOk(LineOkToggle& toggle) {
+    AppState& s = window_.state();
+    s.statusText = std::string(toggle.next());
+    window_.showStatus(s.statusText);
+}
+
+void AcquisitionCommands::cycleDone() {
+    recorder_.record(window_.state().runResult);
+    serveRequestFlags();
+}
+
+void AcquisitionCommands::serveRequestFlags() {
+    AppState& s = window_.state();
+    Link& link = window_.link();
+    serveRequests(s, [&](Request request) {
+        switch (request) {
+            case Request::Send:
+                SendParameters(link, s.transferTarget, s.currentSet);
+                break;
+            case Request::Get:
+                GetParameters(link, s.transferTarget, s.currentSet);
+                break;
+            case Request::Teach:
+                if (TeachSpectrum(link, s.currentRow, s.currentSet) == 1) {
+                    // The new row shows at once; the page in front stays in front.
+                    const int page = activeDisplayPage();
+                    window_.evaluation().drawTeachVectorsForMode(s.currentParams().calcMode,
+                                                                 s.currentTeachTable());
+                    window_.ui.TABdisplay->setCurrentIndex(page);
+                }
+                break;
+            case Request::Reset:
+                ResetSpectra(link, s.currentRow, s.currentSet);
+                break;
+        }
+    });
+}
+
+void AcquisitionCommands::RunAcquisition() {
+    AppState& s = window_.state();
+    beginLoop();
+    ++runDepth_;
+    LineOkToggle toggle;
+    for (;;) {
+        if (FetchRunResult(window_.link()) != 1) {
+            reportTimeout(runTimeout(s));
+            break;
+        }
+        showLineOk(toggle);
+        window_.evaluation().ShowRunResult(activeDisplayPage());
+        cycleDone();
+        if (!continueAfterCycle(s)) break;
+    }
+    --runDepth_;
+    EndAcquisition();
+}
+
+void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
+    AppState& s = window_.state();
+    if (report.textColour) window_.setMessageColour(QColor::fromRgb(*report.textColour));
+    if (report.showConnectionPage) window_.showConnectionPage();
+    if (report.logLine) window_.appendConnectionLog(std::string(*report.logLine));
+    s.statusText = std::string(report.statusText);
+    window_.showStatus(s.statusText);
+}
+
+void AcquisitionCommands::EndAcquisition() {
+    window_.ui.BTNVideo->setEnabled(true);
+    window_.ui.BTNGet->setEnabled(true);
+    if (const auto text = endAcquisition(window_.state())) window_.showStatus(std::string(*text));
+    if (runDepth_ == 0 && videoDepth_ == 0) recorder_.loopEnded();
+}
+
+}  // namespace kavrel

@@ -1,0 +1,82 @@
+#include <QCoreApplication>
+#include <QPushButton>
+#include <algorithm>
+
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
+#include "core/acquisition/video_plot.h"
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window/main_window.h"
+#include "window/transfer_commands.h"
+#include "qcustomplot.h"
+
+namespace kavrel {
+
+void AcquisitionCommands::CC_BTNVideo(Event event) {
+    AppState& s = window_.state();
+    switch (event) {
+        case Event::LeftClick: {
+            const int page = activeDisplayPage();
+            window_.evaluation().drawTeachVectorsForMode(s.currentParams().calcMode,
+                                                         s.currentTeachTable());
+            DisplayGraph& video = window_.evaluation().graph(VideoGraph::Large);
+            video.plot()->yAxis->rescale();
+            video.setXRange(planVideoPlot(s.videoXValues, s.videoBuffer).xAxis);
+            window_.ui.TABdisplay->setCurrentIndex(page);
+            return;
+        }
+        case Event::RightClick:
+            window_.showHelpBeside(window_.ui.BTNVideo, -40, 10,
+                                   "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
+                                   "intensity profile of linear-line-sensor,\nvia serial "
+                                   "communication interface to PC.");
+            return;
+        case Event::Commit:
+            break;
+        default:
+            return;
+    }
+    if (s.loopState == kLoopRunning || window_.refuseWhileExchangeWaits()) return;
+    window_.transferCommands().selectTarget(TransferTarget::Ram);
+    VideoAcquisition();
+}
+
+void AcquisitionCommands::VideoAcquisition() {
+    AppState& s = window_.state();
+    Link& link = window_.link();
+    beginLoop();
+    ++videoDepth_;
+    LineOkToggle toggle;
+    for (;;) {
+        // A failed fetch of the result or the video ends the loop after this cycle (the fetch
+        // makes the loop idle); the spectrum fetch decides about a time-out.
+        FetchRunResult(link);
+        FetchVideoData(link, 0);
+        if (FetchVideoData(link, 1) != 1) {
+            reportTimeout(videoTimeout(s));
+            break;
+        }
+        std::copy_n(s.sensorSpectrum.begin(), s.spectrumPlot.size(), s.spectrumPlot.begin());
+        showLineOk(toggle);
+        const int page = activeDisplayPage();
+        window_.evaluation().drawVideoCycle(page);
+        window_.evaluation().ShowRunResult(page);
+        cycleDone();
+        if (!continueAfterCycle(s)) break;
+        // The graphs drawn and the buttons pressed since the last wait get their turn; this
+        // returns at once when nothing is pending.
+        QCoreApplication::processEvents();
+        if (runPending_ && s.loopState == kLoopRunning) {
+            runPending_ = false;
+            RunAcquisition();
+        }
+        if (s.loopState != kLoopRunning) break;
+    }
+    runPending_ = false;
+    --videoDepth_;
+    EndAcquisition();
+}
+
+}  // namespace kavrel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/state/app_state.h"
+#include "window/widgets/event_adapter.h"
+
+class QTimer;
+
+namespace kavrel {
+
+class MainWindow;
+
+// The connection page: link kind and settings, connect and disconnect, storing the settings,
+// the sensor's baud rate and the hardware-information file, with the connection log.
+class ConnectionPage {
+  public:
+    explicit ConnectionPage(MainWindow& window);
+
+    // Fills the link-kind ring and binds the page's callbacks.
+    void bind();
+
+    // RS-232 shows the baud rate, COM port, baud-rate change and COM indicator; TCP the address,
+    // port number and address indicator.
+    void applyLinkKindVisibility(LinkKind kind);
+    // The link settings of AppState into the page's controls.
+    void showSettings();
+    // The page's controls into AppState: link kind, COM port, baud index, address, port text.
+    void readSettings();
+    // The IP address list, the latest first.
+    std::vector<std::string> addressList() const;
+    void setAddressList(const std::vector<std::string>& list);
+
+    void CC_DROPComType(Event event);
+    void CC_NUMrs232comport(Event event);
+    void CC_DROPBaudRate(Event event);
+    void CC_STRINGipAddress(Event event);
+    void CBF_StringPortNumber(Event event);
+    void CC_CBTNTryToConnect(Event event);
+    void CC_CBTNDisconnect(Event event);
+    void CC_CBTNAcceptComSetting(Event event);
+    void CC_CBTNGenerateHardwareInfo(Event event);
+    void CC_CBTNChangeBaudRate(Event event);
+
+    // TEXTlinkStatistics from the link's counts. Refreshed twice a second while the page is
+    // shown, so a long run costs nothing when nobody looks.
+    void showLinkStatistics();
+
+  private:
+    void showComDevice();
+    void dimAccept();
+
+    MainWindow& window_;
+    QTimer* statisticsRefresh_ = nullptr;
+};
+
+}  // namespace kavrel

@@ -1,0 +1,91 @@
+#include "window/files/configuration_flow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/files/configuration_file.h"
+#include "window/connection_page.h"
+#include "link/link.h"
+#include "window/main_window.h"
+
+namespace kavrel {
+
+namespace {
+
+// A stored position is used only when the window's corner lands on a screen, so a damaged or
+// outdated file cannot put the window where nobody sees it.
+bool onSomeScreen(const QPoint& corner) {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(corner)) return true;
+    return false;
+}
+
+void restorePlacement(MainWindow& window, const PanelPlacement& placement) {
+    if (placement.maximized) {
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (placement.position) {
+        const QPoint corner(placement.position->x, placement.position->y);
+        if (onSomeScreen(corner)) window.move(corner);
+    }
+    if (placement.size && placement.size->width > 0 && placement.size->height > 0)
+        window.resize(placement.size->width, placement.size->height);
+}
+
+PanelPlacement currentPlacement(const MainWindow& window) {
+    PanelPlacement placement;
+    placement.maximized = window.isMaximized();
+    const QRect normal =
+        placement.maximized ? window.normalGeometry() : QRect(window.pos(), window.size());
+    placement.position = PanelPoint{normal.x(), normal.y()};
+    placement.size = PanelSize{normal.width(), normal.height()};
+    return placement;
+}
+
+}  // namespace
+
+void readConfiguration(MainWindow& window) {
+    AppState& s = window.state();
+    ConfigurationValues start;
+    start.linkKind = s.linkKind;
+    start.comPort = s.comPort;
+    start.baudIndex = s.baudIndex;
+    start.hardwareType = s.hardwareType;
+    start.verifyWrites = s.verifyWrites;
+    const ConfigurationRead read = readConfigurationFile(s.configPath, start);
+    const ConfigurationValues& v = read.values;
+    s.linkKind = v.linkKind;
+    s.comPort = v.comPort;
+    s.baudIndex = v.baudIndex;
+    s.ipAddress = v.ipAddress;
+    s.portNumberText = v.portNumberText;
+    s.verifyWrites = v.verifyWrites;
+    window.link().setSerialDeviceMap(v.serialDevices);
+    window.connectionPage().setAddressList(v.addressList);
+    if (v.panel) restorePlacement(window, *v.panel);
+    window.connectionPage().showSettings();
+    if (read.source == ConfigurationSource::Unreadable)
+        window.appendConnectionLog(
+            "Configuration file not read, default settings used: " + read.message + "\n");
+}
+
+void writeConfiguration(MainWindow& window) {
+    AppState& s = window.state();
+    window.connectionPage().readSettings();
+    ConfigurationValues v;
+    v.linkKind = s.linkKind;
+    v.comPort = s.comPort;
+    v.baudIndex = s.baudIndex;
+    v.ipAddress = s.ipAddress;
+    v.portNumberText = s.portNumberText;
+    v.addressList = window.connectionPage().addressList();
+    v.panel = currentPlacement(window);
+    v.hardwareType = s.hardwareType;
+    v.verifyWrites = s.verifyWrites;
+    v.serialDevices = window.link().serialDeviceMap();
+    const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
+    if (!outcome.ok()) window.showStatus("Configuration file not saved: " + outcome.message);
+}
+
+}  // namespace kavrel

@@ -1,0 +1,32 @@
+#include "window/files/hardware_info_flow.h"
+
+#include "core/files/hardware_info_file.h"
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window/main_window.h"
+#include "window/widgets/dialogs.h"
+
+namespace kavrel {
+
+void WriteHardwareInfoFile(MainWindow& window) {
+    AppState& s = window.state();
+    if (FetchHardwareInfoBlock(window.link(), s.hwInfoAccessValue) == 1) {
+        const FileChoice choice =
+            window.dialogs().selectFile({s.projectDir, "HardwareInfoFile.ini", "*.ini",
+                                         "Generate Hardware Info File", true, false});
+        if (choice.result >= 1) {
+            s.hwInfoPath = choice.path;
+            HardwareInfo info;
+            info.block = s.hwInfoBlock;
+            info.productName = s.productName;
+            info.buildText = s.buildText;
+            info.firmwareInfo = s.firmwareInfo;
+            info.serialNumber = s.hardwareRecord.serialNumber;
+            const FileOutcome outcome = writeHardwareInfoFile(s.hwInfoPath, info, s.config);
+            if (!outcome.ok()) s.statusText = "Hardware-info file not saved: " + outcome.message;
+        }
+    }
+    window.showStatus(s.statusText);
+}
+
+}  // namespace kavrel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/state/app_state.h"
+#include "window/widgets/dialogs.h"
+
+namespace kavrel {
+
+class MainWindow;
+
+// The file selection of Send and Get with the File target.
+FileRequest parameterFileRequest(const AppState& s, bool forSaving);
+
+// Send with the File target: asks for a path, asks before replacing an existing file and saves
+// both sets with their teach tables. The status line tells the outcome; a file that cannot be
+// written is reported as such and the old file stays whole.
+void saveParameterFileFlow(MainWindow& window);
+
+// Get with the File target: asks for a file and reads both sets and teach tables from it.
+// Returns true when the records were read. A file that cannot be read, or that holds no
+// parameter sections (the file of another program), changes no record and says so.
+bool loadParameterFileFlow(MainWindow& window);
+
+}  // namespace kavrel

@@ -1,0 +1,265 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/evaluation_display.h"
+#include "window/panel/compare_dialog.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_table_editor.h"
+#include "window/files/configuration_flow.h"
+#include "window/connection_page.h"
+#include "link/link.h"
+#include "window/transfer_commands.h"
+#include "window/widgets/control_values.h"
+#include "window/widgets/dialogs.h"
+#include "window/widgets/help_popup.h"
+#include "qcustomplot.h"
+
+namespace kavrel {
+
+namespace {
+// Long sessions must not let the connection log grow without end.
+constexpr int kConnectionLogLines = 5000;
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dialogs) {
+    ui.setupUi(this);
+    addPage(ui.TABmain, new QWidget, "PA1");
+    pa1.setupUi(ui.TABmain->widget(0));
+    addPage(ui.TABmain, new QWidget, "PA2");
+    pa2.setupUi(ui.TABmain->widget(1));
+    addPage(ui.TABmain, new QWidget, "TEACH-TABLE");
+    teach.setupUi(ui.TABmain->widget(2));
+    addPage(ui.TABmain, new QWidget, "SERIAL");
+    hidden.setupUi(ui.TABmain->widget(3));
+    addPage(ui.TABmain, new QWidget, "CONNECTION");
+    connection.setupUi(ui.TABmain->widget(4));
+    addPage(ui.TABdisplay, new QWidget, "OVERVIEW");
+    overview.setupUi(ui.TABdisplay->widget(0));
+    addPage(ui.TABdisplay, new QWidget, "SPECTRUM");
+    spectrum.setupUi(ui.TABdisplay->widget(1));
+    addPage(ui.TABdisplay, new QWidget, "VIDEO");
+    video.setupUi(ui.TABdisplay->widget(2));
+    addPage(ui.TABdisplay, new QWidget, "2D-EVAL");
+    eval2d.setupUi(ui.TABdisplay->widget(3));
+    addPage(ui.TABdisplay, new QWidget, "3D-EVAL");
+    eval3d.setupUi(ui.TABdisplay->widget(4));
+
+    connection.TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    showGraphsAtFullScale();
+    for (QLabel* lamp : {ui.LEDstateA, ui.LEDstateB})
+        lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
+    popup_ = new HelpPopup(this);
+    link_ = std::make_unique<Link>(state_, *this);
+    panel_ = std::make_unique<ParameterPanel>(*this);
+    teachTable_ = std::make_unique<TeachTableEditor>(*this);
+    connection_ = std::make_unique<ConnectionPage>(*this);
+    transfer_ = std::make_unique<TransferCommands>(*this);
+    evaluation_ = std::make_unique<EvaluationDisplay>(*this);
+    evaluation_->setUpGraphs();
+    acquisition_ = std::make_unique<AcquisitionCommands>(*this);
+    compare_ = std::make_unique<CompareDialog>(*this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showGraphsAtFullScale() {
+    for (QCustomPlot* graph : {overview.GRAPHVideoSmall, video.GRAPHVideo, eval3d.GRAPHvideoEval}) {
+        graph->xAxis->setRange(1, 256);
+        graph->yAxis->setRange(0, state_.videoMax);
+    }
+    for (QCustomPlot* graph :
+         {overview.GRAPHSpectraSmall, spectrum.GRAPHSpectra, eval3d.GRAPHspectrumEval}) {
+        graph->xAxis->setRange(0, 128);
+        graph->yAxis->setRange(0, 1024);
+    }
+}
+
+void MainWindow::addPage(QTabWidget* tabs, QWidget* page, const char* title) {
+    tabs->addTab(page, QString::fromLatin1(title));
+}
+
+void MainWindow::bindCallbacks() {
+    bindRightClick(ui.TABmain->tabBar(), [this](Event e) { CC_TABmain(e); });
+    connection_->bind();
+    transfer_->bind();
+    panel_->bind();
+    teachTable_->bind();
+    acquisition_->bind();
+    compare_->bind();
+}
+
+void MainWindow::ShowHelp(int top, int left, const std::string& text) {
+    popup_->showHelp(top, left, QString::fromStdString(text));
+}
+
+QRect MainWindow::boundsInPanel(const QWidget* control) const {
+    return {control->mapTo(this, QPoint(0, 0)), control->size()};
+}
+
+void MainWindow::showHelpBeside(const QWidget* control, int dy, int dx, const std::string& text) {
+    const QRect r = boundsInPanel(control);
+    ShowHelp(r.top() + dy, r.left() + r.width() + dx, text);
+}
+
+void MainWindow::showMainPage(MainPage page) {
+    ui.TABmain->setCurrentIndex(static_cast<int>(page));
+}
+
+MainPage MainWindow::activeMainPage() const {
+    return static_cast<MainPage>(ui.TABmain->currentIndex());
+}
+
+void MainWindow::CC_PANEL(Event event) {
+    if (event != Event::Close) return;
+    state_.loopState = kLoopIdle;
+    link_->requestQuit();
+    writeConfiguration(*this);
+    if (state_.linkKind == LinkKind::Rs232 && state_.comOpenResult > 0) link_->FlushComQueues();
+    QCoreApplication::quit();
+}
+
+void MainWindow::CC_TABmain(Event event) {
+    if (event == Event::RightClick) dialogs_.message("INFO!", "TabInfoMain");
+}
+
+void MainWindow::restoreDefaultPlacement() {
+    showNormal();
+    resize(kDefaultWidth, kDefaultHeight);
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        CC_PANEL(Event::Close);
+    }
+    event->accept();
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        restoreDefaultPlacement();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+QString MainWindow::statusLine() const {
+    return ui.STRINGstatus->text();
+}
+
+void MainWindow::showStatus(const std::string& text) {
+    ui.STRINGstatus->setText(QString::fromStdString(text));
+    ui.STRINGstatus->setCursorPosition(0);
+}
+
+void MainWindow::setStatusToolTip(const std::string& text) {
+    ui.STRINGstatus->setToolTip(QString::fromStdString(text));
+}
+
+void MainWindow::appendConnectionLog(const std::string& text) {
+    QPlainTextEdit* log = connection.TEXTBOXconnectionLog;
+    log->moveCursor(QTextCursor::End);
+    log->insertPlainText(QString::fromStdString(text));
+    log->moveCursor(QTextCursor::End);
+    log->ensureCursorVisible();
+}
+
+void MainWindow::showMessage(const std::string& title, const std::string& text) {
+    dialogs_.message(title, text);
+}
+
+void MainWindow::setBusyCursor(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void MainWindow::setMessageColour(const QColor& colour) {
+    for (QWidget* w : {static_cast<QWidget*>(connection.TEXTBOXconnectionLog),
+                       static_cast<QWidget*>(ui.STRINGstatus)}) {
+        QPalette colours = w->palette();
+        colours.setColor(QPalette::Text, colour);
+        w->setPalette(colours);
+    }
+}
+
+bool MainWindow::refuseWhileExchangeWaits() {
+    if (!link_->exchangeInProgress()) return false;
+    showStatus(kLinkBusyText);
+    return true;
+}
+
+void MainWindow::showLinkState(LinkState linkState) {
+    const bool error = linkState == LinkState::Error;
+    setMessageColour(error ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
+    for (QWidget* w : {static_cast<QWidget*>(ui.BTNSend), static_cast<QWidget*>(ui.BTNGet),
+                       static_cast<QWidget*>(ui.BTNVideo),
+                       static_cast<QWidget*>(connection.CBTNAcceptComSetting),
+                       static_cast<QWidget*>(connection.CBTNChangeBaudRate),
+                       static_cast<QWidget*>(connection.CBTNGenerateHardwareInfo)})
+        w->setEnabled(!error);
+}
+
+void MainWindow::dimAcceptComSetting() {
+    connection.CBTNAcceptComSetting->setEnabled(false);
+}
+
+void MainWindow::showConnectionPage() {
+    showMainPage(MainPage::Connection);
+}
+
+void MainWindow::showComPort(int port, const std::string& device) {
+    setNumber(ui.NUMcomPortIndicator, port);
+    ui.NUMcomPortIndicator->setToolTip(QString::fromStdString(device));
+}
+
+void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {
+    fillRing(pa2.DROPpowerMode, items);
+}
+
+void MainWindow::setPowerSliderDimmed(bool dimmed) {
+    pa2.SLIDEPower->setEnabled(!dimmed);
+}
+
+void MainWindow::setVideoAxisRange(double minimum, double maximum) {
+    video.GRAPHVideo->xAxis->setRange(minimum, maximum);
+    video.GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void MainWindow::showCurrentSet(int set) {
+    setSliderValue(ui.BINSWpset, set);
+}
+
+void MainWindow::showParameterSet(int set) {
+    panel_->showParameterSet(set);
+}
+
+void MainWindow::showTeachRow(int row, const TeachVector& vector) {
+    panel_->showTeachRow(row, vector);
+}
+
+void MainWindow::enableSensorCommands(bool enabled) {
+    for (QWidget* w : {static_cast<QWidget*>(ui.BTNStop), static_cast<QWidget*>(ui.BTNVideo),
+                       static_cast<QWidget*>(ui.BTNSend), static_cast<QWidget*>(ui.BTNGet),
+                       static_cast<QWidget*>(connection.CBTNAcceptComSetting),
+                       static_cast<QWidget*>(connection.CBTNChangeBaudRate),
+                       static_cast<QWidget*>(teach.ButtonTeach)})
+        w->setEnabled(enabled);
+}
+
+}  // namespace kavrel

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "link/link_effects.h"
+#include "core/state/app_state.h"
+#include "window/widgets/event_adapter.h"
+#include "ui_main_panel.h"
+#include "ui_page_connection.h"
+#include "ui_page_eval2d.h"
+#include "ui_page_eval3d.h"
+#include "ui_page_hidden.h"
+#include "ui_page_overview.h"
+#include "ui_page_pa1.h"
+#include "ui_page_pa2.h"
+#include "ui_page_spectrum.h"
+#include "ui_page_teach.h"
+#include "ui_page_video.h"
+
+namespace kavrel {
+
+class AcquisitionCommands;
+class CompareDialog;
+class ConnectionPage;
+class Dialogs;
+class EvaluationDisplay;
+class HelpPopup;
+class Link;
+class ParameterPanel;
+class TeachTableEditor;
+class TransferCommands;
+
+// Pages of TABmain by index.
+enum class MainPage : int { Pa1 = 0, Pa2 = 1, TeachTable = 2, Hidden = 3, Connection = 4 };
+
+// PANEL, the program's one window: the brand band, the tab controls TABmain and TABdisplay with
+// their pages, the result indicators, the command row and the status line. It owns the link and
+// is what the link does its effects on.
+class MainWindow : public QWidget, public LinkEffects {
+    Q_OBJECT
+
+  public:
+    MainWindow(AppState& state, Dialogs& dialogs);
+    ~MainWindow() override;
+
+    AppState& state() { return state_; }
+    Dialogs& dialogs() { return dialogs_; }
+    Link& link() { return *link_; }
+    ParameterPanel& panel() { return *panel_; }
+    TeachTableEditor& teachTable() { return *teachTable_; }
+    ConnectionPage& connectionPage() { return *connection_; }
+    TransferCommands& transferCommands() { return *transfer_; }
+    EvaluationDisplay& evaluation() { return *evaluation_; }
+    AcquisitionCommands& acquisition() { return *acquisition_; }
+    CompareDialog& compare() { return *compare_; }
+
+    // The panel and its pages, as laid out in the .ui files.
+    Ui::MainPanel ui;
+    Ui::PagePa1 pa1;
+    Ui::PagePa2 pa2;
+    Ui::PageTeach teach;
+    Ui::PageHidden hidden;
+    Ui::PageConnection connection;
+    Ui::PageOverview overview;
+    Ui::PageSpectrum spectrum;
+    Ui::PageVideo video;
+    Ui::PageEval2d eval2d;
+    Ui::PageEval3d eval3d;
+
+    // ShowHelp: the help popup with its top-left corner at (left, top) in panel coordinates.
+    void ShowHelp(int top, int left, const std::string& text);
+    // Help beside a control: top = control top + dy, left = control right + dx.
+    void showHelpBeside(const QWidget* control, int dy, int dx, const std::string& text);
+    HelpPopup& helpPopup() { return *popup_; }
+    // A control's rectangle in panel coordinates.
+    QRect boundsInPanel(const QWidget* control) const;
+
+    void showMainPage(MainPage page);
+    MainPage activeMainPage() const;
+    // Gives every window-side callback its event source.
+    void bindCallbacks();
+
+    // CC_PANEL: Close writes the configuration and ends the event loop; the right double-click
+    // on the background restores the default size and centres the window.
+    void CC_PANEL(Event event);
+    // CC_TABmain: the right click shows the tab control's info.
+    void CC_TABmain(Event event);
+    // The right double-click on the panel background.
+    void restoreDefaultPlacement();
+
+    // What the user was told last; tests read it.
+    QString statusLine() const;
+
+    // LinkEffects.
+    void showStatus(const std::string& text) override;
+    void setStatusToolTip(const std::string& text) override;
+    void appendConnectionLog(const std::string& text) override;
+    void showMessage(const std::string& title, const std::string& text) override;
+    void setBusyCursor(bool on) override;
+    void showLinkState(LinkState state) override;
+    void dimAcceptComSetting() override;
+    void showConnectionPage() override;
+    void showComPort(int port, const std::string& device) override;
+    void setPowerModes(const std::vector<PowerModeItem>& items) override;
+    void setPowerSliderDimmed(bool dimmed) override;
+    void setVideoAxisRange(double minimum, double maximum) override;
+    void showCurrentSet(int set) override;
+    void showParameterSet(int set) override;
+    void showTeachRow(int row, const TeachVector& vector) override;
+
+    // Enables (true) or dims the commands that need a sensor.
+    void enableSensorCommands(bool enabled);
+    // Text colour of the status line and the connection log.
+    void setMessageColour(const QColor& colour);
+    // While an exchange waits for its reply, a command that needs the link is refused: the
+    // status line says so and the result is true.
+    bool refuseWhileExchangeWaits();
+
+    static constexpr int kDefaultWidth = 964;
+    static constexpr int kDefaultHeight = 640;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void addPage(QTabWidget* tabs, QWidget* page, const char* title);
+    // The video and spectrum graphs start at the sensor's full scale.
+    void showGraphsAtFullScale();
+
+    AppState& state_;
+    Dialogs& dialogs_;
+    HelpPopup* popup_ = nullptr;
+    std::unique_ptr<Link> link_;
+    std::unique_ptr<ParameterPanel> panel_;
+    std::unique_ptr<TeachTableEditor> teachTable_;
+    std::unique_ptr<ConnectionPage> connection_;
+    std::unique_ptr<TransferCommands> transfer_;
+    std::unique_ptr<EvaluationDisplay> evaluation_;
+    std::unique_ptr<AcquisitionCommands> acquisition_;
+    std::unique_ptr<CompareDialog> compare_;
+    int busyDepth_ = 0;
+    bool closing_ = false;
+};
+
+// Shows the busy cursor for as long as it lives.
+class BusyScope {
+  public:
+    explicit BusyScope(MainWindow& window) : window_(window) { window_.setBusyCursor(true); }
+    ~BusyScope() { window_.setBusyCursor(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    MainWindow& window_;
+};
+
+}  // namespace kavrel

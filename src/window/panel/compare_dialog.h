@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/config/compare_table.h"
+#include "core/state/app_state.h"
+#include "window/widgets/event_adapter.h"
+
+class QDialog;
+class QTableWidget;
+
+namespace Ui {
+class CompareDialog;
+}
+
+namespace kavrel {
+
+class MainWindow;
+
+// The Compare dialog behind BTNCompare: both sets side by side as the panel holds them, as the
+// sensor's RAM and EEPROM hold them and as a parameter file holds them, differing rows marked.
+// Reading a source changes no record and nothing the panel shows; only taking a source into the
+// panel does. The dialog is not modal, so the panel stays usable beside it.
+class CompareDialog {
+  public:
+    explicit CompareDialog(MainWindow& window);
+    ~CompareDialog();
+    CompareDialog(const CompareDialog&) = delete;
+    CompareDialog& operator=(const CompareDialog&) = delete;
+
+    // Binds BTNCompare; the dialog itself is built when it is first opened.
+    void bind();
+
+    // The dialog once it was opened, else nullptr.
+    QDialog* dialog() const { return dialog_.get(); }
+    const CompareSources& sources() const { return sources_; }
+
+    // Opens the dialog, or raises it, with the panel's values read afresh.
+    void CC_BTNCompare(Event event);
+    void CC_BTNcompareReadPanel(Event event);
+    void CC_BTNcompareReadRam(Event event);
+    void CC_BTNcompareReadEeprom(Event event);
+    void CC_BTNcompareFile(Event event);
+    void CC_CHKcompareOnlyDiffering(Event event);
+    // BTNcompareTakeRam, BTNcompareTakeEeprom, BTNcompareTakeFile.
+    void CC_BTNcompareTake(CompareSource source, Event event);
+
+  private:
+    void build();
+    void readPanel();
+    void readSensor(CompareSource source, TransferTarget target);
+    void chooseFile();
+    void take(CompareSource source);
+    // Shows every column again and enables the take buttons of the sources that show sets.
+    void showSources();
+    void showSet(QTableWidget* table, int set);
+    void say(const std::string& text);
+
+    MainWindow& window_;
+    // A child window of the panel; this component, which the panel owns, deletes it first.
+    std::unique_ptr<QDialog> dialog_;
+    std::unique_ptr<Ui::CompareDialog> ui_;
+    CompareSources sources_;
+};
+
+}  // namespace kavrel

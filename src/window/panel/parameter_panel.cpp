@@ -1,0 +1,398 @@
+#include "window/panel/parameter_panel.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <cmath>
+
+#include "window/acquisition/evaluation_display.h"
+#include "window/panel/mode_layout_view.h"
+#include "core/config/mode_texts.h"
+#include "core/config/panel_help_texts.h"
+#include "window/panel/teach_table_editor.h"
+#include "core/config/unsent_edits.h"
+#include "window/main_window.h"
+#include "window/widgets/control_values.h"
+#include "window/widgets/dialogs.h"
+
+namespace kavrel {
+
+namespace {
+
+// The help popup sits below the control's top and just right of TABmain.
+constexpr int kHelpBelowTop = 25;
+constexpr int kHelpRightOfTabs = 5;
+
+int sliderSteps(double value, double step) {
+    return static_cast<int>(std::lround(value / step));
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::vector<RingChoice> ringChoices(const ControlSpec& spec, std::uint16_t shown) {
+    std::vector<RingChoice> choices;
+    for (const RingEntry& e : ringEntries(spec, shown)) choices.emplace_back(e.label, e.value);
+    return choices;
+}
+
+}  // namespace
+
+ParameterPanel::ParameterPanel(MainWindow& window) : window_(window), marks_(window) {}
+
+QWidget* ParameterPanel::control(PanelControl id) const {
+    return window_.findChild<QWidget*>(fromView(controlSpec(id).name));
+}
+
+void ParameterPanel::buildControls() {
+    const PanelValues start = panelValuesFromSet(window_.state().currentParams());
+    for (const ControlSpec& spec : panelControls()) {
+        QWidget* w = control(spec.id);
+        if (spec.kind == ControlKind::Ring) {
+            const auto shown = static_cast<std::uint16_t>(panelValue(start, spec.id));
+            fillRing(static_cast<QComboBox*>(w), ringChoices(spec, shown));
+        } else if (spec.kind == ControlKind::Numeric) {
+            auto* numeric = static_cast<QSpinBox*>(w);
+            numeric->setRange(static_cast<int>(spec.minimum), static_cast<int>(spec.maximum));
+        } else if (spec.kind == ControlKind::Slider) {
+            auto* slider = static_cast<QAbstractSlider*>(w);
+            slider->setRange(sliderSteps(spec.minimum, spec.step),
+                             sliderSteps(spec.maximum, spec.step));
+        }
+    }
+    const double exposureStep = controlSpec(PanelControl::SLIDEexposureTime).step;
+    QObject::connect(
+        window_.pa2.SLIDEexposureTime, &QAbstractSlider::valueChanged,
+        window_.pa2.TEXTexposureValue, [this, exposureStep](int steps) {
+            window_.pa2.TEXTexposureValue->setText(QString::number(steps * exposureStep, 'f', 3));
+        });
+    QObject::connect(
+        window_.pa2.SLIDEPower, &QAbstractSlider::valueChanged, window_.pa2.TEXTpowerValue,
+        [this](int power) { window_.pa2.TEXTpowerValue->setText(QString::number(power)); });
+    TeachTableEditor& table = window_.teachTable();
+    table.build();
+    writeControls(start);
+    table.showCells(cellsFromTable(window_.state().currentTeachTable()));
+}
+
+void ParameterPanel::bind() {
+    for (const ControlSpec& spec : panelControls()) {
+        // NUMmaxvec belongs to the teach table page, the baud-rate ring to the connection page;
+        // the N-point and serial-mode rings have nothing to do.
+        if (spec.id == PanelControl::NUMmaxvec || spec.id == PanelControl::DROPBaudRate ||
+            spec.id == PanelControl::DROPnumPoints || spec.id == PanelControl::DROPrs232mode)
+            continue;
+        QWidget* w = control(spec.id);
+        const PanelControl id = spec.id;
+        const Callback callback = [this, id](Event e) { onEvent(id, e); };
+        switch (spec.kind) {
+            case ControlKind::Ring:
+                bindRing(static_cast<QComboBox*>(w), callback);
+                break;
+            case ControlKind::Numeric:
+                bindNumeric(static_cast<QSpinBox*>(w), callback);
+                break;
+            case ControlKind::Slider:
+                bindSlider(static_cast<QAbstractSlider*>(w), callback);
+                break;
+            case ControlKind::Toggle:
+                bindToggle(static_cast<QAbstractButton*>(w), callback);
+                break;
+        }
+    }
+    marks_.bind();
+}
+
+void ParameterPanel::onEvent(PanelControl id, Event event) {
+    if (event == Event::RightClick) {
+        showHelp(id);
+        return;
+    }
+    switch (id) {
+        case PanelControl::DROPoutmode:
+            CC_DROPoutmode(event);
+            break;
+        case PanelControl::DROPstructgroup:
+            CC_DROPstructgroup(event);
+            break;
+        case PanelControl::DROP_TrigMode:
+            CC_DROP_TrigMode(event);
+            break;
+        case PanelControl::DROPcalcmode:
+            CC_DROPcalcmode(event);
+            break;
+        case PanelControl::DROPpowerMode:
+            CC_DROPpowerMode(event);
+            break;
+        case PanelControl::DROPmaxminwindow:
+            CC_DROPmaxminwindow(event);
+            break;
+        case PanelControl::NUMfreqbeg:
+        case PanelControl::NUMsplitfreq:
+        case PanelControl::NUMfreqend:
+            CC_NUMspectrumWindow(event);
+            break;
+        case PanelControl::PICBTNfir1:
+        case PanelControl::PICBTNfir2:
+        case PanelControl::PICBTNfir3:
+            CC_PICBTNfir(id, event);
+            break;
+        default:
+            // The other controls are only collected with the panel.
+            break;
+    }
+    marks_.refreshControls();
+}
+
+void ParameterPanel::showHelp(PanelControl id) {
+    const std::string_view text = panelHelpText(id);
+    if (text.empty()) return;
+    const QWidget* w = control(id);
+    const QWidget* page = window_.ui.TABmain->widget(static_cast<int>(controlSpec(id).page));
+    const QRect tabs = window_.boundsInPanel(window_.ui.TABmain);
+    const int topInPage = w->mapTo(page, QPoint(0, 0)).y();
+    window_.ShowHelp(tabs.top() + topInPage + kHelpBelowTop,
+                     tabs.left() + tabs.width() + kHelpRightOfTabs, std::string(text));
+}
+
+PanelValues ParameterPanel::values() const {
+    PanelValues values;
+    for (const ControlSpec& spec : panelControls()) {
+        QWidget* w = control(spec.id);
+        double screen = 0.0;
+        switch (spec.kind) {
+            case ControlKind::Ring:
+                screen = ringValue(static_cast<QComboBox*>(w));
+                break;
+            case ControlKind::Numeric:
+                screen = static_cast<QSpinBox*>(w)->value();
+                break;
+            case ControlKind::Slider:
+                screen = static_cast<QAbstractSlider*>(w)->value() * spec.step;
+                break;
+            case ControlKind::Toggle:
+                screen = static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0;
+                break;
+        }
+        setPanelValue(values, spec.id, screen);
+    }
+    return values;
+}
+
+void ParameterPanel::writeControls(const PanelValues& values) {
+    for (const ControlSpec& spec : panelControls()) {
+        QWidget* w = control(spec.id);
+        const double screen = panelValue(values, spec.id);
+        switch (spec.kind) {
+            case ControlKind::Ring: {
+                auto* ring = static_cast<QComboBox*>(w);
+                const auto shown = static_cast<std::uint16_t>(screen);
+                // The power-mode list belongs to the sensor variant; the others to the panel.
+                if (spec.id != PanelControl::DROPpowerMode)
+                    fillRing(ring, ringChoices(spec, shown));
+                setRingValue(ring, shown);
+                break;
+            }
+            case ControlKind::Numeric:
+                setNumber(static_cast<QSpinBox*>(w), static_cast<int>(screen));
+                break;
+            case ControlKind::Slider:
+                setSliderValue(static_cast<QAbstractSlider*>(w), sliderSteps(screen, spec.step));
+                break;
+            case ControlKind::Toggle:
+                setChecked(static_cast<QAbstractButton*>(w), screen != 0.0);
+                break;
+        }
+    }
+    window_.pa2.TEXTexposureValue->setText(QString::number(values.exposureMs, 'f', 3));
+    window_.pa2.TEXTpowerValue->setText(QString::number(values.power));
+}
+
+VectorLimits ParameterPanel::limits() const {
+    const AppState& s = window_.state();
+    return {s.maxVecDirect, s.maxVecBinary, s.maxVecGroup, s.hardwareType};
+}
+
+void ParameterPanel::showSliders(SliderDimming dimming) {
+    window_.pa2.SLIDEexposureTime->setEnabled(!dimming.exposureSliderDimmed);
+    window_.pa2.SLIDEPower->setEnabled(!dimming.powerSliderDimmed);
+}
+
+void ParameterPanel::showResultLabels(const ResultLabels& labels) {
+    window_.ui.LABELresultFreq->setText(fromView(labels.freq));
+    window_.ui.LABELresultAmp->setText(fromView(labels.amp));
+}
+
+void ParameterPanel::showModeSummary(const ModeSummary& summary) {
+    const std::pair<const char*, std::string_view> texts[] = {
+        {"TEXTevalMode", summary.eval},
+        {"TEXTgroup", summary.group},
+        {"TEXTresolution", summary.resolution},
+        {"TEXTcalcMode", summary.calc}};
+    for (const auto& [name, text] : texts)
+        for (QLabel* l : window_.ui.TABdisplay->findChildren<QLabel*>(QLatin1String(name)))
+            l->setText(fromView(text));
+}
+
+void ParameterPanel::showSetName(std::string_view name) {
+    for (QLabel* l : window_.ui.TABmain->findChildren<QLabel*>(QStringLiteral("TEXTsetName")))
+        l->setText(fromView(name));
+    window_.ui.TEXTsetLabel->setText(fromView(name));
+}
+
+void ParameterPanel::showSections(std::uint16_t pixels) {
+    window_.pa1.STRINGsections->setText(fromView(sectionsText(pixels)));
+}
+
+void ParameterPanel::drawTeachVectors(TeachDrawing drawing, std::uint16_t calcMode,
+                                      const TeachTable& table) {
+    if (drawing == TeachDrawing::ThreeD) {
+        window_.evaluation().DrawTeachVectors3D(calcMode, table);
+    } else {
+        window_.evaluation().DrawTeachVectors2D(calcMode, table);
+    }
+}
+
+void ParameterPanel::showParameterSet(int set) {
+    AppState& s = window_.state();
+    const TeachTable& teachTable = s.config.teachTable(set);
+    const ParameterSetView view = parameterSetView(s.config.paramSet(set), teachTable,
+                                                   s.hardwareType, static_cast<std::uint16_t>(set));
+    TeachTableEditor& table = window_.teachTable();
+    writeControls(view.values);
+    table.whitenCells();
+    table.showLegendColumn(view.legend);
+    table.setRowMaximum(view.rowMaximum);
+    showResultLabels(view.spectrumFunctions.labels);
+    window_.pa2.DROPnumPoints->setEnabled(!view.spectrumFunctions.numPointsDimmed);
+    window_.evaluation().showSplitFrequency(view.values.spectraAreaSplit);
+    showSliders(view.sliders);
+    showColumnLayout(window_, view.layout);
+    table.showCells(view.cells);
+    window_.ui.BINSWpset->setEnabled(view.setSwitchEnabled);
+    drawTeachVectors(view.drawing, view.values.calcMode, teachTable);
+    window_.ui.NUMresultGroup->setEnabled(view.resultGroupEnabled);
+    showModeSummary(view.summary);
+    showSetName(view.setName);
+    showModePageLayout(window_, view.pages);
+    window_.pa1.STRINGsections->setText(fromView(view.sections));
+    marks_.refresh();
+}
+
+void ParameterPanel::collectPanel(int set) {
+    AppState& s = window_.state();
+    TeachTable& teachTable = s.config.teachTable(set);
+    const CollectOutcome out = collectPanelIntoRecords(values(), window_.teachTable().cells(),
+                                                       s.config.paramSet(set), teachTable);
+    showColumnLayout(window_, out.layout);
+    drawTeachVectors(out.drawing, s.config.paramSet(set).calcMode, teachTable);
+    showModeSummary(out.summary);
+    showResultLabels(out.labels);
+    if (out.numPointsDimmed) window_.pa2.DROPnumPoints->setEnabled(!*out.numPointsDimmed);
+    marks_.refresh();
+}
+
+void ParameterPanel::showTeachRow(int row, const TeachVector& vector) {
+    window_.teachTable().showTeachRow(row, vector);
+    // The record's row changed too: a cell that already held the taught value is no edit now.
+    marks_.refreshCells();
+}
+
+void ParameterPanel::showVectorLimits(const VectorLimitOutcome& outcome) {
+    if (!outcome.message.empty())
+        window_.dialogs().message(std::string(kInfoTitle), std::string(outcome.message));
+    TeachTableEditor& table = window_.teachTable();
+    setNumber(window_.teach.NUMmaxvec, outcome.maxVec);
+    table.showLegendColumn(outcome.legend);
+    showColumnLayout(window_, outcome.layout);
+    table.setRowMaximum(outcome.rowMaximum);
+    if (outcome.row) {
+        table.moveRowSelector(*outcome.row);
+        table.markRow(*outcome.row + 1);
+    }
+    marks_.refreshControls();
+}
+
+void ParameterPanel::applyVectorLimits(VectorLimitCaller caller) {
+    showVectorLimits(
+        kavrel::applyVectorLimits(values(), window_.teach.NUMrow->value(), limits(), caller));
+}
+
+void ParameterPanel::CC_DROPoutmode(Event event) {
+    if (event != Event::ValChanged) return;
+    const OutModeOutcome out =
+        outModeChange(values(), window_.state().currentParams().maxVectorNo, limits());
+    if (!out.message.empty())
+        window_.dialogs().message(std::string(kInfoTitle), std::string(out.message));
+    setNumber(window_.teach.NUMmaxvec, out.maxVec);
+    window_.teachTable().showLegendColumn(out.legend);
+    showColumnLayout(window_, out.layout);
+    window_.teachTable().setRowMaximum(out.rowMaximum);
+}
+
+void ParameterPanel::CC_DROPstructgroup(Event event) {
+    if (event != Event::Commit) return;
+    const StructureGroupOutcome out =
+        structureGroupChange(values(), window_.teach.NUMrow->value(), limits());
+    window_.ui.NUMresultGroup->setEnabled(out.resultGroupEnabled);
+    showVectorLimits(out.limits);
+}
+
+void ParameterPanel::CC_DROP_TrigMode(Event event) {
+    if (event != Event::ValChanged) return;
+    AppState& s = window_.state();
+    // The new mode is not lost with SET1's edits: SET0 takes it.
+    UnsentEdits edits = marks_.current();
+    edits.controls.at(static_cast<std::size_t>(PanelControl::DROP_TrigMode)) = false;
+    const auto mode = static_cast<std::uint16_t>(ringValue(window_.pa1.DROP_TrigMode));
+    const TriggerModeOutcome out = triggerModeChange(mode, s.currentSet, s.config);
+    window_.ui.BINSWpset->setEnabled(out.setSwitchEnabled);
+    if (out.setSwitchValue) setSliderValue(window_.ui.BINSWpset, *out.setSwitchValue);
+    s.currentSet = out.currentSet;
+    if (out.showSet0) {
+        prepareSetSwitch(s.config, 0);
+        showParameterSet(0);
+        marks_.reportDropped(edits.count());
+    }
+}
+
+void ParameterPanel::CC_DROPcalcmode(Event event) {
+    if (event != Event::ValChanged) return;
+    const CalcModeOutcome out = calcModeChange(values(), window_.state().currentTeachTable());
+    const int droppedCells = marks_.current().cellCount();
+    showModePageLayout(window_, out.pages);
+    showColumnLayout(window_, out.layout);
+    window_.teachTable().showCells(out.cells);
+    marks_.reportDropped(droppedCells);
+}
+
+void ParameterPanel::CC_DROPpowerMode(Event event) {
+    if (event != Event::Commit) return;
+    const auto mode = static_cast<std::uint16_t>(ringValue(window_.pa2.DROPpowerMode));
+    showSliders(sliderDimming(mode, window_.state().hardwareType));
+}
+
+void ParameterPanel::CC_DROPmaxminwindow(Event event) {
+    if (event == Event::ValChanged)
+        showSections(static_cast<std::uint16_t>(ringValue(window_.pa1.DROPmaxminwindow)));
+}
+
+void ParameterPanel::CC_NUMspectrumWindow(Event event) {
+    if (event != Event::Commit) return;
+    window_.evaluation().showSplitFrequency(
+        static_cast<std::uint16_t>(window_.pa2.NUMsplitfreq->value()));
+}
+
+void ParameterPanel::CC_PICBTNfir(PanelControl button, Event event) {
+    if (event != Event::ValChanged) return;
+    const bool on = static_cast<QAbstractButton*>(control(button))->isChecked();
+    const auto dimmed =
+        numPointsDimmedAfterToggle(button, on, window_.state().currentParams().firFilterType);
+    if (dimmed) window_.pa2.DROPnumPoints->setEnabled(!*dimmed);
+}
+
+}  // namespace kavrel

@@ -1,0 +1,365 @@
+#include "window/panel/teach_table_editor.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "core/acquisition/display_pages.h"
+#include "window/acquisition/evaluation_display.h"
+#include "window/panel/parameter_panel.h"
+#include "core/config/parameter_rules.h"
+#include "core/config/row_colour.h"
+#include "window/panel/teach_cell_delegate.h"
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window/main_window.h"
+#include "window/widgets/control_values.h"
+#include "window/widgets/dialogs.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr int kTableColumns = kLegendColumn;
+// Short titles fit the narrow columns; the header's tooltip names each column in full.
+constexpr const char* kColumnTitles[kTableColumns] = {"FREQ", "AMPL", "AREA",  "VLEN", "DMMV",
+                                                      "EXPT", "TOL",  "E-TOL", "GRP",  ""};
+constexpr const char* kColumnNames[kTableColumns] = {
+    "FREQ",      "AMPL", "AREA",          "VLEN",  "DMMV",
+    "EXPT [ms]", "TOL",  "EXPT TOL [ms]", "GROUP", "legend colour"};
+
+constexpr auto kDataCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+
+}  // namespace
+
+TeachTableEditor::TeachTableEditor(MainWindow& window) : window_(window) {
+    QTableWidget* table = window_.teach.TABLEteach;
+    setSelection_ = new QAction(QStringLiteral("Set selection to ..."), table);
+    resetSelection_ = new QAction(QStringLiteral("Reset selection ..."), table);
+}
+
+TeachTableEditor::~TeachTableEditor() = default;
+
+void TeachTableEditor::build() {
+    QTableWidget* table = window_.teach.TABLEteach;
+    // A slightly smaller font lets all 21 rows show at the window's default size.
+    QFont tableFont = table->font();
+    tableFont.setPointSizeF(tableFont.pointSizeF() * 0.9);
+    table->setFont(tableFont);
+    window_.teach.TABLEcorrelation->setFont(tableFont);
+    for (int c = 0; c < kTableColumns; ++c) {
+        auto* title = new QTableWidgetItem(QString::fromLatin1(kColumnTitles[c]));
+        title->setToolTip(QString::fromLatin1(kColumnNames[c]));
+        table->setHorizontalHeaderItem(c, title);
+    }
+    QFont headerFont = tableFont;
+    headerFont.setPointSizeF(tableFont.pointSizeF() * 0.9);
+    table->horizontalHeader()->setFont(headerFont);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionsClickable(false);
+    const int rowHeight = QFontMetrics(tableFont).height() + 2;
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int r = 0; r < kTeachRows; ++r) {
+        for (int c = 0; c < kTableColumns; ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setFlags(kDataCellFlags);
+            table->setItem(r, c, item);
+        }
+    }
+    delegate_ = new TeachCellDelegate(
+        [&window = window_](const QString& hint) { window.showStatus(hint.toStdString()); }, table);
+    table->setItemDelegate(delegate_);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    table->setTabKeyNavigation(true);
+
+    table->addAction(setSelection_);
+    table->addAction(resetSelection_);
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    QTableWidget* correlation = window_.teach.TABLEcorrelation;
+    correlation->horizontalHeader()->setVisible(false);
+    correlation->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    correlation->verticalHeader()->setMinimumSectionSize(rowHeight);
+    correlation->verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (int r = 0; r < correlation->rowCount(); ++r) {
+        auto* item = new QTableWidgetItem(QStringLiteral("0"));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        correlation->setItem(r, 0, item);
+    }
+}
+
+void TeachTableEditor::bind() {
+    auto& page = window_.teach;
+    QObject::connect(page.TABLEteach->verticalHeader(), &QHeaderView::sectionClicked, this,
+                     [this](int section) { CC_TABLEteach(section + 1); });
+    QObject::connect(setSelection_, &QAction::triggered, this, [this] { setSelectionTo(); });
+    QObject::connect(resetSelection_, &QAction::triggered, this, [this] { resetSelection(); });
+    bindNumeric(page.NUMrow, [this](Event e) { CC_NUMrow(e); });
+    bindNumeric(page.NUMmaxvec, [this](Event e) { CC_NUMmaxvec(e); });
+    bindButton(page.ButtonTeach, [this](Event e) { CC_ButtonTeach(e); });
+    bindButton(page.PICBTNclearTable, [this](Event e) { CC_PICBTNclearTable(e); });
+}
+
+void TeachTableEditor::decorate() {
+    QTableWidget* table = window_.teach.TABLEteach;
+    markRow(1);
+    for (int r = 1; r <= kTeachRows; ++r)
+        table->item(r - 1, kLegendColumn - 1)->setBackground(QColor::fromRgb(rowColour(r)));
+}
+
+TeachTableCells TeachTableEditor::cells() const {
+    TeachTableCells cells{};
+    for (int r = 1; r <= kTeachRows; ++r)
+        for (int c = 1; c <= kTeachDataColumns; ++c)
+            cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = cell(r, c);
+    return cells;
+}
+
+void TeachTableEditor::showCells(const TeachTableCells& cells) {
+    for (int r = 1; r <= kTeachRows; ++r)
+        for (int c = 1; c <= kTeachDataColumns; ++c)
+            setCell(r, c, cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
+}
+
+void TeachTableEditor::showTeachRow(int row, const TeachVector& vector) {
+    const TeachRowCells values = cellsFromVector(vector);
+    for (int c = 1; c <= kTeachDataColumns; ++c)
+        setCell(row + 1, c, values[static_cast<std::size_t>(c - 1)]);
+}
+
+void TeachTableEditor::setCell(int row, int column, double value) {
+    QTableWidgetItem* item = window_.teach.TABLEteach->item(row - 1, column - 1);
+    item->setData(kCellValueRole, value);
+    item->setText(teachCellText(value, column));
+}
+
+double TeachTableEditor::cell(int row, int column) const {
+    return window_.teach.TABLEteach->item(row - 1, column - 1)->data(kCellValueRole).toDouble();
+}
+
+void TeachTableEditor::showDimmedCells(const ColumnLayout& layout) {
+    QTableWidget* table = window_.teach.TABLEteach;
+    for (int r = 1; r <= kTeachRows; ++r) {
+        for (int c = 1; c <= kTeachDataColumns; ++c) {
+            QTableWidgetItem* item = table->item(r - 1, c - 1);
+            const bool dimmed = layout.isDimmed(r, c);
+            item->setData(kCellDimmedRole, dimmed);
+            item->setFlags(dimmed ? kDataCellFlags : kDataCellFlags | Qt::ItemIsEditable);
+        }
+    }
+}
+
+void TeachTableEditor::showLegendColumn(const LegendColumn& legend) {
+    QTableWidget* table = window_.teach.TABLEteach;
+    for (int r = 1; r <= kTeachRows; ++r)
+        if (const auto dimmed = legend[static_cast<std::size_t>(r - 1)])
+            table->item(r - 1, kLegendColumn - 1)->setData(kCellDimmedRole, *dimmed);
+}
+
+bool TeachTableEditor::isDimmed(int row, int column) const {
+    return window_.teach.TABLEteach->item(row - 1, column - 1)->data(kCellDimmedRole).toBool();
+}
+
+void TeachTableEditor::whitenCells() {
+    QTableWidget* table = window_.teach.TABLEteach;
+    for (int r = 0; r < kTeachRows; ++r)
+        for (int c = 0; c < kTeachDataColumns; ++c) table->item(r, c)->setBackground(Qt::white);
+}
+
+void TeachTableEditor::showUnsentMark(int row, int column, bool on) {
+    window_.teach.TABLEteach->item(row - 1, column - 1)->setData(kCellUnsentRole, on);
+}
+
+bool TeachTableEditor::hasUnsentMark(int row, int column) const {
+    return window_.teach.TABLEteach->item(row - 1, column - 1)->data(kCellUnsentRole).toBool();
+}
+
+void TeachTableEditor::markRow(int row) {
+    QTableWidget* table = window_.teach.TABLEteach;
+    for (int r = 1; r <= kTeachRows; ++r) {
+        for (int c = 0; c < kTableColumns; ++c) {
+            QTableWidgetItem* item = table->item(r - 1, c);
+            QFont font = item->font();
+            font.setBold(r == row);
+            item->setFont(font);
+        }
+    }
+}
+
+int TeachTableEditor::markedRow() const {
+    const QTableWidget* table = window_.teach.TABLEteach;
+    for (int r = 1; r <= kTeachRows; ++r)
+        if (table->item(r - 1, 0)->font().bold()) return r;
+    return 0;
+}
+
+void TeachTableEditor::moveRowSelector(int row) {
+    setNumber(window_.teach.NUMrow, row);
+}
+
+void TeachTableEditor::setRowMaximum(int maximum) {
+    // Lowering the maximum clamps the value; that is the program's move, not the user's.
+    const QSignalBlocker blocker(window_.teach.NUMrow);
+    window_.teach.NUMrow->setMaximum(maximum);
+}
+
+bool TeachTableEditor::loopRunning() const {
+    return window_.state().loopState == kLoopRunning;
+}
+
+void TeachTableEditor::drawTeachVectors() {
+    const AppState& s = window_.state();
+    window_.evaluation().DrawTeachVectors2D(s.currentParams().calcMode, s.currentTeachTable());
+    window_.evaluation().DrawTeachVectors3D(s.currentParams().calcMode, s.currentTeachTable());
+}
+
+void TeachTableEditor::CC_TABLEteach(int row) {
+    AppState& s = window_.state();
+    const auto click =
+        rowLabelClick(row, s.currentSet, loopRunning(), window_.ui.TABdisplay->currentIndex());
+    if (!click) return;
+    // While a loop runs, or another exchange waits for its reply, the fetch is skipped and the
+    // graphs show the copy fetched last: no order may cut into a waiting exchange.
+    if (click->fetchRow && !window_.refuseWhileExchangeWaits()) {
+        const BusyScope busy(window_);
+        FetchStoredSpectrum(window_.link(), *click->fetchRow);
+        window_.showStatus(s.statusText);
+    }
+    if (click->selectSpectrumPage) window_.ui.TABdisplay->setCurrentIndex(kSpectrumPage);
+    loadRowSpectrum(click->storedSlot, s.storedSpectra, s.sensorSpectrum);
+    std::array<std::int16_t, kStoredSpectrumValues> plotted{};
+    std::copy_n(s.sensorSpectrum.begin(), plotted.size(), plotted.begin());
+    window_.evaluation().plotStoredSpectrum(plotted);
+    moveRowSelector(click->numRow);
+    markRow(click->markedRow);
+}
+
+void TeachTableEditor::CC_NUMrow(Event event) {
+    if (event != Event::ValChanged) return;
+    AppState& s = window_.state();
+    const RowSelection selection =
+        rowSelected(window_.teach.NUMrow->value());
+    s.currentRow = selection.currentRow;
+    markRow(selection.markedRow);
+    window_.evaluation().showExposureBand(
+        s.currentTeachTable().rows[static_cast<std::size_t>(selection.currentRow)]);
+}
+
+void TeachTableEditor::CC_NUMmaxvec(Event event) {
+    if (event == Event::ValChanged)
+        window_.panel().applyVectorLimits(VectorLimitCaller::MaxVecChanged);
+}
+
+void TeachTableEditor::CC_ButtonTeach(Event event) {
+    if (event != Event::Commit) return;
+    AppState& s = window_.state();
+    const TeachCommit commit =
+        teachCommit(window_.teach.NUMrow->value(), window_.teach.CHECKBOXautoIncrement->isChecked(),
+                    loopRunning(), s.currentParams().maxVectorNo);
+    if (commit.exchangeNow && window_.refuseWhileExchangeWaits()) return;
+    s.currentRow = commit.currentRow;
+    if (commit.exchangeNow) {
+        {
+            const BusyScope busy(window_);
+            TeachSpectrum(window_.link(), commit.teachRow, s.currentSet);
+        }
+        s.teachRequest = 0;
+        drawTeachVectors();
+    } else {
+        s.teachRequest = 1;
+    }
+    moveRowSelector(commit.numRow);
+    markRow(commit.markedRow);
+}
+
+void TeachTableEditor::writeClearDefaults(int row) {
+    const TeachRowCells defaults = clearDefaults();
+    for (int c = 1; c <= kTeachDataColumns; ++c)
+        setCell(row, c, defaults[static_cast<std::size_t>(c - 1)]);
+}
+
+void TeachTableEditor::CC_PICBTNclearTable(Event event) {
+    if (event != Event::Commit) return;
+    AppState& s = window_.state();
+    const bool whole = window_.teach.BINSWclearAll->value() != 0;
+    if (!loopRunning() && window_.refuseWhileExchangeWaits()) return;
+    if (!whole) {
+        const ClearRowCommit commit =
+            clearRowCommit(window_.teach.NUMrow->value(),
+                           window_.teach.CHECKBOXautoIncrement->isChecked(), loopRunning());
+        s.currentRow = commit.currentRow;
+        writeClearDefaults(commit.clearedRow);
+        moveRowSelector(commit.numRow);
+        markRow(commit.markedRow);
+        if (commit.exchangeNow) {
+            const BusyScope busy(window_);
+            ResetSpectra(window_.link(), s.currentRow, s.currentSet);
+            s.resetRequest = 0;
+        } else {
+            s.resetRequest = 1;
+        }
+        return;
+    }
+    if (!window_.dialogs().confirm(std::string(kClearTableTitle), std::string(kClearTableQuestion)))
+        return;
+    const ClearTableCommit commit = clearTableCommit(s.currentSet, s.maxVecGroup, loopRunning());
+    for (int r = 1; r <= kTeachRows; ++r) writeClearDefaults(r);
+    markRow(commit.markedRow);
+    moveRowSelector(commit.numRow);
+    if (commit.exchangeNow) {
+        const BusyScope busy(window_);
+        ResetSpectra(window_.link(), commit.resetArgument, s.currentSet);
+        s.resetRequest = 0;
+    } else {
+        s.resetRequest = 1;
+    }
+}
+
+std::optional<TableSelection> TeachTableEditor::takeCutSelection() {
+    QTableWidget* table = window_.teach.TABLEteach;
+    const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
+    TableSelection selection;
+    if (!ranges.isEmpty()) {
+        const QTableWidgetSelectionRange& range = ranges.front();
+        selection = {range.topRow() + 1, range.leftColumn() + 1, range.rowCount(),
+                     range.columnCount()};
+    }
+    const auto cut = cutSelection(selection);
+    if (cut && !(*cut == selection)) {
+        table->clearSelection();
+        table->setRangeSelected(
+            QTableWidgetSelectionRange(cut->top - 1, cut->left - 1, cut->top + cut->height - 2,
+                                       cut->left + cut->width - 2),
+            true);
+    }
+    return cut;
+}
+
+void TeachTableEditor::write(const std::vector<CellWrite>& writes) {
+    for (const CellWrite& w : writes) setCell(w.row, w.column, w.value);
+}
+
+void TeachTableEditor::setSelectionTo() {
+    const auto cut = takeCutSelection();
+    if (!cut) return;
+    const auto answer =
+        window_.dialogs().prompt(std::string(kValuePromptTitle), std::string(kValuePromptText),
+                                 static_cast<int>(kValuePromptMaxLength));
+    if (!answer) return;
+    const SelectionWrites writes = kavrel::setSelectionTo(*cut, *answer);
+    if (!writes.hint.empty()) window_.showStatus(writes.hint);
+    write(writes.writes);
+}
+
+void TeachTableEditor::resetSelection() {
+    if (const auto cut = takeCutSelection()) write(kavrel::resetSelection(*cut));
+}
+
+}  // namespace kavrel

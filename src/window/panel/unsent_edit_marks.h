@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPalette>
+#include <array>
+#include <optional>
+
+#include "core/config/panel_controls.h"
+
+class QWidget;
+
+namespace kavrel {
+
+class MainWindow;
+struct UnsentEdits;
+
+// The background of a control or teach cell holding an unsent edit: a pale yellow, readable under
+// black text and apart from the grey of dimmed cells and the row colours of the legend column.
+inline constexpr QRgb kUnsentEditShade = 0xFFF2B3;
+
+// Shows which panel controls and teach cells hold a value the shown set's record does not: the
+// edits a set switch, a calculation-mode change or a new show would replace. The marks follow the
+// user's changes as they happen and are compared anew whenever the record or the whole panel
+// changes (a show, a collect, a taught row).
+class UnsentEditMarks {
+  public:
+    explicit UnsentEditMarks(MainWindow& window);
+
+    // Follows the teach cells and the controls that have no panel callback of their own.
+    void bind();
+
+    // Every control and cell against the record.
+    void refresh();
+    void refreshControls();
+    void refreshCells();
+
+    // The unsent edits as the panel holds them now.
+    UnsentEdits current() const;
+    bool isMarked(PanelControl id) const;
+
+    // Tells the user, in the status line, that a flow replaced `count` unsent edits.
+    void reportDropped(int count);
+
+  private:
+    void markControl(PanelControl id, bool on);
+    void refreshCell(int row, int column);
+    QWidget* control(PanelControl id) const;
+
+    // How a marked control looked before, so clearing the mark gives back exactly that.
+    struct OriginalLook {
+        QPalette palette;
+        bool autoFill = false;
+    };
+
+    MainWindow& window_;
+    std::array<std::optional<OriginalLook>, kPanelControlCount> originals_{};
+};
+
+// Compares the controls anew after the program moved one for the user (the split-frequency cursor
+// sets NUMsplitfreq).
+void refreshUnsentControlMarks(MainWindow& window);
+
+}  // namespace kavrel

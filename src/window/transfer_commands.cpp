@@ -1,0 +1,162 @@
+#include "window/transfer_commands.h"
+
+#include <QRadioButton>
+
+#include "window/panel/parameter_panel.h"
+#include "core/config/unsent_edits.h"
+#include "window/files/parameter_file_flow.h"
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window/main_window.h"
+#include "window/widgets/control_values.h"
+
+namespace kavrel {
+
+TransferCommands::TransferCommands(MainWindow& window) : window_(window) {}
+
+void TransferCommands::bind() {
+    auto& ui = window_.ui;
+    bindToggle(ui.RBTRam, [this](Event e) { CC_RBTRam(e); });
+    bindToggle(ui.RBTEeprom, [this](Event e) { CC_RBTEeprom(e); });
+    bindToggle(ui.RBTFile, [this](Event e) { CC_RBTFile(e); });
+    bindButton(ui.BTNSend, [this](Event e) { CC_BTNSend(e); });
+    bindButton(ui.BTNGet, [this](Event e) { CC_BTNGet(e); });
+    bindSlider(ui.BINSWpset, [this](Event e) { CC_BINSWpset(e); });
+    bindButton(ui.ButtonReset, [this](Event e) { CC_ButtonReset(e); });
+}
+
+QAbstractButton* TransferCommands::radioOf(TransferTarget target) const {
+    switch (target) {
+        case TransferTarget::Eeprom:
+            return window_.ui.RBTEeprom;
+        case TransferTarget::File:
+            return window_.ui.RBTFile;
+        case TransferTarget::Ram:
+            break;
+    }
+    return window_.ui.RBTRam;
+}
+
+void TransferCommands::selectTarget(TransferTarget target) {
+    window_.state().transferTarget = target;
+    for (TransferTarget t : {TransferTarget::Ram, TransferTarget::Eeprom, TransferTarget::File})
+        setChecked(radioOf(t), t == target);
+}
+
+void TransferCommands::targetRadioChanged(QAbstractButton* radio, TransferTarget target) {
+    if (radio->isChecked()) {
+        selectTarget(target);
+    } else {
+        // Switching the chosen target off falls back to RAM; one target is always chosen.
+        window_.state().transferTarget = TransferTarget::Ram;
+        setChecked(window_.ui.RBTRam, true);
+    }
+}
+
+void TransferCommands::CC_RBTRam(Event event) {
+    if (event == Event::ValChanged) targetRadioChanged(window_.ui.RBTRam, TransferTarget::Ram);
+}
+
+void TransferCommands::CC_RBTEeprom(Event event) {
+    if (event == Event::ValChanged)
+        targetRadioChanged(window_.ui.RBTEeprom, TransferTarget::Eeprom);
+}
+
+void TransferCommands::CC_RBTFile(Event event) {
+    if (event == Event::ValChanged) targetRadioChanged(window_.ui.RBTFile, TransferTarget::File);
+}
+
+void TransferCommands::CC_BTNSend(Event event) {
+    AppState& s = window_.state();
+    switch (event) {
+        case Event::LeftClick:
+            window_.showStatus("Transmit parameter-frame ...");
+            return;
+        case Event::RightClick:
+            window_.showHelpBeside(window_.ui.BTNSend, -25, 10,
+                                   "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of "
+                                   "sensor or store parameter-frame to output FILE.");
+            return;
+        case Event::Commit:
+            break;
+        default:
+            return;
+    }
+    window_.panel().collectPanel(s.currentSet);
+    if (s.transferTarget == TransferTarget::File) {
+        saveParameterFileFlow(window_);
+        return;
+    }
+    if (s.loopState != kLoopIdle) {
+        s.sendRequest = 1;
+        return;
+    }
+    if (window_.refuseWhileExchangeWaits()) return;
+    const BusyScope busy(window_);
+    SendParameters(window_.link(), s.transferTarget, s.currentSet);
+    s.sendRequest = 0;
+}
+
+void TransferCommands::CC_BTNGet(Event event) {
+    AppState& s = window_.state();
+    switch (event) {
+        case Event::LeftClick:
+            window_.showStatus("Waiting for parameter-frame ...");
+            return;
+        case Event::RightClick:
+            window_.showHelpBeside(window_.ui.BTNGet, -40, 10,
+                                   "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of "
+                                   "sensor, or read parametr from output FILE.");
+            return;
+        case Event::Commit:
+            break;
+        default:
+            return;
+    }
+    if (s.transferTarget == TransferTarget::File && !loadParameterFileFlow(window_)) return;
+    if (s.loopState != kLoopIdle) {
+        s.getRequest = 1;
+        return;
+    }
+    if (window_.refuseWhileExchangeWaits()) return;
+    const BusyScope busy(window_);
+    GetParameters(window_.link(), s.transferTarget, s.currentSet);
+    s.getRequest = 0;
+}
+
+void TransferCommands::CC_BINSWpset(Event event) {
+    AppState& s = window_.state();
+    if (event == Event::RightClick) {
+        window_.showHelpBeside(window_.ui.BINSWpset, -40, 20,
+                               "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the "
+                               "parameter and teach-table of the corresponding set.");
+        return;
+    }
+    if (event != Event::ValChanged) return;
+    UnsentEditMarks& marks = window_.panel().unsentEdits();
+    const int dropped = marks.current().count();
+    if (window_.ui.BINSWpset->value() == 0) {
+        s.currentSet = 0;
+    } else {
+        // Both sets share the external trigger mode.
+        s.config.paramSet(1).extTriggerMode = s.config.paramSet(0).extTriggerMode;
+        s.currentSet = 1;
+    }
+    window_.panel().showParameterSet(s.currentSet);
+    marks.reportDropped(dropped);
+}
+
+void TransferCommands::CC_ButtonReset(Event event) {
+    AppState& s = window_.state();
+    if (event != Event::Commit) return;
+    if (s.loopState != kLoopIdle) {
+        s.resetRequest = 1;
+        return;
+    }
+    if (window_.refuseWhileExchangeWaits()) return;
+    const BusyScope busy(window_);
+    ResetSpectra(window_.link(), s.currentRow, s.currentSet);
+    s.resetRequest = 0;
+}
+
+}  // namespace kavrel

@@ -1,14 +1,6 @@
 #include "link/link.h"
 
-#include <linux/serial.h>
-#include <sys/ioctl.h>
-
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QSerialPort>
-#include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <span>
@@ -17,6 +9,8 @@
 #include "core/protocol/crc8.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/link_texts.h"
+#include "link/serial_transport.h"
+#include "link/tcp_transport.h"
 
 namespace kavrel {
 
@@ -25,93 +19,22 @@ namespace {
 constexpr std::array<std::int32_t, 5> kBaudRates = {9600, 19200, 38400, 57600, 115200};
 constexpr std::int32_t kDefaultOpenRate = 115200;
 constexpr std::int32_t kDefaultReopenRate = 19200;
-constexpr qint64 kSerialQueueBytes = 4096;
+constexpr int kInvalidPortCode = -2;  // "Invalid port number": a COM number below 1
 
 std::int32_t rateOf(int baudIndex, std::int32_t fallback) {
     if (baudIndex < 0 || baudIndex >= static_cast<int>(kBaudRates.size())) return fallback;
     return kBaudRates[static_cast<std::size_t>(baudIndex)];
 }
 
-// How the serial port's and the TCP socket's errors map to the codes whose texts the open and
-// connect error tables give (the codes the sensor's users know from the status line).
-struct SerialErrorCode {
-    QSerialPort::SerialPortError error;
-    int code;
-};
-constexpr SerialErrorCode kSerialErrorCodes[] = {
-    {QSerialPort::DeviceNotFoundError, -6},         // "No serial port found"
-    {QSerialPort::PermissionError, -7},             // "Cannot open port" (also: in use)
-    {QSerialPort::OpenError, -7},                   // "Cannot open port"
-    {QSerialPort::NotOpenError, -3},                // "Port is not open"
-    {QSerialPort::UnsupportedOperationError, -13},  // "Invalid parameter" (rate, line settings)
-    {QSerialPort::TimeoutError, -99},               // "Timeout"
-    {QSerialPort::WriteError, -4},                  // "Unknown I/0 error"
-    {QSerialPort::ReadError, -4},                   // "Unknown I/0 error"
-    {QSerialPort::ResourceError, -4},               // "Unknown I/0 error" (adapter unplugged)
-    {QSerialPort::UnknownError, -1},                // "Unknown system error"
-};
-constexpr int kInvalidPortCode = -2;  // "Invalid port number": a COM number below 1
-
-struct TcpErrorCode {
-    QAbstractSocket::SocketError error;
-    int code;
-};
-constexpr TcpErrorCode kTcpErrorCodes[] = {
-    {QAbstractSocket::ConnectionRefusedError, -2},           // "UnableToEstablishConnection"
-    {QAbstractSocket::HostNotFoundError, -4},                // "FailedToConnect"
-    {QAbstractSocket::SocketTimeoutError, -11},              // "TimeOutError"
-    {QAbstractSocket::RemoteHostClosedError, -14},           // "ConnectionClosed"
-    {QAbstractSocket::SocketResourceError, -10},             // "OutOfMemory"
-    {QAbstractSocket::NetworkError, -17},                    // "NetworkSubsystemNotReady"
-    {QAbstractSocket::UnsupportedSocketOperationError, -9},  // "InvalidParameter"
-    {QAbstractSocket::SocketAccessError, -13},               // "GeneralIOErr"
-};
-constexpr int kTcpOtherErrorCode = -13;  // "GeneralIOErr"
-constexpr int kTcpBadPortCode = -9;      // "InvalidParameter": port outside 0..65535
-constexpr int kTcpConnectTimeoutCode = -11;
-
-int serialErrorCode(QSerialPort::SerialPortError error) {
-    for (const auto& entry : kSerialErrorCodes)
-        if (entry.error == error) return entry.code;
-    return -1;
-}
-
-int tcpErrorCode(QAbstractSocket::SocketError error) {
-    for (const auto& entry : kTcpErrorCodes)
-        if (entry.error == error) return entry.code;
-    return kTcpOtherErrorCode;
-}
-
 }  // namespace
 
-// The kernel's error counters of the open serial line, as last read.
-struct Link::LineCounters {
-    int frame = 0, overrun = 0, parity = 0, bufOverrun = 0;
-};
-
-namespace {
-
-// Reads the kernel's line-error counters; a pseudo-terminal has none (ENOTTY) and reads as 0.
-bool readLineCounters(int fd, serial_icounter_struct& counters) {
-    counters = {};
-    return fd >= 0 && ::ioctl(fd, TIOCGICOUNT, &counters) == 0;
-}
-
-}  // namespace
-
-Link::Link(AppState& state, LinkEffects& effects, QObject* parent)
+Link::Link(AppState& state, LinkEffects& effects, LinkTimeouts timeouts, QObject* parent)
     : QObject(parent),
       state_(state),
       effects_(effects),
-      serial_(std::make_unique<QSerialPort>()),
-      tcp_(std::make_unique<QTcpSocket>()),
-      counters_(std::make_unique<LineCounters>()),
-      replyDeadline_(std::make_unique<QTimer>()) {
-    // The deadline only has to wake the wait; the wait itself reads the clock.
-    replyDeadline_->setSingleShot(true);
-    replyDeadline_->setTimerType(Qt::PreciseTimer);
-    connect(tcp_.get(), &QTcpSocket::readyRead, this, &Link::onTcpReadyRead);
-    connect(tcp_.get(), &QTcpSocket::disconnected, this, &Link::onTcpDisconnected);
+      serial_(std::make_unique<SerialTransport>(timeouts)),
+      tcp_(std::make_unique<TcpTransport>(timeouts)) {
+    connect(tcp_.get(), &Transport::lineLost, this, &Link::onTcpLost);
 }
 
 Link::~Link() {
@@ -119,31 +42,23 @@ Link::~Link() {
     serial_->disconnect(this);
 }
 
+Transport& Link::line() {
+    if (state_.linkKind == LinkKind::Rs232) return *serial_;
+    return *tcp_;
+}
+
 void Link::setSerialDeviceMap(SerialDeviceMap map) {
     deviceMap_ = std::move(map);
 }
 
 std::string Link::openDevicePath() const {
-    return serial_->isOpen() ? serial_->portName().toStdString() : std::string();
+    return serial_->devicePath();
 }
 
 int Link::openSerial(int port, std::int32_t rate) {
-    if (serial_->isOpen()) serial_->close();
+    serial_->close();
     if (port < 1) return kInvalidPortCode;
-    serial_->setPortName(QString::fromStdString(serialDeviceName(port, deviceMap_)));
-    serial_->setBaudRate(rate);
-    serial_->setDataBits(QSerialPort::Data8);
-    serial_->setParity(QSerialPort::NoParity);
-    serial_->setStopBits(QSerialPort::OneStop);
-    serial_->setFlowControl(QSerialPort::NoFlowControl);
-    serial_->setReadBufferSize(kSerialQueueBytes);
-    if (!serial_->open(QIODevice::ReadWrite)) {
-        const int code = serialErrorCode(serial_->error());
-        serial_->clearError();
-        return code;
-    }
-    FlushComQueues();
-    return 1;
+    return serial_->open(serialDeviceName(port, deviceMap_), rate);
 }
 
 int Link::OpenComPort(int port, int baudIndex) {
@@ -171,62 +86,35 @@ int Link::ReopenComPort(int port, int baudIndex) {
 }
 
 void Link::FlushComQueues() {
-    if (!serial_->isOpen()) return;
-    serial_->clear(QSerialPort::AllDirections);
-    lineErrorsSinceLastCheck();
+    serial_->discardWaiting();
 }
 
 void Link::CloseComPort() {
-    if (serial_->isOpen()) serial_->close();
+    serial_->close();
     state_.comOpenResult = 0;
 }
 
 int Link::ConnectTcp() {
-    if (connectLoop_ != nullptr) {
+    if (tcp_->connecting()) {
         // Pressed again while the first attempt still waits: that attempt decides.
         state_.statusText = kLinkBusyText;
         effects_.showStatus(state_.statusText);
         return state_.tcpConnectResult;
     }
     if (state_.tcpConnectResult > 0) DisconnectTcp();
-    tcp_->abort();
+    tcp_->close();
 
-    int code = 0;
-    if (state_.tcpPort < 0 || state_.tcpPort > 0xFFFF) {
-        code = kTcpBadPortCode;
-    } else {
+    int code = TcpTransport::checkPort(state_.tcpPort);
+    if (code == 0) {
         effects_.setBusyCursor(true);
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);
-        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(tcp_.get(), &QTcpSocket::connected, &loop, &QEventLoop::quit);
-        connect(tcp_.get(), &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-        tcp_->connectToHost(QString::fromStdString(state_.ipAddress),
-                            static_cast<quint16>(state_.tcpPort));
-        if (tcp_->state() != QAbstractSocket::ConnectedState &&
-            tcp_->state() != QAbstractSocket::UnconnectedState) {
-            deadline.start(kTcpConnectTimeoutMs);
-            connectLoop_ = &loop;
-            loop.exec();
-            connectLoop_ = nullptr;
-        }
+        code = tcp_->open(state_.ipAddress, state_.tcpPort);
         effects_.setBusyCursor(false);
-        if (tcp_->state() != QAbstractSocket::ConnectedState) {
-            // No error reported means the attempt was still under way when the time was up.
-            code = tcp_->error() == QAbstractSocket::UnknownSocketError
-                       ? kTcpConnectTimeoutCode
-                       : tcpErrorCode(tcp_->error());
-            tcp_->abort();
-        }
     }
 
     if (code < 0) {
         state_.statusText = std::string(TcpErrorText(code));
         state_.tcpConnectResult = 0;
     } else {
-        tcp_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         state_.statusText = "TCP-server-connect successful!";
         state_.tcpConnectResult = 1;
         statistics_ = {};
@@ -237,28 +125,11 @@ int Link::ConnectTcp() {
 }
 
 void Link::DisconnectTcp() {
-    // Our own disconnect is no "server has closed" event: the handlers are off meanwhile.
-    tcp_->disconnect(this);
-    tcp_->abort();
-    connect(tcp_.get(), &QTcpSocket::readyRead, this, &Link::onTcpReadyRead);
-    connect(tcp_.get(), &QTcpSocket::disconnected, this, &Link::onTcpDisconnected);
+    tcp_->close();
     state_.tcpConnectResult = 0;
 }
 
-void Link::onTcpReadyRead() {
-    // Reply bytes pile up in rxFrame only while an exchange waits for them; anything else is
-    // stale and discarded when the next exchange starts.
-    if (!inExchange_) return;
-    const std::uint32_t room = static_cast<std::uint32_t>(kFrameBufferSize) - state_.rxCount;
-    if (room > 0) {
-        const qint64 n =
-            tcp_->read(reinterpret_cast<char*>(state_.rxFrame.data()) + state_.rxCount, room);
-        if (n > 0) state_.rxCount += static_cast<std::uint32_t>(n);
-    }
-}
-
-void Link::onTcpDisconnected() {
-    if (inExchange_) droppedInExchange_ = true;
+void Link::onTcpLost() {
     state_.statusText = "SERVER HAS CLOSED CONNECTION!";
     state_.tcpConnectResult = 0;
     emit tcpDisconnected();
@@ -268,46 +139,25 @@ void Link::requestQuit() {
     // A wait returns after every event it handles, so it sees the flag at once; the connect
     // wait runs a loop of its own.
     state_.quitRequest = 1;
-    if (connectLoop_) connectLoop_->quit();
+    tcp_->stopConnecting();
 }
 
-std::uint32_t Link::serialBytesWaiting() const {
-    if (state_.comOpenResult <= 0 || !serial_->isOpen()) return 0;
-    return static_cast<std::uint32_t>(serial_->bytesAvailable());
+std::size_t Link::unreadBytes() {
+    return line().bytesWaiting();
 }
 
-std::uint32_t Link::lineErrorsSinceLastCheck() {
-    serial_icounter_struct now{};
-    if (!serial_->isOpen() || !readLineCounters(static_cast<int>(serial_->handle()), now)) return 0;
-    std::uint32_t bits = 0;
-    if (now.overrun != counters_->overrun || now.buf_overrun != counters_->bufOverrun)
-        bits |= kLineInputLost;
-    if (now.parity != counters_->parity) bits |= kLineParity;
-    if (now.frame != counters_->frame) bits |= kLineFraming;
-    *counters_ = {now.frame, now.overrun, now.parity, now.buf_overrun};
-    return bits;
-}
-
-Link::WaitEnd Link::waitForBytes(std::uint32_t wanted, int limitMs) {
-    struct StopDeadline {
-        QTimer& timer;
-        ~StopDeadline() { timer.stop(); }
-    } stopDeadline{*replyDeadline_};
-    const bool serial = state_.linkKind == LinkKind::Rs232;
+Link::WaitEnd Link::waitForBytes(Transport& on, std::size_t wanted, int limitMs) {
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        if (serial) state_.rxCount = serialBytesWaiting();
+        const std::size_t waiting = on.bytesWaiting();
+        state_.rxCount = static_cast<std::uint32_t>(received_ + waiting);
         if (state_.quitRequest == 1) return WaitEnd::Aborted;
-        if (state_.rxCount >= wanted) return WaitEnd::Complete;
-        if (!serial && droppedInExchange_) return WaitEnd::Dropped;
+        if (waiting >= wanted) return WaitEnd::Complete;
+        if (on.lost() && !lostBeforeExchange_) return WaitEnd::Dropped;
         const qint64 remaining = limitMs - clock.elapsed();
         if (remaining <= 0) return WaitEnd::TimedOut;
-
-        // Sleep until bytes arrive, the conversation drops, the window closes or time is up;
-        // every event of the window runs meanwhile and ends the sleep for one more check.
-        if (!replyDeadline_->isActive()) replyDeadline_->start(static_cast<int>(remaining));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        on.wait(static_cast<int>(remaining));
     }
 }
 
@@ -316,10 +166,11 @@ int Link::Transact(std::size_t count) {
         state_.statusText = kLinkBusyText;
         return -1;
     }
-    if (state_.linkKind == LinkKind::Tcp) discardStaleTcpBytes();
+    Transport& on = line();
+    on.discardWaiting();
     statistics_.countExchange();
     inExchange_ = true;
-    droppedInExchange_ = false;
+    lostBeforeExchange_ = on.lost();
     struct ExchangeEnd {
         bool& flag;
         ~ExchangeEnd() { flag = false; }
@@ -327,21 +178,9 @@ int Link::Transact(std::size_t count) {
 
     count = std::min(count, kFrameBufferSize);
     state_.rxFrame.fill(0);
-    const char* request = reinterpret_cast<const char*>(state_.txFrame.data());
-    if (state_.linkKind == LinkKind::Rs232) {
-        FlushComQueues();
-        state_.rxCount = 0;
-        if (state_.comOpenResult > 0 && serial_->isOpen()) {
-            serial_->write(request, static_cast<qint64>(count));
-            serial_->flush();
-        }
-    } else {
-        state_.rxCount = 0;
-        if (tcp_->state() == QAbstractSocket::ConnectedState) {
-            tcp_->write(request, static_cast<qint64>(count));
-            tcp_->flush();
-        }
-    }
+    state_.rxCount = 0;
+    received_ = 0;
+    on.write(std::span<const std::uint8_t>(state_.txFrame.data(), count));
 
     const int header = ReceiveHeader();
     if (header == 1 && state_.lastHeader.dataLength != 0)
@@ -349,23 +188,20 @@ int Link::Transact(std::size_t count) {
     return header;
 }
 
-void Link::discardStaleTcpBytes() {
-    // A reply that came after its exchange had given up must not pass for the next one's.
-    if (tcp_->state() != QAbstractSocket::ConnectedState) return;
-    int pending = 0;
-    ::ioctl(static_cast<int>(tcp_->socketDescriptor()), FIONREAD, &pending);
-    if (pending > 0) tcp_->waitForReadyRead(0);
-    tcp_->readAll();
-}
-
-bool Link::readSerial(std::size_t offset, std::uint32_t count, WaitEnd end) {
-    if (state_.comOpenResult <= 0 || !serial_->isOpen()) return true;
-    if (end == WaitEnd::TimedOut && serialBytesWaiting() < count &&
-        waitForBytes(count, kLinkTimeoutMs) == WaitEnd::Aborted)
-        return false;
-    const qint64 n = std::min<qint64>(serial_->bytesAvailable(), count);
-    serial_->read(reinterpret_cast<char*>(state_.rxFrame.data() + offset), n);
-    return true;
+Link::Reception Link::receive(std::size_t offset, std::size_t count) {
+    Transport& on = line();
+    Reception got{waitForBytes(on, count, on.replyLimitMs())};
+    if (got.end == WaitEnd::Aborted || got.end == WaitEnd::Dropped) return got;
+    got.lineStatus = on.lineErrors();
+    // A port whose own reads wait gives bytes that are still on their way one more chance.
+    if (got.end == WaitEnd::TimedOut && on.isOpen() && on.readTimeoutMs() > 0 &&
+        on.bytesWaiting() < count &&
+        waitForBytes(on, count, on.readTimeoutMs()) == WaitEnd::Aborted) {
+        got.end = WaitEnd::Aborted;
+        return got;
+    }
+    received_ += on.read(std::span<std::uint8_t>(state_.rxFrame).subspan(offset, count));
+    return got;
 }
 
 int Link::failWait(bool timedOut, std::uint32_t lineStatus) {
@@ -376,17 +212,10 @@ int Link::failWait(bool timedOut, std::uint32_t lineStatus) {
 }
 
 int Link::ReceiveHeader() {
-    const bool serial = state_.linkKind == LinkKind::Rs232;
-    const WaitEnd end =
-        waitForBytes(kHeaderSize, serial ? kLinkTimeoutMs : kLinkTimeoutMs + kTcpExtraWaitMs);
-    if (end == WaitEnd::Aborted || end == WaitEnd::Dropped) return -1;
-    std::uint32_t lineStatus = 0;
-    if (serial) {
-        lineStatus = lineErrorsSinceLastCheck();
-        if (!readSerial(0, kHeaderSize, end)) return -1;
-    }
-    if (end == WaitEnd::TimedOut || lineStatus > 0)
-        return failWait(end == WaitEnd::TimedOut, lineStatus);
+    const Reception got = receive(0, kHeaderSize);
+    if (got.end == WaitEnd::Aborted || got.end == WaitEnd::Dropped) return -1;
+    if (got.end == WaitEnd::TimedOut || got.lineStatus > 0)
+        return failWait(got.end == WaitEnd::TimedOut, got.lineStatus);
 
     const auto bytes =
         std::span<const std::uint8_t, kHeaderSize>(state_.rxFrame.data(), kHeaderSize);
@@ -415,18 +244,10 @@ int Link::ReceiveData(std::size_t length) {
         state_.statusText = "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!";
         return -1;
     }
-    const bool serial = state_.linkKind == LinkKind::Rs232;
-    const auto wanted = static_cast<std::uint32_t>(serial ? length : length + kHeaderSize);
-    const WaitEnd end =
-        waitForBytes(wanted, serial ? kLinkTimeoutMs : kLinkTimeoutMs + kTcpExtraWaitMs);
-    if (end == WaitEnd::Aborted || end == WaitEnd::Dropped) return -1;
-    std::uint32_t lineStatus = 0;
-    if (serial) {
-        lineStatus = lineErrorsSinceLastCheck();
-        if (!readSerial(kHeaderSize, static_cast<std::uint32_t>(length), end)) return -1;
-    }
-    if (end == WaitEnd::TimedOut || lineStatus > 0)
-        return failWait(end == WaitEnd::TimedOut, lineStatus);
+    const Reception got = receive(kHeaderSize, length);
+    if (got.end == WaitEnd::Aborted || got.end == WaitEnd::Dropped) return -1;
+    if (got.end == WaitEnd::TimedOut || got.lineStatus > 0)
+        return failWait(got.end == WaitEnd::TimedOut, got.lineStatus);
 
     if (Crc8(state_.rxFrame.data(), kHeaderSize, length) != state_.lastHeader.dataCrc) {
         statistics_.countBadData();

@@ -7,23 +7,16 @@
 #include <string>
 
 #include "link/link_effects.h"
+#include "link/link_timeouts.h"
 #include "core/protocol/link_statistics.h"
 #include "core/state/app_state.h"
 #include "core/files/serial_device_name.h"
 
-class QEventLoop;
-class QSerialPort;
-class QTcpSocket;
-class QTimer;
-
 namespace kavrel {
 
-// Reply wait limits: RS-232 waits LINK_TIMEOUT for the header and again for the data; TCP waits
-// LINK_TIMEOUT + TCP_EXTRA_WAIT. The TCP connect gives up after twice the TCP I/O time-out.
-inline constexpr int kLinkTimeoutMs = 1500;
-inline constexpr int kTcpExtraWaitMs = 500;
-inline constexpr int kTcpIoTimeoutMs = 2000;
-inline constexpr int kTcpConnectTimeoutMs = 2 * kTcpIoTimeoutMs;
+class SerialTransport;
+class TcpTransport;
+class Transport;
 
 // Shown when a sensor operation is asked for while another exchange still waits for its reply.
 inline constexpr const char* kLinkBusyText = "LINK BUSY! Please wait for the running transfer.";
@@ -36,7 +29,9 @@ class Link : public QObject {
     Q_OBJECT
 
   public:
-    Link(AppState& state, LinkEffects& effects, QObject* parent = nullptr);
+    // `timeouts` are the sensor's own unless a test passes shorter ones.
+    Link(AppState& state, LinkEffects& effects, LinkTimeouts timeouts = {},
+         QObject* parent = nullptr);
     ~Link() override;
 
     AppState& state() { return state_; }
@@ -75,6 +70,10 @@ class Link : public QObject {
     // True while an exchange waits for its reply; sensor operations are refused then.
     bool exchangeInProgress() const { return inExchange_; }
 
+    // Bytes that arrived on the line of linkKind outside any exchange (a reply that came too
+    // late, the rest of a refused one); the next exchange throws them away.
+    std::size_t unreadBytes();
+
     // Sets quitRequest and ends a waiting exchange at once (the main window is closing).
     void requestQuit();
 
@@ -91,28 +90,28 @@ class Link : public QObject {
 
   private:
     enum class WaitEnd { Complete, TimedOut, Aborted, Dropped };
+    // How receiving one part of the reply (header or data) ended.
+    struct Reception {
+        WaitEnd end = WaitEnd::Complete;
+        std::uint32_t lineStatus = 0;
+    };
 
+    // The transport of linkKind: the one place that tells the two links apart.
+    Transport& line();
     int openSerial(int port, std::int32_t rate);
-    void onTcpReadyRead();
-    void onTcpDisconnected();
-    std::uint32_t serialBytesWaiting() const;
-    WaitEnd waitForBytes(std::uint32_t wanted, int limitMs);
-    bool readSerial(std::size_t offset, std::uint32_t count, WaitEnd end);
+    void onTcpLost();
+    WaitEnd waitForBytes(Transport& line, std::size_t wanted, int limitMs);
+    Reception receive(std::size_t offset, std::size_t count);
     int failWait(bool timedOut, std::uint32_t lineStatus);
-    void discardStaleTcpBytes();
-    std::uint32_t lineErrorsSinceLastCheck();
 
     AppState& state_;
     LinkEffects& effects_;
     SerialDeviceMap deviceMap_;
-    std::unique_ptr<QSerialPort> serial_;
-    std::unique_ptr<QTcpSocket> tcp_;
-    QEventLoop* connectLoop_ = nullptr;
+    std::unique_ptr<SerialTransport> serial_;
+    std::unique_ptr<TcpTransport> tcp_;
     bool inExchange_ = false;
-    bool droppedInExchange_ = false;
-    struct LineCounters;
-    std::unique_ptr<LineCounters> counters_;
-    std::unique_ptr<QTimer> replyDeadline_;
+    bool lostBeforeExchange_ = false;
+    std::size_t received_ = 0;  // reply bytes the current exchange has read into rxFrame
     LinkStatistics statistics_;
 };
 

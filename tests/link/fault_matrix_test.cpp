@@ -31,14 +31,18 @@ struct Fault {
     std::array<const char*, 2> transportText;
     bool dropsTcp = false;  // the server closes the conversation
     int bytesShort = 0;     // data bytes missing from a reply that still passes
+    // The reply's data block, and `before` bytes ahead of the frame, are still on their way when
+    // the link refuses the header; they reach it before the next exchange throws them away.
+    bool restAfterHeader = false;
+    std::size_t before = 0;
 };
 
 // The columns of every operation's outcome row, in this order.
 // clang-format off
 const std::array<Fault, 12> kFaults = {{
     {"no-reply", {"TIMEOUT!", "TIMEOUT!"}},
-    {"late-reply=400", {kBefore, kBefore}},  // within the reply limit of both links
-    {"bad-header-crc", {kBadHeader, kBadHeader}},
+    {"late-reply=150", {kBefore, kBefore}},  // within the short reply limit of both links
+    {"bad-header-crc", {kBadHeader, kBadHeader}, false, 0, true},
     {"bad-data-crc", {kBadData, kBadData}},
     {"error-1", {"INVALIDE ORDER NUMBER!", "INVALIDE ORDER NUMBER!"}},
     {"error-2",
@@ -46,12 +50,13 @@ const std::array<Fault, 12> kFaults = {{
     {"error-other=7", {kBefore, kBefore}},
     {"short-data=1", {kBefore, kBefore}, false, 1},
     // More than a frame buffer holds: refused at the header, nothing read past the buffer.
-    {"oversized-length=2041", {kBadHeader, kBadHeader}},
+    {"oversized-length=2041", {kBadHeader, kBadHeader}, false, 0, true},
+    // The serial line has no conversation to end: the half that came is read after the time-out.
     {"disconnect-mid-reply", {"TIMEOUT!", "SERVER HAS CLOSED CONNECTION!"}, true},
     // Pieces of 3 bytes split the header too; the link assembles them.
     {"split-reply=3", {kBefore, kBefore}},
     // The link does not hunt for a start byte: the garbage is read as the header.
-    {"garbage-before=5", {kBadHeader, kBadHeader}},
+    {"garbage-before=5", {kBadHeader, kBadHeader}, false, 0, true, 5},
 }};
 // clang-format on
 
@@ -64,6 +69,8 @@ struct Operation {
     int (*run)(Link&);
     // The fault strikes every second request: the first exchange of a pair goes through.
     bool faultSecondExchange;
+    // Data bytes of the reply the fault strikes.
+    std::size_t replyData;
     int success;
     int failure;
     const char* successText;
@@ -87,85 +94,86 @@ constexpr std::array<const char*, 2> kFetchFailure = {"Timeout RS232-Line!", "TC
 const std::vector<Operation> kOperations = {
     //                               nor lat hdr dat e1  e2  e7  sht ovr dis spl gar
     {"GetParametersRamSet0",        "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, false, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, false, 48, 1, -1,
      "Teach-Table-Set0: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 para ..."), {"paramSet0", "teachTable0"}, {}},
     {"GetParametersRamSet0Table",   "P   S   P   P   P   P   P   S   P   P   S   P",
-     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, true, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, true, 378, 1, -1,
      "Teach-Table-Set0: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 table ..."), {"paramSet0", "teachTable0"}, {"paramSet0"}},
     {"GetParametersEepromSet1",     "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, false, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, false, 48, 1, -1,
      "Teach-Table-Set1: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 para ..."), {"paramSet1", "teachTable1"}, {}},
     {"GetParametersEepromSet1Table","P   S   P   P   P   P   P   S   P   P   S   P",
-     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, true, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, true, 378, 1, -1,
      "Teach-Table-Set1: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 table ..."), {"paramSet1", "teachTable1"}, {"paramSet1"}},
     {"SendParametersRamSet0",       "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, false, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, false, 0, 1, -1,
      "Transmission successful [SET0] - Line Ok!",
      bothLinks("Transmission error [SEND-PARA-0]!"), {}, {}},
     {"SendParametersRamSet0Table",  "P   S   P   S   P   P   P   S   P   P   S   P",
-     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, true, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, true, 0, 1, -1,
      "Transmission successful [SET0] - Line Ok!",
      bothLinks("Transmission error [SEND-TTABLE-0]!"), {}, {}},
     {"SendParametersEepromSet1",    "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, false, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, false, 0, 1, -1,
      "Transmission successful [SET1] - Line Ok!",
      bothLinks("Transmission error [SEND-PARA-1]!"), {}, {}},
     {"SendParametersEepromSet1Table","P   S   P   S   P   P   P   S   P   P   S   P",
-     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, true, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, true, 0, 1, -1,
      "Transmission successful [SET1] - Line Ok!",
      bothLinks("Transmission error [SEND-TTABLE-1]!"), {}, {}},
     {"TeachSpectrumRow4Set1",       "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return TeachSpectrum(l, 4, 1); }, false, 1, -1,
+     [](Link& l) { return TeachSpectrum(l, 4, 1); }, false, 18, 1, -1,
      "TEACH new spectrum ... -> Ok!",
      {"Teach-Error:Timeout RS232-Line!", "Teach-Error:Timeout TCP-Server-error!"},
      {"teachTable1"}, {}},
     {"FetchRunResult",              "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchRunResult(l); }, false, 1, -1,
+     [](Link& l) { return FetchRunResult(l); }, false, 90, 1, -1,
      "Transmission successful - Line Ok!",
      kFetchFailure, {"runResult"}, {}, true},
     {"FetchVideoSignal",            "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchVideoData(l, 0); }, false, 1, -1,
+     [](Link& l) { return FetchVideoData(l, 0); }, false, 512, 1, -1,
      "Transmission successful  - Line Ok!",
      kFetchFailure, {"videoBuffer"}, {}, true},
     {"FetchSensorSpectrum",         "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchVideoData(l, 1); }, false, 1, -1,
+     [](Link& l) { return FetchVideoData(l, 1); }, false, 512, 1, -1,
      "Transmission successful  - Line Ok!",
      kFetchFailure, {"sensorSpectrum"}, {}, true},
     {"ResetSpectraRow3Set1",        "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return ResetSpectra(l, 3, 1); }, false, 1, -1,
+     [](Link& l) { return ResetSpectra(l, 3, 1); }, false, 0, 1, -1,
      "RESET RAM-spectra: 3  -> Ok!",
      {"Reset-Spectra-Error:Timeout RS232-Line!", "Reset-Spertra-Error:Timeout TCP-Server-error!"},
      {}, {}},
     {"FetchStoredSpectrumRow2",     "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchStoredSpectrum(l, 2); }, false, 1, -1,
+     [](Link& l) { return FetchStoredSpectrum(l, 2); }, false, 256, 1, -1,
      "Transmission successful  - Line Ok!",
      kFetchFailure, {"storedSpectra"}, {}, true},
     {"EchoCheck",                   "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return EchoCheck(l); }, false, 1, 0,
+     [](Link& l) { return EchoCheck(l); }, false, 0, 1, 0,
      "Echo Check - Line Ok!",
      {nullptr, nullptr}, {"hardwareRecord"}, {}},
     {"ReadFirmwareInfo",            "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return ReadFirmwareInfo(l); }, false, 72, -1,
+     [](Link& l) { return ReadFirmwareInfo(l); }, false, 72, 72, -1,
      "KAVREL-ORVAN V2.15   0815",
      bothLinks("Timeout - reading firmware info!"),
      {"firmwareInfo", "hardwareRecord", "versionText"}, {}, false, true},
     {"ReadHardwareInfo",            "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return ReadHardwareInfo(l); }, false, 1, -1,
+     [](Link& l) { return ReadHardwareInfo(l); }, false, 28, 1, -1,
      kBefore,
      bothLinks("Timeout-RS-232..."), {"hardwareRecord"}, {}},
     {"FetchHardwareInfoBlock",      "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchHardwareInfoBlock(l, kDefaultHwInfoAccessValue); }, false, 1, -1,
+     [](Link& l) { return FetchHardwareInfoBlock(l, kDefaultHwInfoAccessValue); }, false, 512,
+     1, -1,
      "Transmission [HW-INFO-FILE] successful!",
      bothLinks("Transmission error [GENERATE HW-INFO-FILE]!"), {"hwInfoBlock"}, {}},
 };
 // clang-format on
 
-// Over the paced pseudo-terminal a time-out costs 3 s, so a subset covers that link: both
-// exchanges of a pair, a long reply and a reply without data.
+// Over the paced pseudo-terminal a time-out costs twice the reply limit, so a subset covers that
+// link: both exchanges of a pair, a long reply and a reply without data.
 const std::set<std::string> kSerialOperations = {
     "GetParametersRamSet0", "SendParametersEepromSet1Table", "FetchSensorSpectrum", "EchoCheck"};
 
@@ -297,9 +305,10 @@ TEST_P(FaultMatrix, EveryFaultThenACleanRun) {
         }
 
         ASSERT_EQ(s.control("fault off").rfind("ok", 0), 0u);
-        // What is left of a refused reply may still be on its way; it must not pass for the
-        // next one.
-        idle(serial ? 200 : 20);
+        // What is left of a refused reply must not pass for the next one.
+        if (fault.restAfterHeader) {
+            ASSERT_TRUE(waitForUnread(s, fault.before + op.replyData));
+        }
         if (!serial && state.tcpConnectResult == 0) {
             ASSERT_EQ(s.link().ConnectTcp(), 1);
         }

@@ -10,11 +10,31 @@
 namespace kavrel::testing {
 namespace {
 
+// What of a faulty reply is still on its way when its exchange has ended: it must reach the
+// link before the next exchange, which is the one that has to throw it away.
+enum class Rest { Nothing, WholeReply, AfterHeader };
+
 struct FaultCase {
     const char* fault;
     const char* text;  // statusText after the failed exchange
-    int idleAfterMs;   // lets a late reply arrive before the next exchange
+    Rest rest = Rest::Nothing;
+    std::size_t before = 0;  // bytes the fault puts in front of the reply
 };
+
+constexpr std::size_t kRunResultReply = kHeaderSize + sizeof(RunResult);
+constexpr std::size_t kParameterSetReply = kHeaderSize + sizeof(ParameterSet);
+
+std::size_t restOf(const FaultCase& c, std::size_t reply) {
+    switch (c.rest) {
+        case Rest::WholeReply:
+            return reply;
+        case Rest::AfterHeader:
+            return c.before + reply - kHeaderSize;
+        case Rest::Nothing:
+            break;
+    }
+    return 0;
+}
 
 void expectFaultIsContained(SimLink& s, const FaultCase& c) {
     AppState& state = s.state();
@@ -22,7 +42,7 @@ void expectFaultIsContained(SimLink& s, const FaultCase& c) {
     state.statusText = "before";
     EXPECT_EQ(Exchange(s.link(), ORDER_RUN_RESULT, 0), -1);
     EXPECT_EQ(state.statusText, c.text);
-    idle(c.idleAfterMs);
+    ASSERT_TRUE(waitForUnread(s, restOf(c, kRunResultReply)));
     if (state.tcpConnectResult == 0 && state.linkKind == LinkKind::Tcp) {
         EXPECT_EQ(state.statusText, "SERVER HAS CLOSED CONNECTION!");
     }
@@ -32,7 +52,7 @@ void expectFaultIsContained(SimLink& s, const FaultCase& c) {
         EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0), -1);
         EXPECT_EQ(state.statusText, "Timeout-RS-232 para ...");
         EXPECT_EQ(state.config, before);
-        idle(c.idleAfterMs);
+        ASSERT_TRUE(waitForUnread(s, restOf(c, kParameterSetReply)));
     }
 
     s.control("fault off");
@@ -46,16 +66,19 @@ void expectFaultIsContained(SimLink& s, const FaultCase& c) {
 
 TEST(LinkFaults, OverTcp) {
     const FaultCase cases[] = {
-        {"no-reply", "TIMEOUT!", 0},
-        {"late-reply=2700", "TIMEOUT!", 1200},
-        {"bad-header-crc", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 0},
-        {"bad-data-crc", "ATTENTION! RECEIVED DATA FRAME IS INCORRECT!", 0},
-        {"error-1", "INVALIDE ORDER NUMBER!", 0},
-        {"error-2", "COMM ERROR! YOU MAY REDUCE BAUDRATE!", 0},
-        {"error-other=7", "before", 0},
-        {"oversized-length=2041", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 100},
-        {"garbage-before=5", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 0},
-        {"disconnect-mid-reply", "SERVER HAS CLOSED CONNECTION!", 100},
+        {"no-reply", "TIMEOUT!"},
+        // Past the 0.6 s limit: the reply comes once the exchange has given up.
+        {"late-reply=900", "TIMEOUT!", Rest::WholeReply},
+        {"bad-header-crc", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", Rest::AfterHeader},
+        {"bad-data-crc", "ATTENTION! RECEIVED DATA FRAME IS INCORRECT!"},
+        {"error-1", "INVALIDE ORDER NUMBER!"},
+        {"error-2", "COMM ERROR! YOU MAY REDUCE BAUDRATE!"},
+        {"error-other=7", "before"},
+        {"oversized-length=2041", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!",
+         Rest::AfterHeader},
+        {"garbage-before=5", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", Rest::AfterHeader,
+         5},
+        {"disconnect-mid-reply", "SERVER HAS CLOSED CONNECTION!"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -67,11 +90,12 @@ TEST(LinkFaults, OverTcp) {
 
 TEST(LinkFaults, OverThePseudoTerminal) {
     const FaultCase cases[] = {
-        {"no-reply", "TIMEOUT!", 0},
-        {"bad-data-crc", "ATTENTION! RECEIVED DATA FRAME IS INCORRECT!", 0},
-        {"error-2", "COMM ERROR! YOU MAY REDUCE BAUDRATE!", 0},
+        {"no-reply", "TIMEOUT!"},
+        {"bad-data-crc", "ATTENTION! RECEIVED DATA FRAME IS INCORRECT!"},
+        {"error-2", "COMM ERROR! YOU MAY REDUCE BAUDRATE!"},
         // The rest of the refused reply is still on the wire for a few milliseconds.
-        {"garbage-before=5", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", 100},
+        {"garbage-before=5", "ATTENTION! RECEIVED HEADER FRAME IS INCORRECT!", Rest::AfterHeader,
+         5},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -82,7 +106,9 @@ TEST(LinkFaults, OverThePseudoTerminal) {
 }
 
 TEST(LinkFaults, RepliesThatStillSucceed) {
-    SimLink s;
+    // The faults add up, and a teach table in single bytes takes the simulator most of a second:
+    // the sensor's own limits.
+    SimLink s({}, false, LinkTimeouts{});
     ASSERT_TRUE(s.ready());
     // Split into single bytes: assembled in rxFrame.
     s.control("fault split-reply=1");

@@ -20,10 +20,14 @@ namespace {
 
 using Counter = std::uint64_t LinkStatistics::*;
 
+constexpr std::size_t kRunResultReply = kHeaderSize + sizeof(RunResult);
+
 struct FaultCount {
     const char* fault;  // the simulator's control command
     Counter counter;    // nothing: the exchange counts as an exchange only
-    int idleAfterMs;    // lets the rest of a refused or late reply pass
+    // Bytes of the refused or late reply that come after its exchange has ended; they reach
+    // the link before the next exchange, which throws them away.
+    std::size_t rest = 0;
 };
 
 void expectEachCountedOnce(SimLink& s, const std::vector<FaultCount>& cases) {
@@ -32,7 +36,7 @@ void expectEachCountedOnce(SimLink& s, const std::vector<FaultCount>& cases) {
         SCOPED_TRACE(c.fault);
         ASSERT_FALSE(s.control(c.fault).empty());
         EXPECT_EQ(Exchange(s.link(), ORDER_RUN_RESULT, 0), -1);
-        idle(c.idleAfterMs);
+        ASSERT_TRUE(waitForUnread(s, c.rest));
         s.control("fault off");
         ++expected.exchanges;
         if (c.counter) ++(expected.*c.counter);
@@ -48,15 +52,20 @@ TEST(LinkStatistics, EachFaultOverTcpCountsOnceUnderItsCause) {
     ASSERT_TRUE(s.ready());
     EXPECT_EQ(s.link().statistics(), LinkStatistics{});
     expectEachCountedOnce(s, {
-                                 {"fault no-reply", &LinkStatistics::timeouts, 0},
-                                 {"fault late-reply=2700", &LinkStatistics::timeouts, 1200},
-                                 {"fault bad-header-crc", &LinkStatistics::badHeaders, 0},
-                                 {"fault garbage-before=5", &LinkStatistics::badHeaders, 0},
-                                 {"fault oversized-length=2041", &LinkStatistics::badHeaders, 100},
-                                 {"fault bad-data-crc", &LinkStatistics::badData, 0},
-                                 {"fault error-1", &LinkStatistics::errorReplies, 0},
-                                 {"fault error-2", &LinkStatistics::errorReplies, 0},
-                                 {"fault error-other=7", &LinkStatistics::errorReplies, 0},
+                                 {"fault no-reply", &LinkStatistics::timeouts},
+                                 // Past the 0.6 s limit.
+                                 {"fault late-reply=900", &LinkStatistics::timeouts,
+                                  kRunResultReply},
+                                 {"fault bad-header-crc", &LinkStatistics::badHeaders,
+                                  kRunResultReply - kHeaderSize},
+                                 {"fault garbage-before=5", &LinkStatistics::badHeaders,
+                                  5 + kRunResultReply - kHeaderSize},
+                                 {"fault oversized-length=2041", &LinkStatistics::badHeaders,
+                                  kRunResultReply - kHeaderSize},
+                                 {"fault bad-data-crc", &LinkStatistics::badData},
+                                 {"fault error-1", &LinkStatistics::errorReplies},
+                                 {"fault error-2", &LinkStatistics::errorReplies},
+                                 {"fault error-other=7", &LinkStatistics::errorReplies},
                              });
 }
 
@@ -70,7 +79,6 @@ TEST(LinkStatistics, ADroppedConversationIsAnExchangeOnlyAndReconnectingStartsAg
     EXPECT_EQ(s.link().statistics(), expected);
 
     s.control("fault off");
-    idle(100);
     ASSERT_EQ(s.link().ConnectTcp(), 1);
     EXPECT_EQ(s.link().statistics(), LinkStatistics{});
 }
@@ -79,9 +87,9 @@ TEST(LinkStatistics, ASerialTimeOutCountsOnceThoughTheReadWaitsAgain) {
     SimLink s({}, true);
     ASSERT_TRUE(s.ready());
     expectEachCountedOnce(s, {
-                                 {"fault no-reply", &LinkStatistics::timeouts, 0},
-                                 {"fault bad-data-crc", &LinkStatistics::badData, 0},
-                                 {"fault error-1", &LinkStatistics::errorReplies, 0},
+                                 {"fault no-reply", &LinkStatistics::timeouts},
+                                 {"fault bad-data-crc", &LinkStatistics::badData},
+                                 {"fault error-1", &LinkStatistics::errorReplies},
                              });
     ASSERT_EQ(s.link().OpenComPort(1, 4), 1);
     EXPECT_EQ(s.link().statistics(), LinkStatistics{});

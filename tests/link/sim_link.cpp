@@ -1,5 +1,7 @@
 #include "sim_link.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <fstream>
@@ -8,7 +10,7 @@
 
 namespace kavrel::testing {
 
-SimLink::SimLink(std::vector<std::string> extraArgs, bool serial)
+SimLink::SimLink(std::vector<std::string> extraArgs, bool serial, LinkTimeouts timeouts)
     : logPath_(dir_.file("requests.log")) {
     std::vector<std::string> args = {"--log", logPath_};
     if (serial)
@@ -17,7 +19,7 @@ SimLink::SimLink(std::vector<std::string> extraArgs, bool serial)
         args.insert(args.end(), {"--tcp", "0"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     sim_ = std::make_unique<sim::testing::SimProcess>(args);
-    link_ = std::make_unique<Link>(state_, effects_);
+    link_ = std::make_unique<Link>(state_, effects_, timeouts);
     if (!sim_->ready()) return;
     if (serial) {
         link_->setSerialDeviceMap(SerialDeviceMap{{{1, sim_->ptyPath()}}});
@@ -47,10 +49,22 @@ void SimLink::markRequests() {
     seenRequests_ += requests().size();
 }
 
-void idle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+bool waitUntil(const std::function<bool()>& done, int limitMs) {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 remaining = limitMs - clock.elapsed();
+        if (remaining <= 0) return false;
+        deadline.start(static_cast<int>(remaining));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool waitForUnread(SimLink& s, std::size_t bytes) {
+    return waitUntil([&] { return s.link().unreadBytes() >= bytes; });
 }
 
 std::string requestLine(std::uint8_t order, std::uint16_t argument,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,17 @@
 
 namespace kavrel::testing {
 
+// Limits for tests that check how an exchange ends rather than when: a silent sensor costs
+// 0.6 s over TCP and 1 s over the pseudo-terminal instead of 2 s and 3 s, and the simulator's
+// replies still come well within them.
+inline constexpr LinkTimeouts kShortTimeouts{500, 100, 4000};
+
 // A running kavrel-sim with a request log, and a Link to it over TCP or its pseudo-terminal.
 class SimLink {
   public:
     // Starts the simulator with `extraArgs`; `serial` opens COM port 1 mapped to its pty.
-    explicit SimLink(std::vector<std::string> extraArgs = {}, bool serial = false);
+    explicit SimLink(std::vector<std::string> extraArgs = {}, bool serial = false,
+                     LinkTimeouts timeouts = kShortTimeouts);
 
     bool ready() const { return opened_; }
     AppState& state() { return state_; }
@@ -41,8 +48,13 @@ class SimLink {
     bool opened_ = false;
 };
 
-// Runs the event loop for `ms` milliseconds (lets late replies arrive while the link idles).
-void idle(int ms);
+// Runs the event loop until `done` holds, waking on every event (bytes arriving, a conversation
+// closing), for at most `limitMs`. Returns whether `done` holds.
+bool waitUntil(const std::function<bool()>& done, int limitMs = 5000);
+
+// Waits until `bytes` bytes of a late or refused reply have reached the link outside an
+// exchange, so the next exchange is the one to throw them away. Returns whether they did.
+bool waitForUnread(SimLink& s, std::size_t bytes);
 
 // Hex line of a request frame as the simulator logs it.
 std::string requestLine(std::uint8_t order, std::uint16_t argument,

@@ -22,10 +22,11 @@ qint64 timedExchange(SimLink& s, int& result) {
     return clock.elapsed();
 }
 
+// The one test that waits out the sensor's own limits.
 TEST(Transport, SilentSensorTimesOutAfterTheLinkLimit) {
     for (const bool serial : {false, true}) {
         SCOPED_TRACE(serial ? "serial" : "tcp");
-        SimLink s({"--fault", "no-reply"}, serial);
+        SimLink s({"--fault", "no-reply"}, serial, LinkTimeouts{});
         ASSERT_TRUE(s.ready());
         int result = 0;
         const qint64 ms = timedExchange(s, result);
@@ -40,7 +41,8 @@ TEST(Transport, SilentSensorTimesOutAfterTheLinkLimit) {
 TEST(Transport, QuitRequestEndsTheWaitAtOnce) {
     for (const bool serial : {false, true}) {
         SCOPED_TRACE(serial ? "serial" : "tcp");
-        SimLink s({"--fault", "no-reply"}, serial);
+        // The sensor's limits, so that the time-out cannot pass for the quit.
+        SimLink s({"--fault", "no-reply"}, serial, LinkTimeouts{});
         ASSERT_TRUE(s.ready());
         s.state().statusText = "kept";
         QTimer::singleShot(100, [&] { s.link().requestQuit(); });
@@ -87,8 +89,7 @@ TEST(Transport, ClosedServerIsReportedAndLaterExchangesTimeOut) {
     bool signalled = false;
     QObject::connect(&s.link(), &Link::tcpDisconnected, [&] { signalled = true; });
     s.sim().terminate();
-    for (int i = 0; i < 50 && !signalled; ++i) idle(100);
-    EXPECT_TRUE(signalled);
+    EXPECT_TRUE(waitUntil([&] { return signalled; }));
     EXPECT_EQ(s.state().tcpConnectResult, 0);
     EXPECT_EQ(s.state().statusText, "SERVER HAS CLOSED CONNECTION!");
     EXPECT_EQ(EchoCheck(s.link()), 0);
@@ -98,7 +99,7 @@ TEST(Transport, ClosedServerIsReportedAndLaterExchangesTimeOut) {
 TEST(Transport, OpenAndConnectFailuresUseTheErrorTables) {
     AppState state;
     RecordingEffects effects;
-    Link link(state, effects);
+    Link link(state, effects, kShortTimeouts);
     link.setSerialDeviceMap(SerialDeviceMap{{{5, "/nonexistent/kavrel-tty"}}});
     EXPECT_EQ(link.OpenComPort(5, 4), -6);
     EXPECT_EQ(state.statusText, "No serial port found");

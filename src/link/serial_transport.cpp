@@ -1,0 +1,128 @@
+#include "link/serial_transport.h"
+
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+
+#include <QSerialPort>
+
+#include "core/protocol/link_texts.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr qint64 kSerialQueueBytes = 4096;
+
+// How the serial port's errors map to the codes whose texts the open error table gives (the
+// codes the sensor's users know from the status line).
+struct SerialErrorCode {
+    QSerialPort::SerialPortError error;
+    int code;
+};
+constexpr SerialErrorCode kSerialErrorCodes[] = {
+    {QSerialPort::DeviceNotFoundError, -6},         // "No serial port found"
+    {QSerialPort::PermissionError, -7},             // "Cannot open port" (also: in use)
+    {QSerialPort::OpenError, -7},                   // "Cannot open port"
+    {QSerialPort::NotOpenError, -3},                // "Port is not open"
+    {QSerialPort::UnsupportedOperationError, -13},  // "Invalid parameter" (rate, line settings)
+    {QSerialPort::TimeoutError, -99},               // "Timeout"
+    {QSerialPort::WriteError, -4},                  // "Unknown I/0 error"
+    {QSerialPort::ReadError, -4},                   // "Unknown I/0 error"
+    {QSerialPort::ResourceError, -4},               // "Unknown I/0 error" (adapter unplugged)
+    {QSerialPort::UnknownError, -1},                // "Unknown system error"
+};
+
+int serialErrorCode(QSerialPort::SerialPortError error) {
+    for (const auto& entry : kSerialErrorCodes)
+        if (entry.error == error) return entry.code;
+    return -1;
+}
+
+// Reads the kernel's line-error counters; a pseudo-terminal has none (ENOTTY) and reads as 0.
+bool readLineCounters(int fd, serial_icounter_struct& counters) {
+    counters = {};
+    return fd >= 0 && ::ioctl(fd, TIOCGICOUNT, &counters) == 0;
+}
+
+}  // namespace
+
+// The kernel's error counters of the open serial line, as last read.
+struct SerialTransport::LineCounters {
+    int frame = 0, overrun = 0, parity = 0, bufOverrun = 0;
+};
+
+SerialTransport::SerialTransport(const LinkTimeouts& timeouts)
+    : timeouts_(timeouts),
+      port_(std::make_unique<QSerialPort>()),
+      counters_(std::make_unique<LineCounters>()) {}
+
+SerialTransport::~SerialTransport() {
+    port_->disconnect(this);
+}
+
+int SerialTransport::open(const std::string& device, std::int32_t rate) {
+    close();
+    port_->setPortName(QString::fromStdString(device));
+    port_->setBaudRate(rate);
+    port_->setDataBits(QSerialPort::Data8);
+    port_->setParity(QSerialPort::NoParity);
+    port_->setStopBits(QSerialPort::OneStop);
+    port_->setFlowControl(QSerialPort::NoFlowControl);
+    port_->setReadBufferSize(kSerialQueueBytes);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const int code = serialErrorCode(port_->error());
+        port_->clearError();
+        return code;
+    }
+    discardWaiting();
+    return 1;
+}
+
+std::string SerialTransport::devicePath() const {
+    return port_->isOpen() ? port_->portName().toStdString() : std::string();
+}
+
+bool SerialTransport::isOpen() const {
+    return port_->isOpen();
+}
+
+void SerialTransport::write(std::span<const std::uint8_t> bytes) {
+    if (!port_->isOpen()) return;
+    port_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    port_->flush();
+}
+
+std::size_t SerialTransport::bytesWaiting() {
+    return port_->isOpen() ? static_cast<std::size_t>(port_->bytesAvailable()) : 0;
+}
+
+std::size_t SerialTransport::read(std::span<std::uint8_t> into) {
+    if (!port_->isOpen()) return 0;
+    const qint64 n =
+        port_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+void SerialTransport::discardWaiting() {
+    if (!port_->isOpen()) return;
+    port_->clear(QSerialPort::AllDirections);
+    lineErrors();
+}
+
+std::uint32_t SerialTransport::lineErrors() {
+    serial_icounter_struct now{};
+    if (!port_->isOpen() || !readLineCounters(static_cast<int>(port_->handle()), now)) return 0;
+    std::uint32_t bits = 0;
+    if (now.overrun != counters_->overrun || now.buf_overrun != counters_->bufOverrun)
+        bits |= kLineInputLost;
+    if (now.parity != counters_->parity) bits |= kLineParity;
+    if (now.frame != counters_->frame) bits |= kLineFraming;
+    *counters_ = {now.frame, now.overrun, now.parity, now.buf_overrun};
+    return bits;
+}
+
+void SerialTransport::close() {
+    if (port_->isOpen()) port_->close();
+}
+
+}  // namespace kavrel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "link/link_timeouts.h"
+#include "link/transport.h"
+
+class QSerialPort;
+
+namespace kavrel {
+
+// The RS-232 line: a serial device at a fixed rate, 8N1, no handshake. Line errors come from the
+// kernel's counters of the port (a pseudo-terminal has none and reports 0).
+class SerialTransport : public Transport {
+    Q_OBJECT
+
+  public:
+    explicit SerialTransport(const LinkTimeouts& timeouts);
+    ~SerialTransport() override;
+
+    // Closes what is open, then opens `device` at `rate` with empty queues. Returns 1, or the
+    // negative code of the open error table ("No serial port found" -6, "Cannot open port" -7,
+    // ...).
+    int open(const std::string& device, std::int32_t rate);
+    // The open device's path, empty when none is open.
+    std::string devicePath() const;
+
+    bool isOpen() const override;
+    bool lost() const override { return false; }
+    void write(std::span<const std::uint8_t> bytes) override;
+    std::size_t bytesWaiting() override;
+    std::size_t read(std::span<std::uint8_t> into) override;
+    void discardWaiting() override;
+    std::uint32_t lineErrors() override;
+    void close() override;
+    int replyLimitMs() const override { return timeouts_.replyMs; }
+    int readTimeoutMs() const override { return timeouts_.replyMs; }
+
+  private:
+    LinkTimeouts timeouts_;
+    std::unique_ptr<QSerialPort> port_;
+    struct LineCounters;
+    std::unique_ptr<LineCounters> counters_;
+};
+
+}  // namespace kavrel

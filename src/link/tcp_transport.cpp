@@ -1,0 +1,135 @@
+#include "link/tcp_transport.h"
+
+#include <sys/ioctl.h>
+
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace kavrel {
+
+namespace {
+
+// How the TCP socket's errors map to the codes whose texts the connect error table gives.
+struct TcpErrorCode {
+    QAbstractSocket::SocketError error;
+    int code;
+};
+constexpr TcpErrorCode kTcpErrorCodes[] = {
+    {QAbstractSocket::ConnectionRefusedError, -2},           // "UnableToEstablishConnection"
+    {QAbstractSocket::HostNotFoundError, -4},                // "FailedToConnect"
+    {QAbstractSocket::SocketTimeoutError, -11},              // "TimeOutError"
+    {QAbstractSocket::RemoteHostClosedError, -14},           // "ConnectionClosed"
+    {QAbstractSocket::SocketResourceError, -10},             // "OutOfMemory"
+    {QAbstractSocket::NetworkError, -17},                    // "NetworkSubsystemNotReady"
+    {QAbstractSocket::UnsupportedSocketOperationError, -9},  // "InvalidParameter"
+    {QAbstractSocket::SocketAccessError, -13},               // "GeneralIOErr"
+};
+constexpr int kTcpOtherErrorCode = -13;  // "GeneralIOErr"
+constexpr int kTcpBadPortCode = -9;      // "InvalidParameter": port outside 0..65535
+constexpr int kTcpConnectTimeoutCode = -11;
+
+int tcpErrorCode(QAbstractSocket::SocketError error) {
+    for (const auto& entry : kTcpErrorCodes)
+        if (entry.error == error) return entry.code;
+    return kTcpOtherErrorCode;
+}
+
+}  // namespace
+
+TcpTransport::TcpTransport(const LinkTimeouts& timeouts)
+    : timeouts_(timeouts), socket_(std::make_unique<QTcpSocket>()) {
+    connect(socket_.get(), &QTcpSocket::disconnected, this, &TcpTransport::onDisconnected);
+}
+
+TcpTransport::~TcpTransport() {
+    socket_->disconnect(this);
+}
+
+int TcpTransport::checkPort(int port) {
+    return port < 0 || port > 0xFFFF ? kTcpBadPortCode : 0;
+}
+
+int TcpTransport::open(const std::string& host, int port) {
+    abortQuietly();
+    if (const int code = checkPort(port); code < 0) return code;
+
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(socket_.get(), &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    connect(socket_.get(), &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    socket_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+    if (socket_->state() != QAbstractSocket::ConnectedState &&
+        socket_->state() != QAbstractSocket::UnconnectedState) {
+        deadline.start(timeouts_.tcpConnectMs);
+        connectLoop_ = &loop;
+        loop.exec();
+        connectLoop_ = nullptr;
+    }
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        // No error reported means the attempt was still under way when the time was up.
+        const int code = socket_->error() == QAbstractSocket::UnknownSocketError
+                             ? kTcpConnectTimeoutCode
+                             : tcpErrorCode(socket_->error());
+        abortQuietly();
+        return code;
+    }
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    return 0;
+}
+
+void TcpTransport::stopConnecting() {
+    if (connectLoop_) connectLoop_->quit();
+}
+
+bool TcpTransport::isOpen() const {
+    return socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpTransport::write(std::span<const std::uint8_t> bytes) {
+    if (!isOpen()) return;
+    socket_->write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size()));
+    socket_->flush();
+}
+
+std::size_t TcpTransport::bytesWaiting() {
+    return static_cast<std::size_t>(socket_->bytesAvailable());
+}
+
+std::size_t TcpTransport::read(std::span<std::uint8_t> into) {
+    const qint64 n =
+        socket_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+void TcpTransport::discardWaiting() {
+    if (!isOpen()) return;
+    // Bytes the kernel holds and Qt has not fetched yet count as waiting too.
+    int pending = 0;
+    ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &pending);
+    if (pending > 0) socket_->waitForReadyRead(0);
+    socket_->readAll();
+}
+
+void TcpTransport::close() {
+    abortQuietly();
+}
+
+void TcpTransport::abortQuietly() {
+    // Our own disconnect is no "server has closed" event: the handler is off meanwhile.
+    socket_->disconnect(this);
+    socket_->abort();
+    connect(socket_.get(), &QTcpSocket::disconnected, this, &TcpTransport::onDisconnected);
+    lost_ = false;
+}
+
+void TcpTransport::onDisconnected() {
+    lost_ = true;
+    emit lineLost();
+}
+
+}  // namespace kavrel

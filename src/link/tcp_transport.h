@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "link/link_timeouts.h"
+#include "link/transport.h"
+
+class QEventLoop;
+class QTcpSocket;
+
+namespace kavrel {
+
+// The TCP conversation with the sensor's server. The server closing it is reported as lineLost.
+class TcpTransport : public Transport {
+    Q_OBJECT
+
+  public:
+    explicit TcpTransport(const LinkTimeouts& timeouts);
+    ~TcpTransport() override;
+
+    // 0 for a port the connect can take, else the code of "InvalidParameter" (-9).
+    static int checkPort(int port);
+    // Drops a current conversation, then connects to host:port within the connect limit; other
+    // events run meanwhile. Returns 0, or the negative code of the connect error table
+    // ("UnableToEstablishConnection" -2, "TimeOutError" -11, ...).
+    int open(const std::string& host, int port);
+    // True while open() waits for the server.
+    bool connecting() const { return connectLoop_ != nullptr; }
+    // Ends a waiting open() at once (it then fails).
+    void stopConnecting();
+
+    bool isOpen() const override;
+    bool lost() const override { return lost_; }
+    void write(std::span<const std::uint8_t> bytes) override;
+    std::size_t bytesWaiting() override;
+    std::size_t read(std::span<std::uint8_t> into) override;
+    void discardWaiting() override;
+    std::uint32_t lineErrors() override { return 0; }
+    void close() override;
+    int replyLimitMs() const override { return timeouts_.replyMs + timeouts_.tcpExtraWaitMs; }
+    int readTimeoutMs() const override { return 0; }
+
+  private:
+    void onDisconnected();
+    void abortQuietly();
+
+    LinkTimeouts timeouts_;
+    std::unique_ptr<QTcpSocket> socket_;
+    QEventLoop* connectLoop_ = nullptr;
+    bool lost_ = false;
+};
+
+}  // namespace kavrel

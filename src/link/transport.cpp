@@ -1,0 +1,23 @@
+#include "link/transport.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace kavrel {
+
+Transport::Transport() : deadline_(std::make_unique<QTimer>()) {
+    // The deadline only has to wake the wait; the waiting caller reads the clock itself.
+    deadline_->setSingleShot(true);
+    deadline_->setTimerType(Qt::PreciseTimer);
+}
+
+Transport::~Transport() = default;
+
+void Transport::wait(int ms) {
+    deadline_->start(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    deadline_->stop();
+}
+
+}  // namespace kavrel

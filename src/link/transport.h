@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class QTimer;
+
+namespace kavrel {
+
+// One way to the sensor: the serial port or the TCP conversation. The request/reply transaction
+// sees only this, so it runs the same whichever link carries it. Opening differs by kind and
+// belongs to each transport; everything an exchange needs is here.
+class Transport : public QObject {
+    Q_OBJECT
+
+  public:
+    Transport();
+    ~Transport() override;
+
+    // True while a request can go out: the port is open, the conversation connected.
+    virtual bool isOpen() const = 0;
+    // The line went away under the open link (the server closed the conversation, the serial
+    // device vanished) and has not been opened again since.
+    virtual bool lost() const = 0;
+    // Sends the bytes at once; nothing goes out when the line is not open.
+    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // Bytes that have arrived and not been read.
+    virtual std::size_t bytesWaiting() = 0;
+    // Moves up to into.size() waiting bytes into `into` and returns how many.
+    virtual std::size_t read(std::span<std::uint8_t> into) = 0;
+    // Throws away what waits, so the late rest of an earlier reply cannot pass for the next one.
+    virtual void discardWaiting() = 0;
+    // Line-error bits (kLineInputLost, kLineParity, kLineFraming) since the last call or the last
+    // discardWaiting; a line without such errors reports 0.
+    virtual std::uint32_t lineErrors() = 0;
+    // Closes the line; our own close is never reported as lost.
+    virtual void close() = 0;
+
+    // How long a reply wait lasts, for the header and again for the data.
+    virtual int replyLimitMs() const = 0;
+    // How long a read still waits for bytes the reply wait gave up on (a serial port's own read
+    // time-out); 0 takes what is there.
+    virtual int readTimeoutMs() const = 0;
+
+    // Sleeps until something happens (bytes arrive, the line is lost, any other event of the
+    // program) or `ms` have passed. Every event runs meanwhile, so the window stays alive.
+    void wait(int ms);
+
+  signals:
+    // The line went away under the open link.
+    void lineLost();
+
+  private:
+    std::unique_ptr<QTimer> deadline_;
+};
+
+}  // namespace kavrel

@@ -35,6 +35,7 @@ Link::Link(AppState& state, LinkEffects& effects, LinkTimeouts timeouts, QObject
       serial_(std::make_unique<SerialTransport>(timeouts)),
       tcp_(std::make_unique<TcpTransport>(timeouts)) {
     connect(tcp_.get(), &Transport::lineLost, this, &Link::onTcpLost);
+    connect(serial_.get(), &Transport::lineLost, this, &Link::onSerialLost);
 }
 
 Link::~Link() {
@@ -132,7 +133,16 @@ void Link::DisconnectTcp() {
 void Link::onTcpLost() {
     state_.statusText = "SERVER HAS CLOSED CONNECTION!";
     state_.tcpConnectResult = 0;
+    effects_.appendConnectionLog(state_.statusText + "\n");
     emit tcpDisconnected();
+}
+
+void Link::onSerialLost() {
+    // A serial line has no word of its own for this; a waiting exchange ends as it would have
+    // after its time-out, only at once.
+    if (inExchange_) state_.statusText = "TIMEOUT!";
+    state_.comOpenResult = 0;
+    emit serialDeviceLost();
 }
 
 void Link::requestQuit() {
@@ -154,7 +164,7 @@ Link::WaitEnd Link::waitForBytes(Transport& on, std::size_t wanted, int limitMs)
         state_.rxCount = static_cast<std::uint32_t>(received_ + waiting);
         if (state_.quitRequest == 1) return WaitEnd::Aborted;
         if (waiting >= wanted) return WaitEnd::Complete;
-        if (on.lost() && !lostBeforeExchange_) return WaitEnd::Dropped;
+        if (on.lost()) return WaitEnd::Dropped;
         const qint64 remaining = limitMs - clock.elapsed();
         if (remaining <= 0) return WaitEnd::TimedOut;
         on.wait(static_cast<int>(remaining));
@@ -169,17 +179,21 @@ int Link::Transact(std::size_t count) {
     Transport& on = line();
     on.discardWaiting();
     statistics_.countExchange();
-    inExchange_ = true;
-    lostBeforeExchange_ = on.lost();
-    struct ExchangeEnd {
-        bool& flag;
-        ~ExchangeEnd() { flag = false; }
-    } end{inExchange_};
-
     count = std::min(count, kFrameBufferSize);
     state_.rxFrame.fill(0);
     state_.rxCount = 0;
     received_ = 0;
+    if (on.lost()) {
+        // Nothing can go out or come back: no reason to wait out the time limit.
+        state_.statusText = "TIMEOUT!";
+        return -1;
+    }
+
+    inExchange_ = true;
+    struct ExchangeEnd {
+        bool& flag;
+        ~ExchangeEnd() { flag = false; }
+    } end{inExchange_};
     on.write(std::span<const std::uint8_t>(state_.txFrame.data(), count));
 
     const int header = ReceiveHeader();

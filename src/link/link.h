@@ -62,7 +62,10 @@ class Link : public QObject {
 
     // Sends the first `count` bytes of txFrame on the link of linkKind and receives and checks
     // the reply into rxFrame/lastHeader. Returns 1 or -1 with the cause in statusText. While it
-    // waits, other events run; a second Transact meanwhile is refused with kLinkBusyText.
+    // waits, other events run; a second Transact meanwhile is refused with kLinkBusyText. On a
+    // line that went away (the server closed the conversation, the serial device vanished) it
+    // fails at once with "TIMEOUT!", sending nothing; a TCP conversation the server closes
+    // during the wait ends it at once with "SERVER HAS CLOSED CONNECTION!".
     int Transact(std::size_t count);
     int ReceiveHeader();
     int ReceiveData(std::size_t length);
@@ -85,8 +88,10 @@ class Link : public QObject {
     const LinkStatistics& statistics() const { return statistics_; }
 
   signals:
-    // The sensor's server closed the TCP conversation.
+    // The sensor's server closed the TCP conversation (tcpConnectResult is 0 now).
     void tcpDisconnected();
+    // The serial device vanished; the port is closed (comOpenResult is 0 now).
+    void serialDeviceLost();
 
   private:
     enum class WaitEnd { Complete, TimedOut, Aborted, Dropped };
@@ -100,6 +105,7 @@ class Link : public QObject {
     Transport& line();
     int openSerial(int port, std::int32_t rate);
     void onTcpLost();
+    void onSerialLost();
     WaitEnd waitForBytes(Transport& line, std::size_t wanted, int limitMs);
     Reception receive(std::size_t offset, std::size_t count);
     int failWait(bool timedOut, std::uint32_t lineStatus);
@@ -110,7 +116,6 @@ class Link : public QObject {
     std::unique_ptr<SerialTransport> serial_;
     std::unique_ptr<TcpTransport> tcp_;
     bool inExchange_ = false;
-    bool lostBeforeExchange_ = false;
     std::size_t received_ = 0;  // reply bytes the current exchange has read into rxFrame
     LinkStatistics statistics_;
 };

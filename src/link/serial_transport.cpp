@@ -54,7 +54,10 @@ struct SerialTransport::LineCounters {
 SerialTransport::SerialTransport(const LinkTimeouts& timeouts)
     : timeouts_(timeouts),
       port_(std::make_unique<QSerialPort>()),
-      counters_(std::make_unique<LineCounters>()) {}
+      counters_(std::make_unique<LineCounters>()) {
+    connect(port_.get(), &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { onError(error); });
+}
 
 SerialTransport::~SerialTransport() {
     port_->disconnect(this);
@@ -62,6 +65,7 @@ SerialTransport::~SerialTransport() {
 
 int SerialTransport::open(const std::string& device, std::int32_t rate) {
     close();
+    lost_ = false;
     port_->setPortName(QString::fromStdString(device));
     port_->setBaudRate(rate);
     port_->setDataBits(QSerialPort::Data8);
@@ -123,6 +127,22 @@ std::uint32_t SerialTransport::lineErrors() {
 
 void SerialTransport::close() {
     if (port_->isOpen()) port_->close();
+}
+
+void SerialTransport::onError(int error) {
+    // A vanished device fails every read and write; the port reports it again on every pass of
+    // the event loop until it is closed.
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                      error == QSerialPort::WriteError;
+    if (!gone || lost_ || !port_->isOpen()) return;
+    lost_ = true;
+    // Closed from the event loop, not from inside the port's own notification.
+    QMetaObject::invokeMethod(this, &SerialTransport::closeLostPort, Qt::QueuedConnection);
+    emit lineLost();
+}
+
+void SerialTransport::closeLostPort() {
+    if (lost_) close();
 }
 
 }  // namespace kavrel

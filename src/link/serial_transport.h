@@ -12,7 +12,9 @@ class QSerialPort;
 namespace kavrel {
 
 // The RS-232 line: a serial device at a fixed rate, 8N1, no handshake. Line errors come from the
-// kernel's counters of the port (a pseudo-terminal has none and reports 0).
+// kernel's counters of the port (a pseudo-terminal has none and reports 0). A device that
+// vanishes (an adapter pulled, a pseudo-terminal whose other side closed) is reported as lost and
+// the port is closed, since every read on it fails from then on.
 class SerialTransport : public Transport {
     Q_OBJECT
 
@@ -28,7 +30,7 @@ class SerialTransport : public Transport {
     std::string devicePath() const;
 
     bool isOpen() const override;
-    bool lost() const override { return false; }
+    bool lost() const override { return lost_; }
     void write(std::span<const std::uint8_t> bytes) override;
     std::size_t bytesWaiting() override;
     std::size_t read(std::span<std::uint8_t> into) override;
@@ -39,7 +41,11 @@ class SerialTransport : public Transport {
     int readTimeoutMs() const override { return timeouts_.replyMs; }
 
   private:
+    void onError(int error);
+    void closeLostPort();
+
     LinkTimeouts timeouts_;
+    bool lost_ = false;
     std::unique_ptr<QSerialPort> port_;
     struct LineCounters;
     std::unique_ptr<LineCounters> counters_;

@@ -1,8 +1,10 @@
 // kavrelctl's sensor verbs end to end: the binary against the simulator.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "kavrelctl_run.h"
@@ -170,6 +172,35 @@ TEST(Kavrelctl, FailuresAndCtrlC) {
         return !fileText(dir.file("requests.log")).empty();
     });
     EXPECT_EQ(cut.exit, 0);
+}
+
+TEST(Kavrelctl, PollingEndsPromptlyWhenTheSensorGoes) {
+    for (const char* verb : {"run", "video"}) {
+        for (const bool serial : {false, true}) {
+            SCOPED_TRACE(std::string(verb) + (serial ? " over the pseudo-terminal" : " over TCP"));
+            TempDir dir;
+            SimProcess sim(serial ? std::vector<std::string>{"--pty", dir.file("pty")}
+                                  : std::vector<std::string>{"--tcp", "0"});
+            ASSERT_TRUE(sim.ready());
+            const std::vector<std::string> link =
+                serial ? std::vector<std::string>{"--serial", sim.ptyPath()}
+                       : std::vector<std::string>{"--tcp", tcpOf(sim)};
+            std::vector<std::string> args = {verb};
+            args.insert(args.end(), link.begin(), link.end());
+            QElapsedTimer sinceTheSensorWent;
+            // Once results flow the sensor goes away; kavrelctl must end by itself.
+            const KavrelctlRun run = runKavrelctl(args, [&](QProcess& p) {
+                for (int i = 0; i < 100 && p.bytesAvailable() < 200; ++i) p.waitForReadyRead(100);
+                sim.terminate();
+                sinceTheSensorWent.start();
+                return false;
+            });
+            ASSERT_TRUE(sinceTheSensorWent.isValid());
+            EXPECT_LT(sinceTheSensorWent.elapsed(), 1000);
+            EXPECT_EQ(run.exit, 1);
+            EXPECT_EQ(run.last(), serial ? "Timeout RS232-Line!" : "TCP-Server-error!");
+        }
+    }
 }
 
 }  // namespace

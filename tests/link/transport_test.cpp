@@ -83,17 +83,74 @@ TEST(Transport, SecondExchangeDuringAWaitIsRefused) {
     EXPECT_EQ(s.requests().size(), 1u);
 }
 
-TEST(Transport, ClosedServerIsReportedAndLaterExchangesTimeOut) {
-    SimLink s;
+// The sensor's limits in the next three tests, so that failing at once cannot pass for a
+// time-out: a lost line is noticed by the next exchange, whenever the loss happened.
+TEST(Transport, ClosedServerIsReportedAndLaterExchangesFailAtOnce) {
+    SimLink s({}, false, LinkTimeouts{});
     ASSERT_TRUE(s.ready());
     bool signalled = false;
     QObject::connect(&s.link(), &Link::tcpDisconnected, [&] { signalled = true; });
+    ASSERT_EQ(EchoCheck(s.link()), 1);
     s.sim().terminate();
     EXPECT_TRUE(waitUntil([&] { return signalled; }));
     EXPECT_EQ(s.state().tcpConnectResult, 0);
     EXPECT_EQ(s.state().statusText, "SERVER HAS CLOSED CONNECTION!");
-    EXPECT_EQ(EchoCheck(s.link()), 0);
-    EXPECT_EQ(s.state().statusText, "TIMEOUT!");
+    EXPECT_EQ(s.effects().log, "Echo Check - Line Ok!\nSERVER HAS CLOSED CONNECTION!\n");
+
+    for (int i = 0; i < 2; ++i) {
+        int result = 0;
+        const qint64 ms = timedExchange(s, result);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(s.state().statusText, "TIMEOUT!");
+        EXPECT_LT(ms, LinkTimeouts{}.replyMs);
+    }
+    LinkStatistics expected;
+    expected.exchanges = 3;
+    EXPECT_EQ(s.link().statistics(), expected);
+}
+
+TEST(Transport, AServerThatClosesBetweenExchangesEndsTheNextOneAtOnce) {
+    // The loss has not been seen yet when the next exchange starts (no event ran in between).
+    SimLink s({}, false, LinkTimeouts{});
+    ASSERT_TRUE(s.ready());
+    ASSERT_EQ(EchoCheck(s.link()), 1);
+    s.sim().terminate();
+    EXPECT_EQ(s.state().tcpConnectResult, 1);
+    int result = 0;
+    const qint64 ms = timedExchange(s, result);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(s.state().statusText, "SERVER HAS CLOSED CONNECTION!");
+    EXPECT_EQ(s.state().tcpConnectResult, 0);
+    EXPECT_LT(ms, LinkTimeouts{}.replyMs);
+    EXPECT_TRUE(s.effects().saw("log:SERVER HAS CLOSED CONNECTION!\n"));
+}
+
+TEST(Transport, AVanishedSerialDeviceEndsExchangesAtOnce) {
+    for (const bool seenBefore : {true, false}) {
+        SCOPED_TRACE(seenBefore ? "loss seen between exchanges" : "loss seen in the exchange");
+        SimLink s({}, true, LinkTimeouts{});
+        ASSERT_TRUE(s.ready());
+        bool signalled = false;
+        QObject::connect(&s.link(), &Link::serialDeviceLost, [&] { signalled = true; });
+        ASSERT_EQ(EchoCheck(s.link()), 1);
+        s.sim().terminate();
+        if (seenBefore) {
+            EXPECT_TRUE(waitUntil([&] { return signalled; }));
+            EXPECT_EQ(s.state().comOpenResult, 0);
+        }
+        for (int i = 0; i < 2; ++i) {
+            s.state().statusText = "before";
+            int result = 0;
+            const qint64 ms = timedExchange(s, result);
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(s.state().statusText, "TIMEOUT!");
+            EXPECT_LT(ms, LinkTimeouts{}.replyMs);
+        }
+        EXPECT_TRUE(signalled);
+        EXPECT_EQ(s.state().comOpenResult, 0);
+        EXPECT_TRUE(waitUntil([&] { return s.link().openDevicePath().empty(); }));
+        EXPECT_EQ(s.link().statistics().timeouts, 0u);
+    }
 }
 
 TEST(Transport, OpenAndConnectFailuresUseTheErrorTables) {

@@ -26,6 +26,8 @@ void printOverview() {
         for (const Verb& v : sensorVerbs())
             std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()), v.summary.data());
     }
+    std::cout << "\nTeach-table rows are numbered 1..21 in every verb, as the teach table shows them;\n"
+                 "FREQ is given in spectrum lines with one decimal.\n";
     std::cout << "\nExit status: 0 success, 1 failure (invalid frame, link or sensor error), 2 usage error.\n";
 }
 

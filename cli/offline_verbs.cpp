@@ -30,7 +30,8 @@ const std::vector<Verb>& offlineVerbs() {
          "       kavrelctl params diff A B\n"
          "`defaults` writes both sets and teach tables with their start-up values (to standard\n"
          "output without -o). `show` reads FILE onto the start-up defaults, as the program's Get\n"
-         "from a file does, and prints every stored field with its key and every teach row.\n"
+         "from a file does, and prints every stored field with its key and every teach row\n"
+         "(rows 1..21, stored in the sections 0..20; FREQ in spectrum lines with one decimal).\n"
          "`diff` prints one line per stored field and per teach row that A and B hold with\n"
          "different values, both values given, and names the sections only one of them holds;\n"
          "exit status 0 when they agree, 1 when not or when a file cannot be read.\n",

@@ -6,18 +6,34 @@
 #include <vector>
 
 #include "core/config/configuration_diff.h"
+#include "result_lines.h"
 #include "verb.h"
 
 namespace kavrel::cli {
 
 namespace {
 
-std::string valueText(const std::optional<std::uint16_t>& value) {
-    return value ? std::to_string(*value) : std::string("missing");
+// FREQ in spectrum lines, as every verb gives it; the other fields as stored.
+std::string valueText(const std::optional<std::uint16_t>& value, bool freq) {
+    if (!value) return "missing";
+    return freq ? freqText(*value) : std::to_string(*value);
+}
+
+bool isFreqKey(std::string_view key) {
+    return std::any_of(kTeachKeys.begin(), kTeachKeys.end(), [key](const auto& k) {
+        return k.field == &TeachVector::frequency && k.key == key;
+    });
 }
 
 std::string fieldText(const FieldDifference& f) {
-    return std::string(f.key) + " A=" + valueText(f.first) + " B=" + valueText(f.second);
+    const bool freq = isFreqKey(f.key);
+    return std::string(f.key) + (freq ? " (lines)" : "") + " A=" + valueText(f.first, freq) +
+           " B=" + valueText(f.second, freq);
+}
+
+// "TEACH-VECTOR-SET1 4 (row 5)": the file's section and the row it holds.
+std::string teachRowText(int set, int row) {
+    return teachSectionName(set, row) + " (row " + std::to_string(row + kFirstRow) + ")";
 }
 
 // Where a section stands in a parameter file: both parameter sections, then SET0's teach rows,
@@ -31,12 +47,13 @@ void printDiff(const ConfigurationDiff& diff) {
     std::vector<std::pair<int, std::string>> lines;
     for (const SectionDifference& s : diff.sections)
         lines.emplace_back(filePosition(s.set, s.row),
-                           s.section + ": only in " + (s.inFirst ? "A" : "B"));
+                           (s.row < 0 ? s.section : teachRowText(s.set, s.row)) + ": only in " +
+                               (s.inFirst ? "A" : "B"));
     for (const ParameterDifference& p : diff.parameters)
         lines.emplace_back(filePosition(p.set, -1),
                            parameterSectionName(p.set) + " " + fieldText(p.field));
     for (const TeachRowDifference& r : diff.teachRows) {
-        std::string line = teachSectionName(r.set, r.row) + ":";
+        std::string line = teachRowText(r.set, r.row) + ":";
         for (std::size_t i = 0; i < r.fields.size(); ++i)
             line += (i == 0 ? " " : "; ") + fieldText(r.fields[i]);
         lines.emplace_back(filePosition(r.set, r.row), std::move(line));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/config/parameter_file.h"
+#include "result_lines.h"
 #include "verb.h"
 #include "verb_args.h"
 
@@ -45,15 +46,23 @@ void printSet(const SensorConfiguration& config, int set) {
                     unsigned{config.paramSet(set).*(k.field)});
 }
 
+// Rows 1..21 (the file's sections count 0..20); FREQ in spectrum lines, the other columns as
+// stored.
 void printTable(const SensorConfiguration& config, int set) {
-    std::cout << "[" << teachSectionName(set, 0) << " .. 20] columns:";
+    std::cout << "[" << teachSectionName(set, 0) << " .. 20] rows 1 .. 21, columns:";
     for (std::size_t i = 0; i < kTeachKeys.size(); ++i)
-        std::cout << (i == 0 ? " " : ", ") << kTeachKeys[i].key;
+        std::cout << (i == 0 ? " " : ", ") << kTeachKeys[i].key
+                  << (kTeachKeys[i].field == &TeachVector::frequency ? " (lines)" : "");
     std::cout << '\n';
     for (int row = 0; row < kTeachRows; ++row) {
-        std::printf("  row %2d:", row);
-        for (const auto& k : kTeachKeys)
-            std::printf(" %6u", unsigned{config.teachTable(set).rows[row].*(k.field)});
+        std::printf("  row %2d:", row + kFirstRow);
+        const TeachVector& vector = config.teachTable(set).rows[row];
+        for (const auto& k : kTeachKeys) {
+            if (k.field == &TeachVector::frequency)
+                std::printf(" %6s", freqText(vector.frequency).c_str());
+            else
+                std::printf(" %6u", unsigned{vector.*(k.field)});
+        }
         std::printf("\n");
     }
 }

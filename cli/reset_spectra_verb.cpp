@@ -1,6 +1,8 @@
 // reset-spectra: forgets one or all five RAM spectra of a set.
+#include "core/protocol/orders.h"
 #include "hex_text.h"
 #include "link/sensor_operations.h"
+#include "result_lines.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
@@ -9,19 +11,25 @@ namespace kavrel::cli {
 
 int runResetSpectra(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("reset-spectra", args, {"--set", "--row"}, exit);
+    const auto start = startVerb("reset-spectra", args, {"--set", "--row"}, exit, {"--all"});
     if (!start) return exit;
     const auto set = setOption(start->args, "--set", -1);
     const auto rowText = start->args.option("--row");
-    const auto row = rowText ? parseNumber(*rowText, 65535) : std::nullopt;
+    const bool all = start->args.given("--all");
+    // 0 stands for no row at all: rows count from 1.
+    const unsigned long row = rowText ? parseNumber(*rowText, kLastRow).value_or(0) : 0;
     if (!set || *set < 0) return usageError("reset-spectra", "--set takes 0 or 1");
-    if (!row || !start->args.words.empty())
+    if (all == rowText.has_value() || (rowText && row < kFirstRow) || !start->args.words.empty())
         return usageError("reset-spectra",
-                          "--row takes 0..4 (one spectrum), 22 or 44 (all of SET0 / SET1)");
+                          "give --row 1..21 (rows 1..5 hold a stored spectrum) "
+                          "or --all (all five of the set)");
 
+    // The whole set's spectra go by the row that names them all.
+    const int resetRow = all ? (*set == 0 ? ARG_RESET_ALL_SET0 : ARG_RESET_ALL_SET1)
+                             : static_cast<int>(row) - kFirstRow;
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
-    return session.finish(ResetSpectra(session.link(), static_cast<int>(*row), *set) >= 0);
+    return session.finish(ResetSpectra(session.link(), resetRow, *set) >= 0);
 }
 
 }  // namespace kavrel::cli

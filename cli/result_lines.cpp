@@ -13,10 +13,14 @@ void printMatch(std::ostream& out, const RunResult& r) {
 
 }  // namespace
 
+std::string freqText(std::uint16_t tenths) {
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 void printResultLine(std::ostream& out, long cycle, const RunResult& r) {
     out << "cycle " << cycle << ": row ";
     printMatch(out, r);
-    out << " FREQ " << r.freq / 10.0 << " AMPL " << r.ampl << " AREA " << r.area << " VLEN "
+    out << " FREQ " << freqText(r.freq) << " AMPL " << r.ampl << " AREA " << r.area << " VLEN "
         << r.vlen << " DMMV " << r.dmmv << " EXPT " << r.exposure / 1000.0 << " ms LED "
         << r.ledPower << " GROUP " << r.group << '\n';
 }
@@ -33,8 +37,8 @@ void printResultCsvRow(std::ostream& out, long cycle, const RunResult& r,
                        std::span<const std::span<const std::int16_t>> samples) {
     out << cycle << ',';
     printMatch(out, r);
-    out << ',' << r.freq / 10.0 << ',' << r.ampl << ',' << r.area << ',' << r.vlen << ',' << r.dmmv
-        << ',' << r.exposure << ',' << r.ledPower << ',' << r.group << ',' << r.stateBits;
+    out << ',' << freqText(r.freq) << ',' << r.ampl << ',' << r.area << ',' << r.vlen << ','
+        << r.dmmv << ',' << r.exposure << ',' << r.ledPower << ',' << r.group << ',' << r.stateBits;
     for (const auto& values : samples)
         for (const std::int16_t v : values) out << ',' << v;
     out << '\n';

@@ -128,14 +128,21 @@ bool SensorSession::open() {
         state_.ipAddress = options_.host;
         state_.portNumberText = std::to_string(options_.tcpPort);
         state_.tcpPort = options_.tcpPort;
-        return link_->ConnectTcp() == 1;
+        if (link_->ConnectTcp() == 1) return true;
+        // The link's text names the cause; where it tried is ours to say, the default port too.
+        std::cerr << "kavrelctl: no connection to " << options_.host << ':' << options_.tcpPort
+                  << '\n';
+        return false;
     }
     constexpr int kPort = 1;
     link_->setSerialDeviceMap(SerialDeviceMap{{{kPort, options_.device}}});
     state_.comPort = kPort;
     state_.baudIndex = static_cast<std::uint16_t>(options_.baudIndex);
     state_.comOpenResult = link_->OpenComPort(kPort, options_.baudIndex);
-    return state_.comOpenResult == 1;
+    if (state_.comOpenResult == 1) return true;
+    std::cerr << "kavrelctl: cannot open " << options_.device << " at "
+              << kRates[static_cast<std::size_t>(options_.baudIndex)] << " bit/s\n";
+    return false;
 }
 
 int SensorSession::finish(bool ok) {

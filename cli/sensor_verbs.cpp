@@ -13,7 +13,8 @@ namespace {
     "Exit status: 0 success, 1 link or sensor failure, 2 usage error.\n"
 #define KAVREL_LINK_HELP                                                                         \
     "The sensor is reached over TCP (port 5000 when omitted) or a serial device (115200 bit/s\n" \
-    "when omitted).\n" KAVREL_LINK_OUTCOME
+    "when omitted); when that fails, standard error names the address and port or the device\n" \
+    "and rate that were tried.\n" KAVREL_LINK_OUTCOME
 
 }  // namespace
 
@@ -39,13 +40,15 @@ const std::vector<Verb>& sensorVerbs() {
          "differing field (exit status 1).\n" KAVREL_LINK_HELP,
          runPush},
         {"teach", "teach one teach-table row",
-         "usage: kavrelctl teach" KAVREL_LINK_USAGE " --set 0|1 --row 0..20\n"
-         "Prints the newly taught vector.\n" KAVREL_LINK_HELP,
+         "usage: kavrelctl teach" KAVREL_LINK_USAGE " --set 0|1 --row 1..21\n"
+         "Teaches teach-table row 1..21 (as the teach table numbers them) and prints the new\n"
+         "vector: FREQ in spectrum lines with one decimal, EXPT in ms.\n" KAVREL_LINK_HELP,
          runTeach},
         {"reset-spectra", "reset RAM spectra of a set",
-         "usage: kavrelctl reset-spectra" KAVREL_LINK_USAGE " --set 0|1 --row ROW\n"
-         "ROW 0..4 resets one RAM spectrum, 22 all of SET0, 44 all of SET1; other rows send\n"
-         "nothing.\n" KAVREL_LINK_HELP,
+         "usage: kavrelctl reset-spectra" KAVREL_LINK_USAGE " --set 0|1 (--row 1..21 | --all)\n"
+         "Rows 1..5 hold a stored RAM spectrum each: --row resets that row's, --all all five of\n"
+         "the set. Rows 6..21 hold none and send nothing. The status text is the window's and\n"
+         "counts the stored spectra from 0.\n" KAVREL_LINK_HELP,
          runResetSpectra},
         {"set-baud", "change the sensor's serial rate",
          "usage: kavrelctl set-baud --serial DEVICE [--baud RATE] INDEX\n"
@@ -60,8 +63,9 @@ const std::vector<Verb>& sensorVerbs() {
          runHwInfo},
         {"run", "poll evaluation results",
          "usage: kavrelctl run" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE]\n"
-         "Prints one line per result (row = matched teach-table row 1..21), or writes CSV with a\n"
-         "header row. Runs until Ctrl-C without --cycles.\n" KAVREL_LINK_HELP,
+         "Prints one line per result (row = matched teach-table row 1..21, FREQ in spectrum lines\n"
+         "with one decimal), or writes CSV with a header row. Runs until Ctrl-C without\n"
+         "--cycles.\n" KAVREL_LINK_HELP,
          runRun},
         {"video", "poll results, video signal and sensor spectrum",
          "usage: kavrelctl video" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE]\n"

@@ -3,6 +3,7 @@
 
 #include "hex_text.h"
 #include "link/sensor_operations.h"
+#include "result_lines.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
@@ -15,21 +16,22 @@ int runTeach(const std::vector<std::string>& args) {
     if (!start) return exit;
     const auto set = setOption(start->args, "--set", -1);
     const auto rowText = start->args.option("--row");
-    const auto row = rowText ? parseNumber(*rowText, 20) : std::nullopt;
+    // 0 stands for no row at all: rows count from 1.
+    const unsigned long row = rowText ? parseNumber(*rowText, kLastRow).value_or(0) : 0;
     if (!set || *set < 0) return usageError("teach", "--set takes 0 or 1");
-    if (!row || !start->args.words.empty())
-        return usageError("teach", "--row takes a row from 0 to 20");
+    if (row < kFirstRow || !start->args.words.empty())
+        return usageError("teach", "--row takes a row from 1 to 21");
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
-    const int r = static_cast<int>(*row);
-    const bool ok = TeachSpectrum(session.link(), r, *set) == 1;
+    const int index = static_cast<int>(row) - kFirstRow;
+    const bool ok = TeachSpectrum(session.link(), index, *set) == 1;
     if (ok) {
         const TeachVector& v =
-            session.state().config.teachTable(*set).rows[static_cast<std::size_t>(r)];
-        std::cout << "row " << r << ": FREQ " << v.frequency << " AMPL " << v.amplitude << " AREA "
-                  << v.areaRatio << " VLEN " << v.vlen << " DMMV " << v.dmmv << " EXPT "
-                  << v.exposureTime / 100.0 << '\n';
+            session.state().config.teachTable(*set).rows[static_cast<std::size_t>(index)];
+        std::cout << "row " << row << ": FREQ " << freqText(v.frequency) << " AMPL " << v.amplitude
+                  << " AREA " << v.areaRatio << " VLEN " << v.vlen << " DMMV " << v.dmmv << " EXPT "
+                  << v.exposureTime / 100.0 << " ms\n";
     }
     return session.finish(ok);
 }

@@ -125,6 +125,15 @@ TEST_F(Kavrelctl, UsageErrorsExitWithTwoAndOneLineReason) {
         {"params", "defaults", "-o"},
         {"twiddle", "a", "b"},
         {"no-such-verb"},
+        // Rows are 1..21 in every verb; the link is never tried.
+        {"teach", "--tcp", "h", "--set", "0", "--row", "0"},
+        {"teach", "--tcp", "h", "--set", "0", "--row", "22"},
+        {"teach", "--tcp", "h", "--set", "0", "--row", "-1"},
+        {"reset-spectra", "--tcp", "h", "--set", "0", "--row", "0"},
+        {"reset-spectra", "--tcp", "h", "--set", "1", "--row", "22"},
+        {"reset-spectra", "--tcp", "h", "--set", "1", "--row", "44"},
+        {"reset-spectra", "--tcp", "h", "--set", "0", "--row", "2", "--all"},
+        {"reset-spectra", "--tcp", "h", "--set", "0"},
     };
     for (const auto& args : cases) {
         const CtlRun r = run(args);
@@ -136,6 +145,38 @@ TEST_F(Kavrelctl, UsageErrorsExitWithTwoAndOneLineReason) {
     const CtlRun help = run({"decode", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: kavrelctl decode", 0), 0u);
+}
+
+TEST_F(Kavrelctl, HelpSaysRowsCountFromOneAndFreqIsInLines) {
+    const CtlRun overview = run({"--help"});
+    EXPECT_NE(overview.out.find("rows are numbered 1..21 in every verb"), std::string::npos)
+        << overview.out;
+    EXPECT_NE(overview.out.find("FREQ is given in spectrum lines with one decimal"),
+              std::string::npos);
+    EXPECT_NE(run({"teach", "--help"}).out.find("--row 1..21"), std::string::npos);
+    EXPECT_NE(run({"reset-spectra", "--help"}).out.find("(--row 1..21 | --all)"),
+              std::string::npos);
+}
+
+// Where the tool tried to reach the sensor is on standard error, the default port included;
+// the last line on standard output stays the link's status text.
+TEST_F(Kavrelctl, ConnectionFailureNamesTheAddressAndPortTried) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string tried;
+    } cases[] = {
+        {{"echo", "--tcp", "no-such-host.invalid"}, "no connection to no-such-host.invalid:5000\n"},
+        {{"identify", "--tcp", "127.0.0.1:1"}, "no connection to 127.0.0.1:1\n"},
+        {{"echo", "--serial", "/no/such/tty", "--baud", "9600"},
+         "cannot open /no/such/tty at 9600 bit/s\n"},
+    };
+    for (const Case& c : cases) {
+        const CtlRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.tried;
+        EXPECT_EQ(r.err, "kavrelctl: " + c.tried);
+        EXPECT_FALSE(r.out.empty()) << "the status text stays the last line";
+        EXPECT_EQ(r.out.find(c.tried), std::string::npos);
+    }
 }
 
 TEST_F(Kavrelctl, ParamsDefaultsWritesWhatShowReadsBack) {
@@ -154,8 +195,15 @@ TEST_F(Kavrelctl, ParamsDefaultsWritesWhatShowReadsBack) {
               std::string::npos)
         << shown.out;
     EXPECT_NE(shown.out.find("  Hold-Time [ms]       0\n"), std::string::npos);
-    EXPECT_NE(shown.out.find("  row 20:     32     64    100     10      4      2\n"),
+    // Rows as the teach table numbers them, FREQ in spectrum lines.
+    EXPECT_NE(shown.out.find("[TEACH-VECTOR-SET1 0 .. 20] rows 1 .. 21, columns: Frequency at "
+                             "max. Amplitude (lines), Amplitude,"),
               std::string::npos);
+    EXPECT_NE(shown.out.find("  row  1:    3.2     64    100     10      4      2\n"),
+              std::string::npos);
+    EXPECT_NE(shown.out.find("  row 21:    3.2     64    100     10      4      2\n"),
+              std::string::npos);
+    EXPECT_EQ(shown.out.find("  row  0:"), std::string::npos);
 }
 
 TEST_F(Kavrelctl, ParamsShowReadsHandEditedFiles) {
@@ -167,14 +215,15 @@ TEST_F(Kavrelctl, ParamsShowReadsHandEditedFiles) {
         "Hold-Time [ms] Line0001 = \"25\"\r\n"
         "Hold-Time [ms] Line0002 = \"0\"\r\n"
         "[TEACH-VECTOR-SET0 4]\n"
-        "exposure time tolerance = 77\n";
+        "exposure time tolerance = 77\n"
+        "frequency at max. amplitude = 120\n";
     writeBytes(dir.file("edited.ini"), edited);
     const CtlRun r = run({"params", "show", "edited.ini"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("[PSET1]\n  Power                812\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  Calc-Mode            65535\n"), std::string::npos);
     EXPECT_NE(r.out.find("  Hold-Time [ms]       250\n"), std::string::npos);
-    EXPECT_NE(r.out.find("  row  4:     32     64    100     10      4     77\n"),
+    EXPECT_NE(r.out.find("  row  5:   12.0     64    100     10      4     77\n"),
               std::string::npos);
 }
 
@@ -211,7 +260,7 @@ TEST_F(Kavrelctl, ParamsDiffListsEachDifferenceWithBothValues) {
     EXPECT_EQ(same.out, "no differences\n");
 
     writeBytes(dir.file("b.ini"),
-               "[PSET0]\nCalc-Mode = 5\n[TEACH-VECTOR-SET1 4]\nFrequency at max. Amplitude = 32\n"
+               "[PSET0]\nCalc-Mode = 5\n[TEACH-VECTOR-SET1 4]\nFrequency at max. Amplitude = 40\n"
                "Amplitude = 70\nArea1/(Area1+Area2) = 100\nExposure Time = 10\nTolerance = 9\n"
                "Exposure Time Tolerance = 2\n");
     const CtlRun differ = run({"params", "diff", "a.ini", "b.ini"});
@@ -220,10 +269,12 @@ TEST_F(Kavrelctl, ParamsDiffListsEachDifferenceWithBothValues) {
     EXPECT_EQ(differ.out.rfind("PSET0 Power A=0 B=missing\nPSET0 Exposure-Time A=1 B=missing\n", 0),
               0u)
         << differ.out;
-    for (const char* line : {"\nPSET0 Calc-Mode A=3 B=5\n", "\nPSET1: only in A\n",
-                             "\nTEACH-VECTOR-SET1 3: only in A\n"
-                             "TEACH-VECTOR-SET1 4: Amplitude A=64 B=70; Tolerance A=4 B=9\n"
-                             "TEACH-VECTOR-SET1 5: only in A\n"})
+    for (const char* line :
+         {"\nPSET0 Calc-Mode A=3 B=5\n", "\nPSET1: only in A\n",
+          "\nTEACH-VECTOR-SET1 3 (row 4): only in A\n"
+          "TEACH-VECTOR-SET1 4 (row 5): Frequency at max. Amplitude (lines) A=3.2 B=4.0; "
+          "Amplitude A=64 B=70; Tolerance A=4 B=9\n"
+          "TEACH-VECTOR-SET1 5 (row 6): only in A\n"})
         EXPECT_NE(differ.out.find(line), std::string::npos) << line;
 
     const CtlRun unreadable = run({"params", "diff", "a.ini", "missing.ini"});

@@ -189,6 +189,67 @@ TEST(ConfigurationFile, SerialDevicesMapComPortsAndAreWrittenOnlyWhenSome) {
     EXPECT_EQ(fromText(configurationToIni(read).toText()).serialDevices, read.serialDevices);
 }
 
+TEST(ConfigurationFile, AccessValueIsReadHexOrDecimalAndAbsentMeansTheShippedDefault) {
+    struct Case {
+        const char* text;  // nullptr: no key at all
+        std::uint16_t value;
+    } cases[] = {
+        {nullptr, kDefaultHwInfoAccessValue},
+        {"0x1234", 0x1234},
+        {"0X00ff", 0x00FF},
+        {"4660", 4660},
+        {"\"0x2B\"", 0x2B},
+        {"0", 0},
+        {"0xFFFF", 0xFFFF},
+        {"65535", 65535},
+        {"65536", kDefaultHwInfoAccessValue},
+        {"0x10000", kDefaultHwInfoAccessValue},
+        {"-1", kDefaultHwInfoAccessValue},
+        {"+12", kDefaultHwInfoAccessValue},
+        {"0x", kDefaultHwInfoAccessValue},
+        {"12ab", kDefaultHwInfoAccessValue},
+        {"0x12G4", kDefaultHwInfoAccessValue},
+        {"access", kDefaultHwInfoAccessValue},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            c.text ? std::string("[OPTIONS]\nHWINFO ACCESS = ") + c.text + "\n" : "[OPTIONS]\n";
+        EXPECT_EQ(fromText(text).hwInfoAccessValue, c.value) << text;
+    }
+    EXPECT_EQ(fromText("[options]\nhwinfo access = 0x77\n").hwInfoAccessValue, 0x77);
+    EXPECT_EQ(fromText("[CONNECTION]\nHWINFO ACCESS = 0x77\n").hwInfoAccessValue,
+              kDefaultHwInfoAccessValue)
+        << "the key belongs to OPTIONS";
+}
+
+// What the program writes, read at start-up and written at close with nothing changed, comes
+// back byte for byte: the access key stays as the user wrote it and is never added.
+TEST(ConfigurationFile, UnchangedFileIsWrittenBackAsItWas) {
+    const std::string written =
+        "[CONNECTION]\r\nCOMM TYPE = 1\r\nRS232 PORT = 3\r\nRS232 BAUDRATE = 2\r\n"
+        "IP ADDRESS = \"192.0.2.5\"\r\nPORT NUMBER = \"5000\"\r\n\r\n"
+        "[IP ADDRESSES]\r\nLIST ITEMS = 1\r\nIP ADDR 1 = \"192.0.2.5\"\r\n\r\n"
+        "[APPLICATION]\r\nPanel max = 0\r\nPanel pos. x = 15\r\nPanel pos. y = 25\r\n"
+        "Panel width = 1024\r\nPanel height = 768\r\n\r\n"
+        "[HARDWAREINFO]\r\nHardware-Type = 0\r\n\r\n";
+    const std::string cases[] = {
+        written,
+        written + "[OPTIONS]\r\nHWINFO ACCESS = 0x5a3c\r\n\r\n",
+        written + "[OPTIONS]\r\nHWINFO ACCESS = 4660\r\n\r\n",
+        written + "[OPTIONS]\r\nVERIFY WRITES = 1\r\nHWINFO ACCESS = 0x5A3C\r\n\r\n",
+        written + "[OPTIONS]\r\nHWINFO ACCESS = \"no number\"\r\n\r\n",
+    };
+    TempDir dir;
+    const std::string path = dir.file("KAVREL-Zezir.ini");
+    for (const std::string& text : cases) {
+        writeBytes(path, text);
+        const ConfigurationRead read = readConfigurationFile(path, ConfigurationValues{});
+        ASSERT_EQ(read.source, ConfigurationSource::File);
+        ASSERT_TRUE(writeConfigurationFile(path, read.values).ok());
+        EXPECT_EQ(testing::readBytes(path), text);
+    }
+}
+
 TEST(ConfigurationFile, MissingAndUnreadableFilesGiveTheLinkDefaults) {
     TempDir dir;
     ConfigurationValues start;

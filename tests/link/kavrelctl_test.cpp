@@ -49,7 +49,8 @@ TEST(Kavrelctl, UsageErrors) {
         {"echo", "--tcp", "h", "--baud", "9600"},
         {"echo", "--serial", "/dev/null", "--baud", "1234"},
         {"echo", "--tcp", "h:99999"},
-        {"teach", "--tcp", "h", "--set", "0", "--row", "21"},
+        {"teach", "--tcp", "h", "--set", "0", "--row", "22"},
+        {"teach", "--tcp", "h", "--set", "0", "--row", "0"},
         {"teach", "--tcp", "h", "--set", "2", "--row", "1"},
         {"pull", "--tcp", "h", "--from", "flash", "-o", "x"},
         {"push", "--tcp", "h"},
@@ -124,13 +125,81 @@ TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
     const KavrelctlRun teach = runKavrelctl({"teach", "--tcp", tcp, "--set", "1", "--row", "3"});
     EXPECT_EQ(teach.exit, 0);
     EXPECT_EQ(teach.last(), "TEACH new spectrum ... -> Ok!");
-    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "3"}).last(),
+    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "4"}).last(),
               "RESET RAM-spectra: 3  -> Ok!");
 
     const KavrelctlRun hwinfo = runKavrelctl({"hwinfo", "--tcp", tcp, "-o", dir.file("hw.ini")});
     EXPECT_EQ(hwinfo.exit, 0);
     EXPECT_EQ(hwinfo.last(), "Transmission [HW-INFO-FILE] successful!");
     EXPECT_NE(fileText(dir.file("hw.ini")).find("[HARDWARE INFO]"), std::string::npos);
+}
+
+// The requests in a simulator's request log whose order byte is `order`, as hex lines.
+std::vector<std::string> requestsOf(const std::string& logPath, const std::string& order) {
+    std::istringstream log(fileText(logPath));
+    std::vector<std::string> found;
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("55 " + order + " ", 0) == 0) found.push_back(line.substr(0, 11));
+    return found;
+}
+
+bool freqInLinesWithOneDecimal(const std::string& text) {
+    const auto at = text.find("FREQ ");
+    if (at == std::string::npos) return false;
+    const std::string value = text.substr(at + 5, text.find(' ', at + 5) - at - 5);
+    const auto dot = value.find('.');
+    return dot != std::string::npos && dot > 0 && dot + 2 == value.size();
+}
+
+// Rows count from 1 in every verb: row 1 is the first teach vector on the wire, row 21 the last.
+TEST(Kavrelctl, RowsCountFromOneOnTheWireAndFreqIsInLines) {
+    TempDir dir;
+    const std::string logPath = dir.file("requests.log");
+    SimProcess sim({"--tcp", "0", "--log", logPath});
+    ASSERT_TRUE(sim.ready());
+    const std::string tcp = tcpOf(sim);
+
+    const KavrelctlRun first = runKavrelctl({"teach", "--tcp", tcp, "--set", "0", "--row", "1"});
+    EXPECT_EQ(first.exit, 0);
+    ASSERT_EQ(first.lines.size(), 2u);
+    EXPECT_EQ(first.lines[0].rfind("row 1: FREQ ", 0), 0u) << first.lines[0];
+    EXPECT_TRUE(freqInLinesWithOneDecimal(first.lines[0])) << first.lines[0];
+    const KavrelctlRun last = runKavrelctl({"teach", "--tcp", tcp, "--set", "1", "--row", "21"});
+    EXPECT_EQ(last.exit, 0);
+    EXPECT_EQ(last.lines.front().rfind("row 21: FREQ ", 0), 0u) << last.lines.front();
+    // SET1's rows follow SET0's 21 in the teach argument.
+    EXPECT_EQ(requestsOf(logPath, "06"), (std::vector<std::string>{"55 06 00 00", "55 06 29 00"}));
+
+    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "1"}).exit, 0);
+    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "5"}).exit, 0);
+    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--all"}).last(),
+              "RESET RAM-spectra SET1: 5..9  -> Ok!");
+    const KavrelctlRun noSpectrum =
+        runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "6"});
+    EXPECT_EQ(noSpectrum.exit, 0);
+    EXPECT_EQ(noSpectrum.last(), "RESET TTABLE-row:5 -> Ok!");
+    EXPECT_EQ(requestsOf(logPath, "0B"),
+              (std::vector<std::string>{"55 0B 00 00", "55 0B 09 00", "55 0B 2C 00"}));
+
+    const KavrelctlRun run = runKavrelctl({"run", "--tcp", tcp, "--cycles", "5"});
+    EXPECT_EQ(run.exit, 0);
+    ASSERT_EQ(run.lines.size(), 6u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(freqInLinesWithOneDecimal(run.lines[i])) << run.lines[i];
+
+    ASSERT_EQ(runKavrelctl({"run", "--tcp", tcp, "--cycles", "5", "--csv", dir.file("r.csv")}).exit,
+              0);
+    std::istringstream csv(fileText(dir.file("r.csv")));
+    std::string line;
+    std::getline(csv, line);
+    for (int i = 0; i < 5 && std::getline(csv, line); ++i) {
+        std::istringstream fields(line);
+        std::string cycle, row, freq;
+        std::getline(fields, cycle, ',');
+        std::getline(fields, row, ',');
+        std::getline(fields, freq, ',');
+        EXPECT_TRUE(freqInLinesWithOneDecimal("FREQ " + freq + " ")) << line;
+    }
 }
 
 TEST(Kavrelctl, SerialVerbsAndBaudChange) {

@@ -1,7 +1,10 @@
 #include "core/files/configuration_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+
+#include "core/ini/ini_text.h"
 
 namespace kavrel {
 
@@ -13,6 +16,7 @@ constexpr std::string_view kApplication = "APPLICATION";
 constexpr std::string_view kHardwareInfo = "HARDWAREINFO";
 constexpr std::string_view kOptions = "OPTIONS";
 constexpr std::string_view kVerifyWrites = "VERIFY WRITES";
+constexpr std::string_view kHwInfoAccess = "HWINFO ACCESS";
 constexpr std::string_view kSerialDevices = "SERIAL DEVICES";
 constexpr int kMaxComPort = 255;
 
@@ -73,6 +77,21 @@ std::optional<PanelPlacement> readPlacement(const IniDocument& ini) {
 
 }  // namespace
 
+std::optional<std::uint16_t> parseAccessValue(std::string_view text) {
+    text = trimIni(text);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+    unsigned long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc{} || end != text.data() + text.size() || value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
 ConfigurationValues configurationFromIni(const IniDocument& ini,
                                          const ConfigurationValues& startValues) {
     ConfigurationValues v = startValues;
@@ -100,6 +119,8 @@ ConfigurationValues configurationFromIni(const IniDocument& ini,
     v.panel = readPlacement(ini);
     if (const auto verify = intInRange(ini, kOptions, kVerifyWrites, 0, 1))
         v.verifyWrites = *verify == 1;
+    v.hwInfoAccessText = ini.getString(kOptions, kHwInfoAccess).value_or("");
+    v.hwInfoAccessValue = parseAccessValue(v.hwInfoAccessText).value_or(kDefaultHwInfoAccessValue);
     v.serialDevices = readSerialDevices(ini);
     return v;
 }
@@ -150,6 +171,12 @@ IniDocument configurationToIni(const ConfigurationValues& values) {
     const bool knownType = values.hardwareType >= 1 && values.hardwareType <= 3;
     ini.putInt(kHardwareInfo, "Hardware-Type", knownType ? values.hardwareType : 0);
     if (values.verifyWrites) ini.putInt(kOptions, kVerifyWrites, 1);
+    if (!values.hwInfoAccessText.empty()) {
+        if (parseAccessValue(values.hwInfoAccessText))
+            ini.putNumberText(kOptions, kHwInfoAccess, trimIni(values.hwInfoAccessText));
+        else
+            ini.putString(kOptions, kHwInfoAccess, values.hwInfoAccessText);
+    }
     for (const auto& [port, device] : values.serialDevices.devices)
         if (port >= 1 && port <= kMaxComPort) ini.putString(kSerialDevices, comKey(port), device);
     return ini;

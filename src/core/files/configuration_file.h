@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/protocol/access_value.h"
 #include "core/state/app_state.h"
 #include "core/ini/ini_file.h"
 #include "core/files/serial_device_name.h"
@@ -46,10 +47,20 @@ struct ConfigurationValues {
     // "OPTIONS" / "VERIFY WRITES" 0 or 1; written only when on, so a file of a program that
     // never turned it on stays as it always was.
     bool verifyWrites = false;
+    // "OPTIONS" / "HWINFO ACCESS": the access argument of order 0xC2, hex ("0x5A3C") or decimal.
+    // The text is kept as the file gives it and written back only when the file held it, so a
+    // file that never named it keeps following the shipped default; a text that is no number
+    // from 0 to 0xFFFF leaves the default in force but stays in the file for the user to mend.
+    std::string hwInfoAccessText;
+    std::uint16_t hwInfoAccessValue = kDefaultHwInfoAccessValue;
     // "SERIAL DEVICES" / "COM<n>": the device a COM port number opens instead of
     // /dev/ttyS<n-1>, such as a USB adapter; the section is written only when it maps a port.
     SerialDeviceMap serialDevices;
 };
+
+// "0x5A3C", "0X5a3c" or "23100" (blanks around it allowed); nothing for any other text or a
+// value above 0xFFFF.
+std::optional<std::uint16_t> parseAccessValue(std::string_view text);
 
 enum class ConfigurationSource {
     File,        // the file was read; values not found or not accepted kept their start values

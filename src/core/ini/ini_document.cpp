@@ -70,6 +70,11 @@ void IniDocument::putString(std::string_view section, std::string_view tag, std:
     putValue(section, tag, escapeIniString(text), true);
 }
 
+void IniDocument::putNumberText(std::string_view section, std::string_view tag,
+                                std::string_view digits) {
+    putValue(section, tag, std::string(digits), false);
+}
+
 IniIntLookup IniDocument::getInt(std::string_view section, std::string_view tag) const {
     const IniItem* item = findItem(section, tag);
     if (item == nullptr || trimIni(item->value).empty()) return {};

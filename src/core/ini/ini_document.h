@@ -43,6 +43,9 @@ class IniDocument {
     // Putting an existing tag replaces its value in place; a new section or tag is appended.
     void putInt(std::string_view section, std::string_view tag, long long value);
     void putString(std::string_view section, std::string_view tag, std::string_view text);
+    // A number given as text and written unquoted as it is, so "0x5A3C" keeps the base the
+    // user wrote it in. The text must be a number's digits (no quotes, no escapes).
+    void putNumberText(std::string_view section, std::string_view tag, std::string_view digits);
 
     IniIntLookup getInt(std::string_view section, std::string_view tag) const;
     // The text with its escapes undone, or nothing when the tag is absent.

@@ -82,8 +82,11 @@ struct AppState {
     std::array<std::int16_t, 128> spectrumPlot{};
     std::array<std::array<std::int16_t, kStoredSpectrumValues>, kSpectrumSlots> storedSpectra{};
     std::array<std::uint8_t, 512> hwInfoBlock{};
-    // Access argument order 0xC2 carries; a setting with the sensor's shipped default.
+    // Access argument order 0xC2 carries; a setting with the sensor's shipped default. The text
+    // is the configuration file's own (empty when the file does not name it) and goes back into
+    // the file as it came.
     std::uint16_t hwInfoAccessValue = kDefaultHwInfoAccessValue;
+    std::string hwInfoAccessText;
     // Reads every set sent to RAM or EEPROM back and compares it; off unless the user turns it on.
     bool verifyWrites = false;
 

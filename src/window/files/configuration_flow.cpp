@@ -61,6 +61,8 @@ void readConfiguration(MainWindow& window) {
     s.ipAddress = v.ipAddress;
     s.portNumberText = v.portNumberText;
     s.verifyWrites = v.verifyWrites;
+    s.hwInfoAccessValue = v.hwInfoAccessValue;
+    s.hwInfoAccessText = v.hwInfoAccessText;
     window.link().setSerialDeviceMap(v.serialDevices);
     window.connectionPage().setAddressList(v.addressList);
     if (v.panel) restorePlacement(window, *v.panel);
@@ -83,6 +85,7 @@ void writeConfiguration(MainWindow& window) {
     v.panel = currentPlacement(window);
     v.hardwareType = s.hardwareType;
     v.verifyWrites = s.verifyWrites;
+    v.hwInfoAccessText = s.hwInfoAccessText;
     v.serialDevices = window.link().serialDeviceMap();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) window.showStatus("Configuration file not saved: " + outcome.message);

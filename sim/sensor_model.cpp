@@ -166,7 +166,10 @@ Reply SensorModel::resetSpectra(const FrameHeader& request) {
 }
 
 Reply SensorModel::storedSpectrum(const FrameHeader& request) const {
-    if (request.argument >= kSpectrumSlots) return refuse(kErrorBadRequest);
+    // The PC asks for slot 10 (row 5 of SET1) whose row has no stored spectrum: it reads as
+    // empty, as an unused slot does.
+    if (request.argument == kSpectrumSlots) return answer(request, wordsAsBytes(StoredSpectrum{}));
+    if (request.argument > kSpectrumSlots) return refuse(kErrorBadRequest);
     return answer(request, wordsAsBytes(ram_.spectra[request.argument]));
 }
 

@@ -59,7 +59,7 @@ TEST_F(SensorModelTest, RefusesWhatItDoesNotKnowWithTheRightCode) {
         {ORDER_TEACH, 42, {}, kErrorBadRequest},
         {ORDER_VIDEO_DATA, 2, {}, kErrorBadRequest},
         {ORDER_RESET_SPECTRA, 10, {}, kErrorBadRequest},
-        {ORDER_GET_RAM_SPECTRUM, 10, {}, kErrorBadRequest},
+        {ORDER_GET_RAM_SPECTRUM, 11, {}, kErrorBadRequest},
         {ORDER_SET_BAUDRATE, 5, {}, kErrorBadRequest},
         {ORDER_HW_INFO_FILE, kDefaultHwInfoAccessValue ^ 1, {}, kErrorBadRequest},
     };
@@ -114,6 +114,12 @@ TEST_F(SensorModelTest, TeachingStoresFeaturesAndForTheFirstFiveRowsTheSpectrum)
 
     ask(ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET1);
     EXPECT_EQ(ask(ORDER_GET_RAM_SPECTRUM, 8).data, Bytes(256, 0));
+
+    // Slot 10, which the PC asks for on row 5 of SET1, holds no spectrum: it reads as empty.
+    const Answer slot10 = ask(ORDER_GET_RAM_SPECTRUM, 10);
+    EXPECT_EQ(slot10.header.order, ORDER_GET_RAM_SPECTRUM);
+    EXPECT_EQ(slot10.header.argument, 10);
+    EXPECT_EQ(slot10.data, Bytes(256, 0));
 }
 
 TEST_F(SensorModelTest, RunResultMatchesTheTaughtRowAndCorrelatesStoredSpectra) {

@@ -73,6 +73,9 @@ TEST_F(SimOrdersTest, EveryOrderGetsItsReply) {
         {ORDER_RESET_SPECTRA, 3, {}, ORDER_RESET_SPECTRA, 3, 0},
         {ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET1, {}, ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET1, 0},
         {ORDER_GET_RAM_SPECTRUM, 9, {}, ORDER_GET_RAM_SPECTRUM, 9, 256},
+        // Row 5 of SET1, which the window asks for past row 5: an empty slot, no error.
+        {ORDER_GET_RAM_SPECTRUM, 10, {}, ORDER_GET_RAM_SPECTRUM, 10, 256},
+        {ORDER_GET_RAM_SPECTRUM, 11, {}, ORDER_ERROR_REPLY, 3, 0},
         {ORDER_SET_BAUDRATE, 4, {}, ORDER_SET_BAUDRATE, 4, 0},
         {ORDER_HW_INFO_FILE,
          kDefaultHwInfoAccessValue,

@@ -23,8 +23,11 @@ int runEcho(const std::vector<std::string>& args) {
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
+    // Room grows with the exchanges made, not with the number asked for: a large --count that
+    // Ctrl-C cuts short must not claim its memory up front.
+    constexpr unsigned long kReservedSamples = 4096;
     std::vector<double> millis;
-    millis.reserve(*count);
+    millis.reserve(std::min(*count, kReservedSamples));
     bool ok = true;
     QElapsedTimer clock;
     for (unsigned long i = 0; i < *count && ok && !session.interrupted(); ++i) {

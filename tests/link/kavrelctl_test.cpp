@@ -1,5 +1,6 @@
 // kavrelctl's sensor verbs end to end: the binary against the simulator.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -200,6 +201,37 @@ TEST(Kavrelctl, RowsCountFromOneOnTheWireAndFreqIsInLines) {
         std::getline(fields, freq, ',');
         EXPECT_TRUE(freqInLinesWithOneDecimal("FREQ " + freq + " ")) << line;
     }
+}
+
+// A large --count claims no memory before the exchanges are made: with the address space a
+// small run needs and little more, an echo asked for ten million round trips and stopped by
+// Ctrl-C reports what it measured instead of aborting.
+TEST(Kavrelctl, LargeEchoCountClaimsNoMemoryUpFront) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    SimProcess sim({"--tcp", "0"});
+    ASSERT_TRUE(sim.ready());
+    QProcess process;
+    process.setChildProcessModifier([] {
+        constexpr rlim_t kAddressSpace = 110UL * 1024 * 1024;
+        const rlimit limit{kAddressSpace, kAddressSpace};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(KAVRELCTL_BINARY,
+                  {"echo", "--tcp", QString::fromStdString(tcpOf(sim)), "--count", "10000000"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // The echo prints only at its end: let exchanges run for a while, then stop it.
+    if (!process.waitForFinished(1500)) {
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(30000));
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const std::string out = process.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("echo round trip over "), std::string::npos) << out;
+    EXPECT_NE(out.find("Echo Check - Line Ok!"), std::string::npos) << out;
+#endif
 }
 
 TEST(Kavrelctl, SerialVerbsAndBaudChange) {

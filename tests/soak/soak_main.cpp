@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
@@ -44,8 +43,6 @@ constexpr double kLatenessLimitMs = 100.0;
 // Requests of one video cycle: run result, video, spectrum.
 constexpr std::uint64_t kRequestsPerCycle = 3;
 constexpr int kPixmapCacheKb = 256;
-// kavrel-sim's late-reply default.
-constexpr int kLateReplyMs = 2500;
 
 struct Options {
     double seconds = 20.0;
@@ -266,11 +263,11 @@ int runSoak(const Options& options) {
                   "resident memory grew by " + std::to_string(100.0 * growth) + " %");
     checks.expect(state.config == programBefore,
                   "the program's SensorConfiguration changed during the soak");
-    // A late reply still on its way has left the simulator before the records are read.
-    QEventLoop settle;
-    QTimer::singleShot(kLateReplyMs + 500, &settle, &QEventLoop::quit);
-    settle.exec();
-    if (state.tcpConnectResult != 1 && !testing::connectOverTcp(w, sim.tcpPort()))
+    // A reply the simulator still holds back (a late reply struck in the last cycle) belongs to
+    // the conversation that ends here: TRY TO CONNECT closes it before it opens a new one, and
+    // the simulator drops what was queued for the old one. So the records are read over a
+    // conversation no earlier reply can reach, without waiting out the longest delay.
+    if (!testing::connectOverTcp(w, sim.tcpPort()))
         checks.fail("no connection to read the sensor's records after the soak");
     SensorConfiguration eepromAfter;
     SensorConfiguration ramAfter;

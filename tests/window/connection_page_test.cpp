@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <filesystem>
 
 #include "link/link.h"
@@ -124,7 +123,7 @@ TEST_F(ConnectionPageTest, SecondLinkActionWhileAnExchangeWaitsIsRefused) {
     ASSERT_EQ(s_.state.tcpConnectResult, 1);
     sim_->control("fault late-reply=800");
     QString seen;
-    QTimer::singleShot(200, &w, [&] {
+    const WhenReady whileWaiting([&] { return w.link().exchangeInProgress(); }, [&] {
         w.connection.CBTNTryToConnect->click();
         seen = w.statusLine();
     });

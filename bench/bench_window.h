@@ -5,42 +5,28 @@
 
 #include <QTabWidget>
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+#include "support/window_start.h"
 #include "window/acquisition/evaluation_display.h"
-#include "window/panel/mode_layout_view.h"
 #include "window/main_window.h"
+#include "window/panel/mode_layout_view.h"
 #include "window/start_up.h"
-#include "window/widgets/dialogs.h"
-#include "sim/testing/sim_process.h"
 
 namespace kavrel::bench {
 
-// No popup ever waits for a user here.
-class SilentDialogs : public Dialogs {
-  public:
-    void message(const std::string&, const std::string&) override {}
-    bool confirm(const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> prompt(const std::string&, const std::string&, int) override {
-        return std::nullopt;
-    }
-    FileChoice selectFile(const FileRequest&) override { return {}; }
-};
-
 struct BenchWindow {
-    sim::testing::TempDir dir;
+    testing::TempDir dir;
     AppState state;
-    SilentDialogs dialogs;
+    testing::QuietDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 
+    // Started without a sensor; the benchmark connects itself.
     BenchWindow() {
-        // COM port 200 exists nowhere: start-up opens no link; the benchmark connects itself.
-        std::ofstream(dir.file("KAVREL-Zezir.ini"), std::ios::binary)
-            << "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
-        window = StartUp(state, dialogs, {dir.path(), dir.file("KAVREL-Zezir.ini"), dir.path()});
+        window = testing::startWindowWithoutSensor(dir, state, dialogs);
         window->resize(MainWindow::kDefaultWidth, MainWindow::kDefaultHeight);
         window->show();
     }

@@ -16,13 +16,14 @@
 #include "link/sensor_operations.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
+#include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {
 
 using sim::testing::FrameClient;
 using sim::testing::SimProcess;
-using sim::testing::TempDir;
+using testing::TempDir;
 
 class QuietEffects : public LinkEffects {
   public:

@@ -6,31 +6,26 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "figure_line.h"
+#include "support/no_sensor_config.h"
+#include "support/temp_dir.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const QString program = QCoreApplication::applicationDirPath() + "/kavrel-zezir";
 
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("KAVREL-Zezir.ini"));
-    QFile file(config);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "no temporary configuration file\n");
-        return 1;
-    }
-    file.write("[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n");
-    file.close();
+    const kavrel::testing::TempDir dir;
+    const std::string configPath = dir.file(kavrel::testing::kConfigFileName);
+    kavrel::testing::writeBytes(configPath, kavrel::testing::kNoSensorConfig);
+    const QString config = QString::fromStdString(configPath);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -38,7 +33,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir.path());
+        process.setWorkingDirectory(QString::fromStdString(dir.path().string()));
         QElapsedTimer clock;
         clock.start();
         process.start(program,

@@ -21,6 +21,8 @@
 #include "figure_line.h"
 #include "window/connection_page.h"
 #include "link/link.h"
+#include "sim/testing/sim_process.h"
+#include "support/window_start.h"
 #include "window/widgets/control_values.h"
 
 namespace kavrel::bench {
@@ -74,16 +76,6 @@ LoopFigures measureVideo(BenchWindow& bench, double seconds) {
             (cpuSeconds() - startCpu) / elapsed};
 }
 
-bool connectTcp(BenchWindow& bench, int port) {
-    MainWindow& w = *bench.window;
-    setRingValue(w.connection.DROPComType, 1);
-    w.connectionPage().CC_DROPComType(Event::Commit);
-    w.connection.STRINGipAddress->setEditText(QStringLiteral("127.0.0.1"));
-    w.connection.StringPortNumber->setText(QString::number(port));
-    w.connection.CBTNTryToConnect->click();
-    return bench.state.tcpConnectResult == 1;
-}
-
 bool connectSerial(BenchWindow& bench, const std::string& pty) {
     MainWindow& w = *bench.window;
     setRingValue(w.connection.DROPComType, 0);
@@ -112,7 +104,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavrel-sim did not start\n");
         return 1;
     }
-    if (!connectTcp(bench, sim.tcpPort())) {
+    if (!testing::connectOverTcp(*bench.window, sim.tcpPort())) {
         std::fprintf(stderr, "no TCP connection to kavrel-sim\n");
         return 1;
     }

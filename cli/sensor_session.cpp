@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <array>
 #include <iostream>
 
+#include "core/protocol/baud_rates.h"
 #include "hex_text.h"
 #include "verb.h"
 
@@ -15,14 +15,10 @@ namespace kavrel::cli {
 
 namespace {
 
-constexpr std::array<int, 5> kRates = {9600, 19200, 38400, 57600, 115200};
-
 std::optional<int> baudIndexOf(std::string_view text) {
     const auto rate = parseNumber(text, 10'000'000);
     if (!rate) return std::nullopt;
-    for (std::size_t i = 0; i < kRates.size(); ++i)
-        if (static_cast<unsigned long>(kRates[i]) == *rate) return static_cast<int>(i);
-    return std::nullopt;
+    return kavrel::baudIndexOf(*rate);
 }
 
 int interruptPipe[2] = {-1, -1};

@@ -1,4 +1,5 @@
 // set-baud: the sensor's serial rate changed, and the port reopened at the new rate.
+#include "core/protocol/baud_rates.h"
 #include "hex_text.h"
 #include "link/baud_rate_change.h"
 #include "sensor_session.h"
@@ -13,7 +14,7 @@ int runSetBaud(const std::vector<std::string>& args) {
     if (!start) return exit;
     if (start->link.kind != LinkKind::Rs232) return usageError("set-baud", "needs --serial DEVICE");
     const auto index =
-        start->args.words.size() == 1 ? parseNumber(start->args.words[0], 4) : std::nullopt;
+        start->args.words.size() == 1 ? parseNumber(start->args.words[0], kBaudIndexCount - 1) : std::nullopt;
     if (!index)
         return usageError("set-baud", "expects INDEX 0..4 (9600, 19200, 38400, 57600, 115200)");
 

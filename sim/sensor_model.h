@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/acquisition/run_result.h"
+#include "core/protocol/baud_rates.h"
 #include "core/protocol/frame.h"
 #include "sim/scene.h"
 #include "sim/scene_features.h"
@@ -20,9 +21,6 @@ namespace kavrel::sim {
 inline constexpr std::uint16_t kErrorUnknownOrder = 1;
 // An argument out of range, a data block of the wrong size or a wrong access value.
 inline constexpr std::uint16_t kErrorBadRequest = 3;
-
-inline constexpr int kBaudIndexCount = 5;
-inline constexpr std::array<int, kBaudIndexCount> kBaudRates = {9600, 19200, 38400, 57600, 115200};
 
 // What the sensor does with one request.
 struct Reply {

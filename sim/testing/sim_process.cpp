@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 namespace kavrel::sim::testing {
 namespace {
@@ -131,16 +130,6 @@ int SimProcess::terminate(std::chrono::milliseconds timeout) {
     ::waitpid(pid_, &status, 0);
     exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return *exitStatus_;
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kavrel-sim-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace kavrel::sim::testing

@@ -45,16 +45,4 @@ class SimProcess {
     std::optional<int> exitStatus_;
 };
 
-// A fresh directory under the system's temporary directory, removed with its files at the end.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
 }  // namespace kavrel::sim::testing

@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "core/protocol/baud_rates.h"
 #include "core/protocol/crc8.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/link_texts.h"
@@ -16,15 +17,9 @@ namespace kavrel {
 
 namespace {
 
-constexpr std::array<std::int32_t, 5> kBaudRates = {9600, 19200, 38400, 57600, 115200};
 constexpr std::int32_t kDefaultOpenRate = 115200;
 constexpr std::int32_t kDefaultReopenRate = 19200;
 constexpr int kInvalidPortCode = -2;  // "Invalid port number": a COM number below 1
-
-std::int32_t rateOf(int baudIndex, std::int32_t fallback) {
-    if (baudIndex < 0 || baudIndex >= static_cast<int>(kBaudRates.size())) return fallback;
-    return kBaudRates[static_cast<std::size_t>(baudIndex)];
-}
 
 }  // namespace
 
@@ -64,7 +59,7 @@ int Link::openSerial(int port, std::int32_t rate) {
 
 int Link::OpenComPort(int port, int baudIndex) {
     effects_.showComPort(port, serialDeviceName(port, deviceMap_));
-    const int result = openSerial(port, rateOf(baudIndex, kDefaultOpenRate));
+    const int result = openSerial(port, baudRateOf(baudIndex, kDefaultOpenRate));
     if (result == 1) {
         state_.statusText = "RS232 open-com-port: successful!";
         state_.comOpenResult = 1;
@@ -78,7 +73,7 @@ int Link::OpenComPort(int port, int baudIndex) {
 }
 
 int Link::ReopenComPort(int port, int baudIndex) {
-    const int result = openSerial(port, rateOf(baudIndex, kDefaultReopenRate));
+    const int result = openSerial(port, baudRateOf(baudIndex, kDefaultReopenRate));
     if (result == 1)
         state_.comOpenResult = 1;
     else

@@ -1,60 +1,26 @@
 // Runs the kavrelctl binary as a script would and checks its output and exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
-
-extern char** environ;
+#include "support/kavrelctl_runner.h"
+#include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {
 
+using CtlRun = testing::KavrelctlRun;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
 
-struct CtlRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 class Kavrelctl : public ::testing::Test {
   protected:
-    // Output goes to files, so a chatty verb can never block on a full pipe.
+    // Started in the test's directory, so relative file names land there.
     CtlRun run(const std::vector<std::string>& args) {
-        const std::string outPath = dir.file("stdout.txt");
-        const std::string errPath = dir.file("stderr.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-        std::vector<std::string> words = {KAVRELCTL_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        CtlRun result;
-        if (posix_spawn(&pid, KAVRELCTL_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-                result.exitCode = WEXITSTATUS(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = readBytes(outPath);
-        result.err = readBytes(errPath);
-        return result;
+        return testing::runKavrelctlIn(dir.path().string(), args);
     }
 
     TempDir dir;
@@ -62,7 +28,7 @@ class Kavrelctl : public ::testing::Test {
 
 TEST_F(Kavrelctl, FramePrintsTheEchoRequest) {
     const CtlRun r = run({"frame", "0x05", "0"});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.out, "55 05 00 00 00 00 AA 3C\n");
 }
 
@@ -106,7 +72,7 @@ TEST_F(Kavrelctl, DecodeTellsValidFromInvalidFrames) {
         std::vector<std::string> args = {"decode"};
         args.insert(args.end(), c.hex.begin(), c.hex.end());
         const CtlRun r = run(args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.hex[0] << "\n" << r.out << r.err;
+        EXPECT_EQ(r.exit, c.exitCode) << c.hex[0] << "\n" << r.out << r.err;
         for (const std::string& line : c.lines)
             EXPECT_NE(r.out.find(line), std::string::npos) << "missing: " << line << "\n" << r.out;
     }
@@ -137,13 +103,13 @@ TEST_F(Kavrelctl, UsageErrorsExitWithTwoAndOneLineReason) {
     };
     for (const auto& args : cases) {
         const CtlRun r = run(args);
-        EXPECT_EQ(r.exitCode, 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_EQ(r.exit, 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
         EXPECT_TRUE(r.out.empty());
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
     const CtlRun help = run({"decode", "--help"});
-    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.exit, 0);
     EXPECT_EQ(help.out.rfind("usage: kavrelctl decode", 0), 0u);
 }
 
@@ -181,16 +147,16 @@ TEST_F(Kavrelctl, ConnectionFailureNamesTheAddressAndPortTried) {
 
 TEST_F(Kavrelctl, ParamsDefaultsWritesWhatShowReadsBack) {
     const CtlRun written = run({"params", "defaults", "-o", "defaults.ini"});
-    ASSERT_EQ(written.exitCode, 0) << written.err;
+    ASSERT_EQ(written.exit, 0) << written.err;
     const std::string text = readBytes(dir.file("defaults.ini"));
     EXPECT_EQ(text.rfind("[PSET0]\r\nPower = 0\r\nExposure-Time = 1\r\n", 0), 0u);
 
     const CtlRun toStdout = run({"params", "defaults"});
-    EXPECT_EQ(toStdout.exitCode, 0);
+    EXPECT_EQ(toStdout.exit, 0);
     EXPECT_EQ(toStdout.out, text);
 
     const CtlRun shown = run({"params", "show", "defaults.ini"});
-    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    ASSERT_EQ(shown.exit, 0) << shown.err;
     EXPECT_NE(shown.out.find("[PSET1]\n  Power                0\n  Exposure-Time        1\n"),
               std::string::npos)
         << shown.out;
@@ -219,7 +185,7 @@ TEST_F(Kavrelctl, ParamsShowReadsHandEditedFiles) {
         "frequency at max. amplitude = 120\n";
     writeBytes(dir.file("edited.ini"), edited);
     const CtlRun r = run({"params", "show", "edited.ini"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_NE(r.out.find("[PSET1]\n  Power                812\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  Calc-Mode            65535\n"), std::string::npos);
     EXPECT_NE(r.out.find("  Hold-Time [ms]       250\n"), std::string::npos);
@@ -229,34 +195,34 @@ TEST_F(Kavrelctl, ParamsShowReadsHandEditedFiles) {
 
 TEST_F(Kavrelctl, ParamsShowOfAFileThatCannotBeReadFails) {
     const CtlRun r = run({"params", "show", "missing.ini"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exit, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_NE(r.err.find("missing.ini"), std::string::npos);
 
     const CtlRun unwritable = run({"params", "defaults", "-o", "no/such/dir/p.ini"});
-    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(unwritable.exit, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
 }
 
 TEST_F(Kavrelctl, TwiddleWritesBothTables) {
     std::filesystem::create_directory(dir.path() / "out");
     const CtlRun r = run({"twiddle", "out"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(readBytes(dir.file("out/twiddle_float_64.h")).substr(0, 24),
               "  1.000000,    0.000000,");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "out" / "twiddle_float_128.h"));
 
     const CtlRun here = run({"twiddle"});
-    EXPECT_EQ(here.exitCode, 0);
+    EXPECT_EQ(here.exit, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "twiddle_float_64.h"));
 
-    EXPECT_EQ(run({"twiddle", "missing"}).exitCode, 1);
+    EXPECT_EQ(run({"twiddle", "missing"}).exit, 1);
 }
 
 TEST_F(Kavrelctl, ParamsDiffListsEachDifferenceWithBothValues) {
-    ASSERT_EQ(run({"params", "defaults", "-o", "a.ini"}).exitCode, 0);
+    ASSERT_EQ(run({"params", "defaults", "-o", "a.ini"}).exit, 0);
     const CtlRun same = run({"params", "diff", "a.ini", "a.ini"});
-    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(same.exit, 0);
     EXPECT_EQ(same.out, "no differences\n");
 
     writeBytes(dir.file("b.ini"),
@@ -264,7 +230,7 @@ TEST_F(Kavrelctl, ParamsDiffListsEachDifferenceWithBothValues) {
                "Amplitude = 70\nArea1/(Area1+Area2) = 100\nExposure Time = 10\nTolerance = 9\n"
                "Exposure Time Tolerance = 2\n");
     const CtlRun differ = run({"params", "diff", "a.ini", "b.ini"});
-    EXPECT_EQ(differ.exitCode, 1);
+    EXPECT_EQ(differ.exit, 1);
     // In file order; B lacks all but two sections and most keys of PSET0.
     EXPECT_EQ(differ.out.rfind("PSET0 Power A=0 B=missing\nPSET0 Exposure-Time A=1 B=missing\n", 0),
               0u)
@@ -278,11 +244,11 @@ TEST_F(Kavrelctl, ParamsDiffListsEachDifferenceWithBothValues) {
         EXPECT_NE(differ.out.find(line), std::string::npos) << line;
 
     const CtlRun unreadable = run({"params", "diff", "a.ini", "missing.ini"});
-    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.exit, 1);
     EXPECT_TRUE(unreadable.out.empty());
     EXPECT_NE(unreadable.err.find("nothing compared"), std::string::npos);
     EXPECT_NE(unreadable.err.find("missing.ini"), std::string::npos);
-    EXPECT_EQ(run({"params", "diff", "a.ini"}).exitCode, 2);
+    EXPECT_EQ(run({"params", "diff", "a.ini"}).exit, 2);
 }
 
 }  // namespace

@@ -124,8 +124,6 @@ TEST(AcquisitionCycle, PagesAndDrawings) {
     EXPECT_EQ(pageAfterRunPress(2), 3);
     EXPECT_EQ(pageAfterRunPress(3), 3);
     EXPECT_EQ(pageAfterRunPress(4), 4);
-    EXPECT_FALSE(drawsTeachVectors3D(10));
-    EXPECT_TRUE(drawsTeachVectors3D(11));
 
     struct Case {
         int page;

@@ -10,7 +10,7 @@
 #include "core/config/parameter_file.h"
 #include "core/files/configuration_file.h"
 #include "core/files/hardware_info_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/config/byte_view.h"
 #include "core/protocol/hardware_record.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {

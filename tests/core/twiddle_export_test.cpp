@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {

@@ -8,14 +8,14 @@
 #include <memory>
 #include <sstream>
 
-#include "kavrelctl_run.h"
 #include "sim/testing/sim_process.h"
+#include "support/kavrelctl_runner.h"
+#include "support/temp_dir.h"
 
 namespace kavrel::testing {
 namespace {
 
 using sim::testing::SimProcess;
-using sim::testing::TempDir;
 
 std::string tcpOf(const SimProcess& sim) {
     return "127.0.0.1:" + std::to_string(sim.tcpPort());

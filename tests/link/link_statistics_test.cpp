@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "kavrelctl_run.h"
+#include "support/kavrelctl_runner.h"
 #include "link/exchange.h"
 #include "core/protocol/orders.h"
 #include "sim_link.h"

@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "recording_effects.h"
 #include "sim/testing/sim_process.h"
+#include "support/temp_dir.h"
 
 namespace kavrel::testing {
 
@@ -38,7 +39,7 @@ class SimLink {
     void markRequests();
 
   private:
-    sim::testing::TempDir dir_;
+    TempDir dir_;
     std::string logPath_;
     std::size_t seenRequests_ = 0;
     std::unique_ptr<sim::testing::SimProcess> sim_;

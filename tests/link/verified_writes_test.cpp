@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/parameter_file.h"
-#include "kavrelctl_run.h"
+#include "support/kavrelctl_runner.h"
 #include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"
@@ -89,7 +89,7 @@ TEST(VerifiedWrites, AFailedReadBackIsNoVerification) {
 TEST(VerifiedWrites, KavrelctlPushVerifies) {
     sim::testing::SimProcess sim({"--tcp", "0"});
     ASSERT_TRUE(sim.ready());
-    sim::testing::TempDir dir;
+    TempDir dir;
     const std::string file = dir.file("power.ini");
     IniDocument ini;
     ini.putInt("PSET0", "Power", 500);

@@ -7,9 +7,12 @@
 #include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
+#include "support/temp_dir.h"
 
 namespace kavrel::sim::testing {
 namespace {
+
+using kavrel::testing::TempDir;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::duration;

@@ -6,9 +6,7 @@
 // Usage: soak_test [--seconds N] [--seed N]
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
@@ -16,7 +14,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -30,13 +27,12 @@
 #include "bench/figure_line.h"
 #include "event_lateness.h"
 #include "fault_injector.h"
-#include "window/connection_page.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/main_window.h"
 #include "window/start_up.h"
-#include "window/widgets/control_values.h"
-#include "window/widgets/dialogs.h"
+#include "support/temp_dir.h"
+#include "support/window_start.h"
 #include "resident_memory.h"
 #include "sim/testing/sim_process.h"
 
@@ -47,8 +43,6 @@ constexpr double kLatenessLimitMs = 100.0;
 // Requests of one video cycle: run result, video, spectrum.
 constexpr std::uint64_t kRequestsPerCycle = 3;
 constexpr int kPixmapCacheKb = 256;
-// kavrel-sim's late-reply default.
-constexpr int kLateReplyMs = 2500;
 
 struct Options {
     double seconds = 20.0;
@@ -70,18 +64,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return options.seconds > 0.0;
 }
 
-// No popup waits for a user; what they said is kept for the summary.
-class CountingDialogs : public Dialogs {
-  public:
-    std::map<std::string, int> messages;
-    void message(const std::string&, const std::string& text) override { ++messages[text]; }
-    bool confirm(const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> prompt(const std::string&, const std::string&, int) override {
-        return std::nullopt;
-    }
-    FileChoice selectFile(const FileRequest&) override { return {}; }
-};
-
 class Checks {
   public:
     void fail(const std::string& what) {
@@ -96,15 +78,6 @@ class Checks {
   private:
     int failures_ = 0;
 };
-
-bool connectTcp(MainWindow& w, AppState& state, int port) {
-    setRingValue(w.connection.DROPComType, 1);
-    w.connectionPage().CC_DROPComType(Event::Commit);
-    w.connection.STRINGipAddress->setEditText(QStringLiteral("127.0.0.1"));
-    w.connection.StringPortNumber->setText(QString::number(port));
-    w.connection.CBTNTryToConnect->click();
-    return state.tcpConnectResult == 1;
-}
 
 // Both sets from one memory of the sensor, read into the program's records.
 bool readSensor(MainWindow& w, AppState& state, TransferTarget target, SensorConfiguration& out) {
@@ -125,20 +98,18 @@ double megabytes(std::uint64_t bytes) {
 
 int runSoak(const Options& options) {
     Checks checks;
-    sim::testing::TempDir dir;
+    testing::TempDir dir;
     const std::string logPath = dir.file("requests.log");
     sim::testing::SimProcess sim({"--tcp", "0", "--log", logPath});
     if (!sim.ready()) {
         std::fprintf(stderr, "kavrel-sim did not start\n");
         return 1;
     }
-    // COM port 200 exists nowhere: start-up opens no link; the soak connects over TCP itself.
-    std::ofstream(dir.file("KAVREL-Zezir.ini"), std::ios::binary)
-        << "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
+    // Started without a sensor, the soak connects over TCP itself. No popup waits for a user;
+    // what they said is kept for the summary.
     AppState state;
-    CountingDialogs dialogs;
-    const auto window =
-        StartUp(state, dialogs, {dir.path(), dir.file("KAVREL-Zezir.ini"), dir.path()});
+    testing::QuietDialogs dialogs;
+    const auto window = testing::startWindowWithoutSensor(dir, state, dialogs);
     MainWindow& w = *window;
     w.resize(MainWindow::kDefaultWidth, MainWindow::kDefaultHeight);
     w.show();
@@ -146,7 +117,7 @@ int runSoak(const Options& options) {
     // default, and a growing connection log feeds it new ones for hours: bounded, but in a soak
     // of minutes it looks like a leak. Held small, what grows is the program's own memory.
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
-    if (!connectTcp(w, state, sim.tcpPort())) {
+    if (!testing::connectOverTcp(w, sim.tcpPort())) {
         std::fprintf(stderr, "no TCP connection to kavrel-sim\n");
         return 1;
     }
@@ -215,7 +186,7 @@ int runSoak(const Options& options) {
     while (!stopping && !injectorFailed) {
         if (state.tcpConnectResult != 1) {
             ++reconnects;
-            if (!connectTcp(w, state, sim.tcpPort())) {
+            if (!testing::connectOverTcp(w, sim.tcpPort())) {
                 checks.fail("reconnecting to kavrel-sim failed");
                 break;
             }
@@ -292,11 +263,11 @@ int runSoak(const Options& options) {
                   "resident memory grew by " + std::to_string(100.0 * growth) + " %");
     checks.expect(state.config == programBefore,
                   "the program's SensorConfiguration changed during the soak");
-    // A late reply still on its way has left the simulator before the records are read.
-    QEventLoop settle;
-    QTimer::singleShot(kLateReplyMs + 500, &settle, &QEventLoop::quit);
-    settle.exec();
-    if (state.tcpConnectResult != 1 && !connectTcp(w, state, sim.tcpPort()))
+    // A reply the simulator still holds back (a late reply struck in the last cycle) belongs to
+    // the conversation that ends here: TRY TO CONNECT closes it before it opens a new one, and
+    // the simulator drops what was queued for the old one. So the records are read over a
+    // conversation no earlier reply can reach, without waiting out the longest delay.
+    if (!testing::connectOverTcp(w, sim.tcpPort()))
         checks.fail("no connection to read the sensor's records after the soak");
     SensorConfiguration eepromAfter;
     SensorConfiguration ramAfter;

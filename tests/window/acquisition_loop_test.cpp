@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <fstream>
 
 #include "window/acquisition/acquisition_commands.h"
@@ -22,31 +21,7 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
 constexpr int kGuardMs = 60000;
-
-// Runs `action` once, from the events a running loop processes, as soon as `ready` holds.
-class WhenReady {
-  public:
-    WhenReady(std::function<bool()> ready, std::function<void()> action)
-        : ready_(std::move(ready)), action_(std::move(action)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (done_ || !ready_()) return;
-            done_ = true;
-            timer_.stop();
-            action_();
-        });
-        timer_.start();
-    }
-    bool done() const { return done_; }
-
-  private:
-    std::function<bool()> ready_;
-    std::function<void()> action_;
-    QTimer timer_;
-    bool done_ = false;
-};
 
 bool isLineOk(const QString& text) {
     return text == QString::fromLatin1(kLineOkRight.data(), kLineOkRight.size()) ||
@@ -56,7 +31,7 @@ bool isLineOk(const QString& text) {
 class AcquisitionLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s_.writeConfig(kQuickStart);
+        s_.writeConfig(kNoSensorConfig);
         logPath_ = s_.dir.file("requests.log");
         sim_ = std::make_unique<sim::testing::SimProcess>(
             std::vector<std::string>{"--tcp", "0", "--log", logPath_});

@@ -22,7 +22,6 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
 constexpr int kField = 0;
 constexpr int kPanel = 1;
 constexpr int kRam = 2;
@@ -32,7 +31,7 @@ constexpr int kFile = 4;
 class CompareTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s_.writeConfig(kQuickStart);
+        s_.writeConfig(kNoSensorConfig);
         s_.start();
     }
     MainWindow& w() { return s_.window(); }

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <filesystem>
 
 #include "link/link.h"
@@ -20,14 +19,12 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
-
 class ConnectionPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         sim_ = startSimulator();
         ASSERT_TRUE(sim_) << "kavrel-sim did not start";
-        s_.writeConfig(kQuickStart);
+        s_.writeConfig(kNoSensorConfig);
         s_.start();
     }
     QString log() { return s_.window().connection.TEXTBOXconnectionLog->toPlainText(); }
@@ -126,7 +123,7 @@ TEST_F(ConnectionPageTest, SecondLinkActionWhileAnExchangeWaitsIsRefused) {
     ASSERT_EQ(s_.state.tcpConnectResult, 1);
     sim_->control("fault late-reply=800");
     QString seen;
-    QTimer::singleShot(200, &w, [&] {
+    const WhenReady whileWaiting([&] { return w.link().exchangeInProgress(); }, [&] {
         w.connection.CBTNTryToConnect->click();
         seen = w.statusLine();
     });
@@ -221,7 +218,7 @@ TEST(ConnectionPageSerial, ConnectAndChangeBaudRateOverThePseudoTerminal) {
     auto sim = startSimulator(pty);
     ASSERT_TRUE(sim) << "kavrel-sim did not start";
     // The configuration names the device COM 7 opens, as for a USB adapter.
-    s.writeConfig(std::string(kQuickStart) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty + "\"\r\n");
+    s.writeConfig(std::string(kNoSensorConfig) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty + "\"\r\n");
     s.start();
     MainWindow& w = s.window();
     w.connection.NUMrs232comport->setValue(7);

@@ -20,12 +20,10 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
-
 class EvaluationDisplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s_.writeConfig(kQuickStart);
+        s_.writeConfig(kNoSensorConfig);
         s_.start();
         for (std::size_t i = 0; i < 128; ++i)
             s_.state.spectrumPlot[i] = static_cast<std::int16_t>(100 + i);

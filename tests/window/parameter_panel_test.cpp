@@ -18,8 +18,6 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
-
 // The hints of the vector-number rule, as the sensor's users know them.
 const std::string kGroup21 = "MAX-VEC-NO = 21 in BINARY/GROUP mode\n\nfor PX-DU-KAVREL hardware !";
 const std::string kBinary7 =
@@ -91,7 +89,7 @@ TeachTable everyCellChanged(int variant) {
 class PanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s_.writeConfig(kQuickStart);
+        s_.writeConfig(kNoSensorConfig);
         s_.start();
     }
     MainWindow& w() { return s_.window(); }
@@ -219,7 +217,7 @@ TEST_F(PanelTest, SlidersFollowThePowerModeAndHardwareType1) {
     };
     for (const Case& c : {Case{0, 0, true, true}, Case{0, 1, true, false}, Case{0, 2, false, true},
                           Case{1, 2, false, false}, Case{1, 0, true, false}}) {
-        SCOPED_TRACE(testing::Message() << c.hardware << "/" << c.mode);
+        SCOPED_TRACE(::testing::Message() << c.hardware << "/" << c.mode);
         s_.state.hardwareType = c.hardware;
         ParameterSet p;
         p.exposureMode = c.mode;

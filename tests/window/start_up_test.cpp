@@ -15,9 +15,9 @@
 namespace kavrel::test {
 namespace {
 
-// COM 200 names /dev/ttyS199, which no machine has: the open fails at once.
-constexpr const char* kQuickSerialConfig =
-    "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\nRS232 BAUDRATE = 2\r\n"
+// Without a sensor, with a stored baud rate, address list and window place.
+const std::string kQuickSerialConfig =
+    std::string(kNoSensorConfig) + "RS232 BAUDRATE = 2\r\n"
     "IP ADDRESS = \"10.1.2.3\"\r\nPORT NUMBER = \"5001\"\r\n\r\n"
     "[IP ADDRESSES]\r\nLIST ITEMS = 3\r\nIP ADDR 1 = \"10.1.2.3\"\r\nIP ADDR 2 = \"sensor-a\"\r\n"
     "IP ADDR 3 = \"192.168.0.7\"\r\n\r\n"

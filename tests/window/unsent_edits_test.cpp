@@ -21,7 +21,6 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
 const QColor kShade = QColor::fromRgb(kUnsentEditShade);
 
 // The user picks the item of `value` from a ring.
@@ -35,7 +34,7 @@ void choose(QComboBox* ring, int value) {
 class UnsentEditsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s_.writeConfig(kQuickStart);
+        s_.writeConfig(kNoSensorConfig);
         s_.start();
         // Both sets shown in FREQ/AMPL + EXPT with 10 vectors: rows 11..21 are dimmed.
         for (int set = 0; set < kSetCount; ++set) {

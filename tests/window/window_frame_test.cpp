@@ -15,12 +15,10 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
-
 class WindowFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s_.writeConfig(kQuickStart);
+        s_.writeConfig(kNoSensorConfig);
         s_.start();
     }
     MainWindow& w() { return s_.window(); }

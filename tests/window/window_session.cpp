@@ -2,17 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <fstream>
-#include <sstream>
-
-#include "window/connection_page.h"
 #include "window/start_up.h"
-#include "window/widgets/control_values.h"
 
 namespace kavrel::test {
 
@@ -54,14 +44,14 @@ FileChoice ScriptedDialogs::selectFile(const FileRequest& request) {
     return answer;
 }
 
-WindowSession::WindowSession() : configPath(dir.file("KAVREL-Zezir.ini")) {}
+WindowSession::WindowSession() : configPath(testing::configPathIn(dir)) {}
 
 WindowSession::~WindowSession() {
     if (window_) close();
 }
 
 void WindowSession::start() {
-    window_ = StartUp(state, dialogs, {dir.path(), configPath, dir.path()});
+    window_ = testing::startWindowIn(dir, state, dialogs);
 }
 
 void WindowSession::close() {
@@ -70,15 +60,12 @@ void WindowSession::close() {
     window_.reset();
 }
 
-void WindowSession::writeConfig(const std::string& text) const {
-    std::ofstream(configPath, std::ios::binary) << text;
+void WindowSession::writeConfig(std::string_view text) const {
+    testing::writeBytes(configPath, text);
 }
 
 std::string WindowSession::readFile(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing::readBytes(path);
 }
 
 std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyPath,
@@ -93,34 +80,7 @@ std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyP
 }
 
 void connectOverTcp(WindowSession& session, int port) {
-    MainWindow& w = session.window();
-    setRingValue(w.connection.DROPComType, 1);
-    w.connectionPage().CC_DROPComType(Event::Commit);
-    w.connection.STRINGipAddress->setEditText(QStringLiteral("127.0.0.1"));
-    w.connection.StringPortNumber->setText(QString::number(port));
-    w.connection.CBTNTryToConnect->click();
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-std::vector<int> loggedOrders(const std::string& logPath) {
-    std::ifstream log(logPath);
-    std::vector<int> orders;
-    std::string line;
-    while (std::getline(log, line)) {
-        std::istringstream bytes(line);
-        std::string start;
-        std::string order;
-        if (bytes >> start >> order) orders.push_back(std::stoi(order, nullptr, 16));
-    }
-    return orders;
+    testing::connectOverTcp(session.window(), port);
 }
 
 }  // namespace kavrel::test

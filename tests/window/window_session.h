@@ -10,8 +10,18 @@
 #include "window/main_window.h"
 #include "window/widgets/dialogs.h"
 #include "sim/testing/sim_process.h"
+#include "support/no_sensor_config.h"
+#include "support/simulator_log.h"
+#include "support/temp_dir.h"
+#include "support/waits.h"
+#include "support/window_start.h"
 
 namespace kavrel::test {
+
+using testing::kNoSensorConfig;
+using testing::loggedOrders;
+using testing::waitFor;
+using testing::WhenReady;
 
 // Answers the window's popups from a script and keeps what they asked.
 class ScriptedDialogs : public Dialogs {
@@ -48,7 +58,7 @@ class WindowSession {
     // Closes the window as its close box does and shuts down.
     void close();
     // Writes the configuration file start-up will read.
-    void writeConfig(const std::string& text) const;
+    void writeConfig(std::string_view text) const;
     std::string readFile(const std::string& path) const;
 
     MainWindow& window() { return *window_; }
@@ -57,7 +67,7 @@ class WindowSession {
         return window_->findChild<Widget*>(QString::fromLatin1(name));
     }
 
-    sim::testing::TempDir dir;
+    testing::TempDir dir;
     std::string configPath;
     AppState state;
     ScriptedDialogs dialogs;
@@ -72,11 +82,5 @@ std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyP
 
 // Try-to-connect over TCP to the simulator on `port`, as the user does it on the page.
 void connectOverTcp(WindowSession& session, int port);
-
-// The order byte of every request in a simulator's request log (--log), in arrival order.
-std::vector<int> loggedOrders(const std::string& logPath);
-
-// Processes events until `done` or the deadline; true when done.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 
 }  // namespace kavrel::test

@@ -1,5 +1,7 @@
 #include "core/acquisition/acquisition_cycle.h"
 
+#include "core/config/calc_modes.h"
+
 namespace kavrel {
 
 std::string_view LineOkToggle::next() {
@@ -64,10 +66,6 @@ int pageAfterRunPress(int activePage) {
     return activePage >= kOverviewPage && activePage <= kVideoPage ? kEvaluation2DPage : activePage;
 }
 
-bool drawsTeachVectors3D(std::uint16_t calcMode) {
-    return calcMode >= 11;
-}
-
 VideoCycleDrawing videoCycleDrawing(int activePage, std::uint16_t calcMode) {
     switch (activePage) {
         case kSpectrumPage:
@@ -77,8 +75,9 @@ VideoCycleDrawing videoCycleDrawing(int activePage, std::uint16_t calcMode) {
         case kEvaluation2DPage:
             return VideoCycleDrawing::Evaluation2D;
         case kEvaluation3DPage:
-            return calcMode == 16 ? VideoCycleDrawing::Evaluation3DVideo
-                                  : VideoCycleDrawing::Evaluation3DSpectrum;
+            return isThreeDMode(calcMode) && isSpectrumFreeMode(calcMode)
+                       ? VideoCycleDrawing::Evaluation3DVideo
+                       : VideoCycleDrawing::Evaluation3DSpectrum;
         default:
             return VideoCycleDrawing::Overview;
     }

@@ -73,9 +73,6 @@ std::optional<std::string_view> endAcquisition(AppState& state);
 // pages; the evaluation pages stay.
 int pageAfterRunPress(int activePage);
 
-// The teach vectors of modes 11..16 are drawn on the 3D page, the others on the 2D page.
-bool drawsTeachVectors3D(std::uint16_t calcMode);
-
 // What a video cycle draws for the active page.
 enum class VideoCycleDrawing {
     Overview,              // small video and small spectrum graphs

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/config/calc_modes.h"
+
 namespace kavrel {
 namespace {
 
@@ -58,7 +60,7 @@ SpectrumCursors cursorsFor(const ParameterSet& p, const RunResult& r, AxisRange 
 }  // namespace
 
 bool spectrumShown(std::uint16_t calcMode) {
-    return calcMode != 3 && calcMode != 4 && calcMode != 10;
+    return !isSpectrumFreeMode(calcMode) || isThreeDMode(calcMode);
 }
 
 AxisScaling spectrumYScaling(SpectrumGraph graph, bool autoscale) {

@@ -39,7 +39,8 @@ struct SpectrumPlot {
     SpectrumCursors cursors;
 };
 
-// Modes that evaluate only VLEN, DMMV and EXPT show no spectrum.
+// The spectrum-free 2D modes draw no spectrum. The spectrum-free 3D mode shows the video on its
+// 3D page instead, and its spectrum graphs, dimmed and out of sight, draw as in the other modes.
 bool spectrumShown(std::uint16_t calcMode);
 
 // The y axis of a spectrum graph: automatic or 0..1024 after its autoscale switch; the 3D

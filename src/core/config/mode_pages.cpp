@@ -61,10 +61,6 @@ std::optional<Page3DLayout> page3DFor(std::uint16_t calcMode) {
 
 }  // namespace
 
-bool isSpectrumFreeMode(std::uint16_t calcMode) {
-    return calcMode == 3 || calcMode == 4 || calcMode == 10 || calcMode == 16;
-}
-
 ModePages showModePages(std::uint16_t calcMode) {
     ModePages pages;
     pages.graphs2D = graphs2DFor(calcMode);

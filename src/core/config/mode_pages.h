@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/config/calc_modes.h"
+
 namespace kavrel {
 
 // Pages of TABdisplay by index.
@@ -66,9 +68,6 @@ struct ModePages {
         return graphs2D && (*graphs2D)[static_cast<std::size_t>(graph)];
     }
 };
-
-// Modes whose features come from the intensity profile alone, so the sensor computes no spectrum.
-bool isSpectrumFreeMode(std::uint16_t calcMode);
 
 // The display pages, projection graphs and spectrum controls that fit a calculation mode.
 // Apply in field order: pages, 2D graphs, the VLEN/AMPL placement, 3D visibilities, then the

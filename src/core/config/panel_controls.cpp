@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/config/units.h"
+#include "core/protocol/baud_rates.h"
 
 namespace kavrel {
 namespace {
@@ -64,8 +65,12 @@ constexpr std::array<RingItem, 7> kNPoints = {
     {{"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {"7", 7}, {"8", 8}}};
 constexpr std::array<RingItem, 5> kRs232Modes = {
     {{"MODE 0", 0}, {"MODE 1", 1}, {"MODE 2", 2}, {"MODE 3", 3}, {"MODE 4", 4}}};
-constexpr std::array<RingItem, 5> kBaudRates = {
-    {{"9600", 0}, {"19200", 1}, {"38400", 2}, {"57600", 3}, {"115200", 4}}};
+constexpr auto kBaudRateItems = [] {
+    std::array<RingItem, kBaudRates.size()> items{};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = {baudRateText(i), static_cast<std::uint16_t>(i)};
+    return items;
+}();
 
 using enum PanelControl;
 using enum PanelPage;
@@ -108,7 +113,7 @@ const std::array<ControlSpec, kPanelControlCount> kControls = {
     number(PICBTNfir3, "PICBTNfir3", PA2, Toggle, 0, 1),
     number(NUMmaxvec, "NUMmaxvec", TeachTable, Numeric, 1, kTeachRows),
     ring(DROPrs232mode, "DROPrs232mode", Hidden, kRs232Modes),
-    ring(DROPBaudRate, "DROPBaudRate", Connection, kBaudRates, "bit/s"),
+    ring(DROPBaudRate, "DROPBaudRate", Connection, kBaudRateItems, "bit/s"),
 };
 
 std::uint16_t PanelValues::*wordOf(PanelControl id) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/config/calc_modes.h"
 #include "core/config/mode_texts.h"
 #include "core/config/units.h"
 
@@ -200,7 +201,7 @@ ModeSummary modeSummary(std::uint16_t evalMode, std::uint16_t structureGroup,
 }
 
 TeachDrawing teachDrawingFor(std::uint16_t calcMode) {
-    return calcMode >= 11 ? TeachDrawing::ThreeD : TeachDrawing::TwoD;
+    return isThreeDMode(calcMode) ? TeachDrawing::ThreeD : TeachDrawing::TwoD;
 }
 
 CollectOutcome collectPanelIntoRecords(const PanelValues& panel, const TeachTableCells& cells,

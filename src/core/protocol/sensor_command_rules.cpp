@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/config/calc_modes.h"
 #include "core/protocol/orders.h"
 
 namespace kavrel {
@@ -33,15 +34,7 @@ std::uint16_t StoredSpectrumSlot(int row, int currentSet) {
 }
 
 std::uint16_t VideoDataArgument(std::uint16_t calcMode, std::uint16_t argument) {
-    switch (calcMode) {
-        case 3:
-        case 4:
-        case 10:
-        case 16:
-            return ARG_VIDEO_SIGNAL;
-        default:
-            return argument;
-    }
+    return isSpectrumFreeMode(calcMode) ? ARG_VIDEO_SIGNAL : argument;
 }
 
 }  // namespace kavrel

@@ -15,6 +15,7 @@
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/teach_drawing.h"
 #include "core/acquisition/video_plot.h"
+#include "core/config/calc_modes.h"
 #include "window/panel/mode_layout_view.h"
 #include "core/config/panel_controls.h"
 #include "window/panel/unsent_edit_marks.h"
@@ -203,7 +204,7 @@ void EvaluationDisplay::DrawTeachVectors3D() {
 }
 
 void EvaluationDisplay::drawTeachVectorsForMode(std::uint16_t calcMode, const TeachTable& table) {
-    if (drawsTeachVectors3D(calcMode))
+    if (isThreeDMode(calcMode))
         DrawTeachVectors3D(calcMode, table);
     else
         DrawTeachVectors2D(calcMode, table);

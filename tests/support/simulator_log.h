@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kavrel::testing {
+
+// What kavrel-sim wrote to its request log (--log) so far: one line of hex bytes per request
+// received ("55 05 00 00 00 00 AA 3C"), in arrival order. Empty when there is no log yet.
+std::vector<std::string> loggedRequests(const std::string& logPath);
+
+// The order byte of every logged request.
+std::vector<int> loggedOrders(const std::string& logPath);
+
+}  // namespace kavrel::testing

@@ -1,0 +1,43 @@
+#include "support/window_start.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "support/no_sensor_config.h"
+#include "window/start_up.h"
+
+namespace kavrel::testing {
+
+std::string configPathIn(const TempDir& dir) {
+    return dir.file(kConfigFileName);
+}
+
+std::unique_ptr<MainWindow> startWindowIn(const TempDir& dir, AppState& state, Dialogs& dialogs) {
+    const std::string directory = dir.path().string();
+    return StartUp(state, dialogs, {directory, configPathIn(dir), directory});
+}
+
+std::unique_ptr<MainWindow> startWindowWithoutSensor(const TempDir& dir, AppState& state,
+                                                     Dialogs& dialogs) {
+    writeBytes(configPathIn(dir), kNoSensorConfig);
+    return startWindowIn(dir, state, dialogs);
+}
+
+bool connectOverTcp(MainWindow& window, int port) {
+    auto* linkKind = window.findChild<QComboBox*>(QStringLiteral("DROPComType"));
+    auto* address = window.findChild<QComboBox*>(QStringLiteral("STRINGipAddress"));
+    auto* portText = window.findChild<QLineEdit*>(QStringLiteral("StringPortNumber"));
+    auto* tryToConnect = window.findChild<QAbstractButton*>(QStringLiteral("CBTNTryToConnect"));
+    if (!linkKind || !address || !portText || !tryToConnect) return false;
+    const int tcp = linkKind->findData(1);
+    if (tcp < 0) return false;
+    linkKind->setCurrentIndex(tcp);
+    emit linkKind->activated(tcp);
+    address->setEditText(QStringLiteral("127.0.0.1"));
+    portText->setText(QString::number(port));
+    tryToConnect->click();
+    return window.state().tcpConnectResult == 1;
+}
+
+}  // namespace kavrel::testing

@@ -14,8 +14,9 @@
 namespace kavrel::sim::testing {
 namespace {
 
+// Answering at once: the figures are the link's and the model's, not a sensor's pace.
 struct RunningSim {
-    SimProcess process{{"--tcp", "0"}, true};
+    SimProcess process{{"--tcp", "0", "--cycle-ms", "0"}, true};
     FrameClient client = FrameClient::tcp(process.tcpPort());
 };
 

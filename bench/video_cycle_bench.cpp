@@ -1,6 +1,8 @@
 // Video mode of the real window against kavrel-sim: cycles per second with each page of
-// TABdisplay drawn every cycle over TCP, the window process's CPU use meanwhile, and the cycle
-// rate over the pseudo-terminal paced at 115200 bit/s against the wire limit.
+// TABdisplay drawn every cycle over TCP with the simulator answering at once, the window
+// process's CPU use meanwhile, the same at a sensor's pace (a measurement every 10 ms, the
+// simulator's default), and the cycle rate over the pseudo-terminal paced at 115200 bit/s
+// against the wire limit.
 // Usage: video_cycle_bench [seconds per measurement, default 5]
 
 #include <sys/resource.h>
@@ -33,6 +35,8 @@ namespace {
 constexpr double kBytesPerCycle = 3 * 8 + (8 + 90) + 2 * (8 + 512);
 constexpr double kSerialBitsPerSecond = 115200.0;
 constexpr double kWireLimit = kSerialBitsPerSecond / 10.0 / kBytesPerCycle;
+// kavrel-sim's default measurement cycle: one run result per 10 ms at most.
+constexpr double kSensorCyclesPerSecond = 100.0;
 
 double cpuSeconds() {
     rusage usage{};
@@ -99,7 +103,8 @@ int main(int argc, char** argv) {
 
     BenchWindow bench;
     const std::string pty = bench.dir.file("sensor-tty");
-    sim::testing::SimProcess sim({"--tcp", "0", "--pty", pty});
+    // Flat out: the figures say what the window and the link can do, not what a sensor allows.
+    sim::testing::SimProcess sim({"--tcp", "0", "--pty", pty, "--cycle-ms", "0"});
     if (!sim.ready()) {
         std::fprintf(stderr, "kavrel-sim did not start\n");
         return 1;
@@ -125,6 +130,29 @@ int main(int argc, char** argv) {
         printFigure(std::string("video_tcp_cpu_") + page.name, f.cores, "cores",
                     busiest ? "<=1" : "-",
                     std::string("CPU of the window process in video mode, ") + page.name + " page");
+    }
+
+    // At a sensor's pace, as a demo against the simulator's defaults runs.
+    sim::testing::SimProcess paced({"--tcp", "0"});
+    if (!paced.ready() || !connectTcp(bench, paced.tcpPort())) {
+        std::fprintf(stderr, "no TCP connection to the paced kavrel-sim\n");
+        return 1;
+    }
+    std::printf("Video mode over TCP against kavrel-sim at its default pace (a measurement every "
+                "10 ms)\n");
+    {
+        const BenchPage& page = kBenchPages.front();
+        bench.showPage(page.index, page.calcMode);
+        const LoopFigures f = measureVideo(bench, seconds);
+        std::printf("  %-9s (mode %2d): %7.1f cycles/s, window process %.2f cores\n", page.name,
+                    page.calcMode, f.cyclesPerSecond, f.cores);
+        printFigure("video_tcp_cycles_paced", f.cyclesPerSecond, "cycles/s",
+                    referenceValue(kSensorCyclesPerSecond),
+                    "video cycles per second over TCP against kavrel-sim at its default "
+                    "--cycle-ms 10, overview page; reference: one per measurement");
+        printFigure("video_tcp_cpu_paced", f.cores, "cores", "-",
+                    "CPU of the window process in video mode at the simulated sensor's pace, "
+                    "overview page");
     }
 
     if (!connectSerial(bench, pty)) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/sensor_model.h"
+#include "sim/surfaces.h"
 
 namespace kavrel::sim {
 namespace {
@@ -42,6 +43,18 @@ ControlParse parseControlCommand(std::string_view line) {
             return {std::nullopt, "usage: " + verb + " 0.." + std::to_string(limit)};
         c.kind = verb == "input" ? Kind::Input : Kind::Baud;
         c.value = w[1][0] - '0';
+        return {c, {}};
+    }
+    if (verb == "surface") {
+        const auto count = builtInSurfaces().size();
+        const std::string usage = "usage: surface 1.." + std::to_string(count) + " | surface auto";
+        if (w.size() != 2) return {std::nullopt, usage};
+        c.kind = Kind::Surface;
+        if (w[1] == "auto") return {c, {}};
+        if (w[1].size() > 2 || w[1].find_first_not_of("0123456789") != std::string::npos)
+            return {std::nullopt, usage};
+        c.value = std::stoi(w[1]);
+        if (c.value < 1 || static_cast<std::size_t>(c.value) > count) return {std::nullopt, usage};
         return {c, {}};
     }
     if (w.size() == 1 && verb == "status")

@@ -9,10 +9,10 @@
 namespace kavrel::sim {
 
 struct ControlCommand {
-    enum class Kind { SetFault, FaultsOff, Input, Baud, Status, Help, Quit, Nothing };
+    enum class Kind { SetFault, FaultsOff, Input, Baud, Surface, Status, Help, Quit, Nothing };
     Kind kind = Kind::Nothing;
     FaultRule fault;
-    int value = 0;  // input level or baud index
+    int value = 0;  // input level, baud index, or surface from 1 (0 = the line moves on)
 };
 
 struct ControlParse {

@@ -13,6 +13,7 @@
 
 #include "sim/control_command.h"
 #include "sim/eeprom_file.h"
+#include "sim/surfaces.h"
 #include "sim/tcp_listener.h"
 
 namespace kavrel::sim {
@@ -43,6 +44,12 @@ timespec untilDeadline(Clock::time_point deadline, Clock::time_point now) {
     return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
+// The client has closed its side (or the connection broke), whether or not unread bytes remain.
+bool peerHasLeft(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
 enum class Slot { Signal, TcpListen, TcpClient, Pty, Stdin, ControlListen, ControlClient };
 
 }  // namespace
@@ -58,11 +65,32 @@ SimServer::~SimServer() {
     closeFd(signalFd_);
 }
 
-std::unique_ptr<LinkSession> SimServer::makeSession(bool paced) {
+std::unique_ptr<LinkSession> SimServer::makeSession(bool isTcp) {
     SessionHooks hooks;
     hooks.requestReceived = [this](const ReceivedFrame& f) { log_.write(f.bytes); };
     hooks.eepromWritten = [this] { saveEeprom(); };
-    return std::make_unique<LinkSession>(model_, faults_, paced, std::move(hooks));
+    // The serial line is paced by its wire; over TCP the sensor's measurement cycle sets the pace.
+    LineClock clock{lineStart_, Clock::duration::zero()};
+    if (isTcp) clock.period = std::chrono::milliseconds{options_.cycleMs};
+    return std::make_unique<LinkSession>(model_, faults_, !isTcp, std::move(hooks), clock);
+}
+
+void SimServer::acceptTcpClient() {
+    const int fd = acceptClient(tcpListen_);
+    if (fd < 0) return;
+    // A client that has just hung up to connect anew is not the one keeping the sensor busy.
+    if (tcpClient_.fd >= 0 && peerHasLeft(tcpClient_.fd)) closeTcpClient();
+    if (tcpClient_.fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    tcpClient_.fd = fd;
+    tcpClient_.session = makeSession(true);
+    tcpClient_.writesBlocked = false;
+}
+
+double SimServer::lineSeconds() const {
+    return std::chrono::duration<double>(Clock::now() - lineStart_).count();
 }
 
 void SimServer::saveEeprom() {
@@ -100,7 +128,7 @@ std::string SimServer::start() {
     if (!options_.ptyPath.empty()) {
         if (auto error = pty_.open(options_.ptyPath); !error.empty()) return error;
         ptyStream_.fd = pty_.masterFd();
-        ptyStream_.session = makeSession(true);
+        ptyStream_.session = makeSession(false);
         ready += "pty " + options_.ptyPath + "\n";
     }
     if (options_.controlPort) {
@@ -124,7 +152,7 @@ void SimServer::run() {
             slots.push_back(slot);
         };
         watch(signalFd_, POLLIN, Slot::Signal);
-        if (tcpListen_ >= 0 && tcpClient_.fd < 0) watch(tcpListen_, POLLIN, Slot::TcpListen);
+        if (tcpListen_ >= 0) watch(tcpListen_, POLLIN, Slot::TcpListen);
         for (auto [stream, slot] :
              {std::pair{&tcpClient_, Slot::TcpClient}, std::pair{&ptyStream_, Slot::Pty}}) {
             if (stream->fd < 0) continue;
@@ -160,11 +188,7 @@ void SimServer::run() {
                     quit_ = true;
                     break;
                 case Slot::TcpListen:
-                    if (const int fd = acceptClient(tcpListen_); fd >= 0) {
-                        tcpClient_.fd = fd;
-                        tcpClient_.session = makeSession(false);
-                        tcpClient_.writesBlocked = false;
-                    }
+                    acceptTcpClient();
                     break;
                 case Slot::TcpClient:
                 case Slot::Pty: {
@@ -203,7 +227,7 @@ void SimServer::readStream(Stream& s, bool isTcp, Clock::time_point now) {
         return;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-    // The TCP client went away; the next one in the backlog is served. A pseudo-terminal stays.
+    // The TCP client went away; the next one to connect is served. A pseudo-terminal stays.
     if (isTcp) closeTcpClient();
 }
 
@@ -285,6 +309,13 @@ std::string SimServer::execute(const std::string& line) {
         case Kind::Baud:
             model_.setBaudIndex(c.value);
             return "ok baud " + std::to_string(c.value) + "\n";
+        case Kind::Surface:
+            if (model_.replaying()) return "error: a recording is replayed, no surfaces pass\n";
+            if (c.value == 0)
+                model_.line().resume(lineSeconds());
+            else
+                model_.line().hold(c.value - 1);
+            return "ok " + surfaceText() + "\n";
         case Kind::Status:
             return statusText();
         case Kind::Help:
@@ -296,6 +327,25 @@ std::string SimServer::execute(const std::string& line) {
     return {};
 }
 
+std::string SimServer::surfaceText() const {
+    if (model_.replaying()) {
+        const std::uint64_t served = model_.replayServed();
+        const std::uint64_t length = model_.replayLength();
+        return "replay cycle " + std::to_string(served == 0 ? 1 : (served - 1) % length + 1) +
+               " of " + std::to_string(length);
+    }
+    const auto surfaces = builtInSurfaces();
+    const auto named = [&](int index) {
+        return "surface " + std::to_string(index + 1) + " (" +
+               std::string(surfaces[static_cast<std::size_t>(index)].name) + ")";
+    };
+    const LineView view = model_.line().at(lineSeconds());
+    if (model_.line().held()) return named(view.surface) + " held";
+    if (view.changingOver()) return "change-over from " + named(view.surface) + " to " +
+                                    named(view.incoming);
+    return named(view.surface);
+}
+
 std::string SimServer::statusText() const {
     std::string text = "baud " + std::to_string(model_.baudIndex()) + " (" +
                        std::to_string(kBaudRates[static_cast<std::size_t>(model_.baudIndex())]) +
@@ -304,7 +354,7 @@ std::string SimServer::statusText() const {
     for (const FaultRule& r : faults_.rules())
         text += " " + std::string(faultName(r.kind)) + "=" + std::to_string(r.value) + ":" +
                 std::to_string(r.everyN);
-    return text + "\n";
+    return text + ", " + surfaceText() + "\n";
 }
 
 }  // namespace kavrel::sim

@@ -13,10 +13,11 @@
 
 namespace kavrel::sim {
 
-// The simulator's single-threaded event loop: the TCP endpoint (one client at a time, others
-// wait in the backlog), the pseudo-terminal, the control channel on stdin and on an optional
-// TCP port, and SIGINT/SIGTERM. It sleeps in ppoll() until a descriptor is ready or a reply,
-// a paced byte or a time-out falls due.
+// The simulator's single-threaded event loop: the TCP endpoint (one client at a time; a second
+// connection is closed at once, so its client learns that the sensor is busy), the
+// pseudo-terminal, the control channel on stdin and on an optional TCP port, and SIGINT/SIGTERM.
+// It sleeps in ppoll() until a descriptor is ready or a reply, a paced byte or a time-out falls
+// due.
 class SimServer {
   public:
     SimServer(SimOptions options, SensorModel& model, FaultPlan& faults);
@@ -39,7 +40,9 @@ class SimServer {
         LineSplitter lines;
     };
 
-    std::unique_ptr<LinkSession> makeSession(bool paced);
+    std::unique_ptr<LinkSession> makeSession(bool isTcp);
+    void acceptTcpClient();
+    double lineSeconds() const;
     void readStream(Stream& s, bool isTcp, Clock::time_point now);
     void pump(Stream& s, bool isTcp, Clock::time_point now);
     void closeTcpClient();
@@ -47,11 +50,13 @@ class SimServer {
     std::string execute(const std::string& line);
     std::string statusText() const;
     void saveEeprom();
+    std::string surfaceText() const;
 
     SimOptions options_;
     SensorModel& model_;
     FaultPlan& faults_;
     RequestLog log_;
+    Clock::time_point lineStart_ = Clock::now();
     PtyLink pty_;
     int signalFd_ = -1;
     int tcpListen_ = -1;

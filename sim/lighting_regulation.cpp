@@ -10,9 +10,10 @@ constexpr double kTargetFill = 0.5;
 
 }  // namespace
 
-Lighting regulateLighting(const Scene& scene, Lighting current, int exposureMode) {
+Lighting regulateLighting(const Scene& scene, const LineView& view, Lighting current,
+                          int exposureMode) {
     const double target = scene.videoMax() * kTargetFill;
-    const double mean = scene.meanLevel(current);
+    const double mean = scene.meanLevel(view, current);
     const double gain = mean > 1.0 ? std::sqrt(target / mean) : 2.0;  // halfway on a log scale
     Lighting next = current;
     if (exposureMode == kExposureDynamicPower) {

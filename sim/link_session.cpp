@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/protocol/orders.h"
+
 namespace kavrel::sim {
 namespace {
 
@@ -10,8 +12,23 @@ constexpr Clock::duration kPacingStep = std::chrono::milliseconds{1};
 
 }  // namespace
 
-LinkSession::LinkSession(SensorModel& model, FaultPlan& faults, bool paced, SessionHooks hooks)
-    : model_(model), faults_(faults), paced_(paced), hooks_(std::move(hooks)) {}
+double LineClock::secondsAt(Clock::time_point t) const {
+    return std::chrono::duration<double>(t - start).count();
+}
+
+Clock::time_point LineClock::nextMeasurement(Clock::time_point t) const {
+    if (period <= Clock::duration::zero()) return t;
+    const auto since = std::max(Clock::duration::zero(), t - start);
+    return start + (since / period + 1) * period;
+}
+
+LinkSession::LinkSession(SensorModel& model, FaultPlan& faults, bool paced, SessionHooks hooks,
+                         LineClock clock)
+    : model_(model),
+      faults_(faults),
+      paced_(paced),
+      hooks_(std::move(hooks)),
+      clock_(clock) {}
 
 Clock::duration LinkSession::byteTime() const {
     if (!paced_) return Clock::duration::zero();
@@ -24,15 +41,22 @@ void LinkSession::received(std::span<const std::uint8_t> bytes, Clock::time_poin
     lastInput_ = now;
     for (ReceivedFrame& frame : assembler_.feed(bytes)) {
         if (hooks_.requestReceived) hooks_.requestReceived(frame);
-        // A request with a bad data CRC is answered like one whose bytes were lost: not at all.
-        if (!frame.dataValid) continue;
-        const bool storeDifferent = faults_.storeDifferentNow(frame.header.order);
-        Reply reply = model_.handle(frame.header, frame.data(), storeDifferent);
-        if (reply.eepromWritten && hooks_.eepromWritten) hooks_.eepromWritten();
+        // The request has crossed the line when its last byte has.
+        const auto arrived = now + byteTime() * static_cast<long>(frame.bytes.size());
+        auto readyAt = arrived;
+        Reply reply;
+        if (!frame.dataValid) {
+            // The header came through, so the sensor knows a request was garbled on the way.
+            reply.frame = errorReplyFrame(kErrorGarbledRequest);
+        } else {
+            if (frame.header.order == ORDER_RUN_RESULT) readyAt = clock_.nextMeasurement(arrived);
+            const bool storeDifferent = faults_.storeDifferentNow(frame.header.order);
+            reply = model_.handle(frame.header, frame.data(), storeDifferent,
+                                  clock_.secondsAt(readyAt));
+            if (reply.eepromWritten && hooks_.eepromWritten) hooks_.eepromWritten();
+        }
         Delivery delivery = faults_.shape(std::move(reply.frame));
 
-        // The reply cannot start before the request would have crossed the line.
-        const auto readyAt = now + byteTime() * static_cast<long>(frame.bytes.size());
         if (delivery.segments.empty()) {
             // Nothing to send; a baud change still takes effect once the line is quiet.
             if (reply.baudIndexAfterReply) model_.setBaudIndex(*reply.baudIndexAfterReply);

@@ -14,6 +14,17 @@
 
 namespace kavrel::sim {
 
+// The line's time and the sensor's measurement pace, the same for every conversation.
+struct LineClock {
+    Clock::time_point start{};
+    Clock::duration period{};  // zero: a measurement is taken the moment it is asked for
+
+    double secondsAt(Clock::time_point t) const;
+    // When the measurement that a run-result order arriving at `t` waits for is finished: the
+    // next one the sensor completes after `t`.
+    Clock::time_point nextMeasurement(Clock::time_point t) const;
+};
+
 struct SessionHooks {
     std::function<void(const ReceivedFrame&)> requestReceived;  // every complete frame
     std::function<void()> eepromWritten;
@@ -21,11 +32,13 @@ struct SessionHooks {
 
 // One conversation with the PC over a byte stream: requests in, replies out. On a paced line a
 // reply byte is handed out only once it would have left a real line at the current baud rate
-// (10 bit times per byte, starting after the request itself has crossed the line). Knows no file
-// descriptors; the event loop moves the bytes and asks when to come back.
+// (10 bit times per byte, starting after the request itself has crossed the line). With a
+// measurement period a run-result reply waits for the sensor's next finished measurement. Knows
+// no file descriptors; the event loop moves the bytes and asks when to come back.
 class LinkSession {
   public:
-    LinkSession(SensorModel& model, FaultPlan& faults, bool paced, SessionHooks hooks);
+    LinkSession(SensorModel& model, FaultPlan& faults, bool paced, SessionHooks hooks,
+                LineClock clock = {});
 
     void received(std::span<const std::uint8_t> bytes, Clock::time_point now);
 
@@ -66,6 +79,7 @@ class LinkSession {
     FaultPlan& faults_;
     bool paced_;
     SessionHooks hooks_;
+    LineClock clock_;
     RequestAssembler assembler_;
     std::deque<Item> queue_;
     std::size_t queuedBytes_ = 0;

@@ -5,6 +5,7 @@
 #include "sim/eeprom_file.h"
 #include "sim/endpoints.h"
 #include "sim/fault_plan.h"
+#include "sim/recording_file.h"
 #include "sim/sensor_memory.h"
 #include "sim/sensor_model.h"
 #include "sim/sim_options.h"
@@ -33,6 +34,16 @@ int main(int argc, char** argv) {
     }
 
     SensorModel model(options.identity, options.scene, eeprom, options.baudIndex);
+    if (!options.replayPath.empty()) {
+        RecordingLoad recording = loadRecording(options.replayPath);
+        if (!recording.error.empty()) {
+            std::fprintf(stderr, "kavrel-sim: %s\n", recording.error.c_str());
+            return 1;
+        }
+        std::printf("replay %zu cycles from %s\n", recording.cycles.size(),
+                    options.replayPath.c_str());
+        model.replay(std::move(recording.cycles));
+    }
     FaultPlan faults;
     for (const FaultRule& rule : options.faults) faults.set(rule);
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "sim/mix_hash.h"
+#include "sim/surfaces.h"
 
 namespace kavrel::sim {
 namespace {
@@ -11,30 +13,41 @@ namespace {
 constexpr double kReferenceExposureUs = 1000.0;
 constexpr double kReferenceFill = 0.6;
 
-std::uint64_t splitMix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-// Roughly normal noise in -2..2 from four uniform draws, fixed by seed, tick and pixel.
-double noiseAt(std::uint64_t seed, std::uint64_t tick, int pixel) {
+// Roughly normal noise in -2..2 from four uniform draws, fixed by seed, measurement and pixel.
+double noiseAt(std::uint64_t seed, std::uint64_t measurement, int pixel) {
     std::uint64_t state =
-        splitMix(seed ^ splitMix(tick * 1024u + static_cast<std::uint64_t>(pixel)));
+        splitMix(seed ^ splitMix(measurement * 1024u + static_cast<std::uint64_t>(pixel)));
     double sum = 0.0;
     for (int i = 0; i < 4; ++i) {
         state = splitMix(state);
-        sum += static_cast<double>(state >> 11) * 0x1.0p-53;
+        sum += unitInterval(state);
     }
     return sum - 2.0;
+}
+
+// Brightness of the line at pixel i: the part at rest, or during a change-over the incoming part
+// left of the edge and the leaving one right of it, both carried along by the conveyor.
+double lineTexture(const LineView& view, int i) {
+    const auto surfaces = builtInSurfaces();
+    if (!view.changingOver())
+        return surfaceTexture(surfaces[static_cast<std::size_t>(view.surface)], view.surface, i);
+    const double edge = view.edge * kProfilePoints;
+    if (i < edge)
+        return surfaceTexture(surfaces[static_cast<std::size_t>(view.incoming)], view.incoming,
+                              i + kProfilePoints - edge);
+    return surfaceTexture(surfaces[static_cast<std::size_t>(view.surface)], view.surface, i - edge);
+}
+
+double reflectanceAt(const LineView& view, int i) {
+    const auto surfaces = builtInSurfaces();
+    const bool incoming = view.changingOver() && i < view.edge * kProfilePoints;
+    return surfaces[static_cast<std::size_t>(incoming ? view.incoming : view.surface)].reflectance;
 }
 
 }  // namespace
 
 Scene::Scene(SceneSettings settings, std::uint16_t videoMax)
     : settings_(settings), videoMax_(videoMax == 0 ? 4095 : videoMax) {
-    if (!(settings_.period >= 2.0)) settings_.period = 2.0;
     if (!(settings_.noise >= 0.0)) settings_.noise = 0.0;
 }
 
@@ -43,23 +56,21 @@ double Scene::meanLevel(Lighting lighting) const {
            (lighting.exposureUs / kReferenceExposureUs);
 }
 
-Profile Scene::profile(Lighting lighting) const {
-    const double t = static_cast<double>(tick_);
-    const double twoPi = 2.0 * std::numbers::pi;
-    const double period = settings_.period * (1.0 + 0.12 * std::sin(twoPi * t / 400.0));
-    const double contrast = 0.45 + 0.25 * std::sin(twoPi * t / 250.0 + 1.0);
-    const double shift = 0.07 * t;  // the surface slides under the sensor
-    const double level = meanLevel(lighting);
+double Scene::meanLevel(const LineView& view, Lighting lighting) const {
+    double reflectance = 0.0;
+    for (int i = 0; i < kProfilePoints; ++i) reflectance += reflectanceAt(view, i);
+    return meanLevel(lighting) * reflectance / kProfilePoints;
+}
 
+Profile Scene::profile(const LineView& view, Lighting lighting, std::uint64_t measurement) const {
+    const double level = meanLevel(lighting);
     Profile p{};
     for (int i = 0; i < kProfilePoints; ++i) {
         const double x = (i - 127.5) / 128.0;
         const double falloff = 1.0 - 0.2 * x * x;
-        const double phase = twoPi * i / period + shift;
-        const double texture =
-            1.0 + contrast * (std::sin(phase) + 0.3 * std::sin(2.0 * phase + 0.5));
-        const double noise = settings_.noise * videoMax_ * 0.5 * noiseAt(settings_.seed, tick_, i);
-        const double value = level * falloff * texture + noise;
+        const double noise =
+            settings_.noise * videoMax_ * 0.5 * noiseAt(settings_.seed, measurement, i);
+        const double value = level * reflectanceAt(view, i) * falloff * lineTexture(view, i) + noise;
         p[i] = static_cast<std::int16_t>(std::clamp(std::lround(value), 0L, long{videoMax_}));
     }
     return p;

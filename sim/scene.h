@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/production_line.h"
+
 namespace kavrel::sim {
 
 inline constexpr int kProfilePoints = 256;
@@ -13,8 +15,8 @@ using Profile = std::array<std::int16_t, kProfilePoints>;
 
 struct SceneSettings {
     std::uint64_t seed = 1;
-    double period = 12.8;  // pixels per stripe of the texture at rest
-    double noise = 0.02;   // noise amplitude as a fraction of the video maximum
+    double noise = 0.002;  // noise amplitude as a fraction of the video maximum
+    LineSettings line;
 };
 
 // What the LED and the receiver are set to for one exposure.
@@ -23,27 +25,26 @@ struct Lighting {
     std::uint16_t exposureUs = 1;  // microseconds
 };
 
-// A textured surface under the sensor: stripes whose period and contrast drift slowly with each
-// measurement, lit unevenly towards the ends of the line, seen with noise. The same tick, seed and
-// lighting always give the same profile, so runs under a seed repeat exactly.
+// What the receiver sees of the line: the surfaces under the sensor, lit unevenly towards the
+// ends of the line, with noise that changes from one measurement to the next. The same view,
+// lighting, seed and measurement number always give the same profile, so runs under a seed
+// repeat exactly.
 class Scene {
   public:
     Scene(SceneSettings settings, std::uint16_t videoMax);
 
-    // Moves the surface on by one measurement.
-    void advance() { ++tick_; }
-    std::uint64_t tick() const { return tick_; }
+    Profile profile(const LineView& view, Lighting lighting, std::uint64_t measurement) const;
 
-    Profile profile(Lighting lighting) const;
-
-    // Mean level the profile would have without texture and noise; the regulation aims at it.
+    // Mean level a surface of reflectance 1 would give without texture and noise.
     double meanLevel(Lighting lighting) const;
+    // The same for the surfaces in view; the regulation aims at it.
+    double meanLevel(const LineView& view, Lighting lighting) const;
     std::uint16_t videoMax() const { return videoMax_; }
+    const SceneSettings& settings() const { return settings_; }
 
   private:
     SceneSettings settings_;
     std::uint16_t videoMax_;
-    std::uint64_t tick_ = 0;
 };
 
 }  // namespace kavrel::sim

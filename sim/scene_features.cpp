@@ -25,10 +25,15 @@ Window spectrumWindow(const ParameterSet& set) {
     return {first, last};
 }
 
+// Spectrum values up to this are the noise floor and count for neither side of the split.
+constexpr double kSpectrumFloor = 2.0;
+// VLEN counts the profile's travel in steps of this many video counts.
+constexpr double kTravelUnit = 64.0;
+
 std::uint16_t profileTravel(const Profile& p) {
     long travel = 0;
     for (int i = 1; i < kProfilePoints; ++i) travel += std::labs(long{p[i]} - long{p[i - 1]});
-    return clamp16(static_cast<double>(travel) / 16.0);
+    return clamp16(static_cast<double>(travel) / kTravelUnit);
 }
 
 std::uint16_t meanMaxMin(const Profile& p, std::uint16_t window) {
@@ -47,6 +52,13 @@ std::uint16_t meanMaxMin(const Profile& p, std::uint16_t window) {
 
 Features extractFeatures(const Profile& profile, const Spectrum& spectrum, const ParameterSet& set,
                          Lighting lighting) {
+    Magnitudes magnitudes{};
+    std::copy(spectrum.begin(), spectrum.end(), magnitudes.begin());
+    return extractFeatures(profile, magnitudes, set, lighting);
+}
+
+Features extractFeatures(const Profile& profile, std::span<const double, kProfilePoints> spectrum,
+                         const ParameterSet& set, Lighting lighting) {
     Features f;
     f.exposureUs = lighting.exposureUs;
     f.power = lighting.power;
@@ -68,7 +80,8 @@ Features extractFeatures(const Profile& profile, const Spectrum& spectrum, const
 
     double below = 0.0, above = 0.0;
     for (int k = w.first; k <= w.last; ++k)
-        (k * 10 < set.spectraAreaSplit ? below : above) += spectrum[k];
+        (k * 10 < set.spectraAreaSplit ? below : above) +=
+            std::max(0.0, spectrum[k] - kSpectrumFloor);
     f.area = below + above > 0.0 ? clamp16(1023.0 * below / (below + above)) : 0;
 
     if (set.firFilterType & 0x3) {

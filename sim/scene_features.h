@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/config/parameter_set.h"
 #include "sim/scene.h"
@@ -24,9 +25,12 @@ struct Features {
 };
 
 // FREQ and AMPL from the highest bin inside the set's spectrum window (interpolated between
-// bins), AREA from the window's parts below and above the split, VLEN as the length of the way
-// the profile travels up and down, DMMV as the mean max-min difference over windows of
-// `maxMinWindow` pixels, and the FIR markers as the strongest peaks of the window.
+// bins), AREA from the window's parts below and above the split (what stands above the noise
+// floor), VLEN as the length of the way the profile travels up and down, DMMV as the mean max-min
+// difference over windows of `maxMinWindow` pixels, and the FIR markers as the strongest peaks of
+// the window. The spectrum is the full-precision one of the profile, or the 16-bit one sent.
+Features extractFeatures(const Profile& profile, std::span<const double, kProfilePoints> spectrum,
+                         const ParameterSet& set, Lighting lighting);
 Features extractFeatures(const Profile& profile, const Spectrum& spectrum, const ParameterSet& set,
                          Lighting lighting);
 

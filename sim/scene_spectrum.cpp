@@ -28,7 +28,7 @@ unsigned reverseBits(unsigned value) {
 
 }  // namespace
 
-Spectrum amplitudeSpectrum(const Profile& profile) {
+Magnitudes amplitudeMagnitudes(const Profile& profile) {
     static const Twiddles twiddles;
     std::array<Complex, kProfilePoints> x{};
     for (unsigned i = 0; i < kProfilePoints; ++i) x[reverseBits(i)] = profile[i];
@@ -45,12 +45,23 @@ Spectrum amplitudeSpectrum(const Profile& profile) {
         }
     }
 
-    Spectrum s{};
+    Magnitudes m{};
     for (int k = 0; k < kProfilePoints; ++k) {
         const double scale = k == 0 ? 1.0 / kProfilePoints : 2.0 / kProfilePoints;
-        s[k] = static_cast<std::int16_t>(std::min(std::lround(std::abs(x[k]) * scale), 32767L));
+        m[k] = std::abs(x[k]) * scale;
     }
+    return m;
+}
+
+Spectrum roundedSpectrum(const Magnitudes& magnitudes) {
+    Spectrum s{};
+    for (int k = 0; k < kProfilePoints; ++k)
+        s[k] = static_cast<std::int16_t>(std::min(std::lround(magnitudes[k]), 32767L));
     return s;
+}
+
+Spectrum amplitudeSpectrum(const Profile& profile) {
+    return roundedSpectrum(amplitudeMagnitudes(profile));
 }
 
 }  // namespace kavrel::sim

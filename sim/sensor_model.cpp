@@ -6,7 +6,6 @@
 #include "core/protocol/orders.h"
 #include "sim/hw_info_block.h"
 #include "sim/lighting_regulation.h"
-#include "sim/teach_matching.h"
 
 namespace kavrel::sim {
 namespace {
@@ -38,13 +37,20 @@ SensorModel::SensorModel(SensorIdentity identity, SceneSettings scene,
                          const SensorConfiguration& eeprom, int baudIndex)
     : identity_(std::move(identity)),
       scene_(scene, identity_.videoMax),
+      line_(scene.line),
       eeprom_(eeprom),
       baudIndex_(std::clamp(baudIndex, 0, kBaudIndexCount - 1)) {
     // At power-up the sensor works with what its EEPROM holds.
     ram_.config = eeprom_;
     for (int set = 0; set < kSetCount; ++set)
         regulated_[set] = {ram_.config.paramSet(set).power, ram_.config.paramSet(set).exposureTime};
-    current_ = measure(activeSet());
+    current_ = measure(activeSet(), 0.0);
+}
+
+void SensorModel::replay(std::vector<RecordedCycle> cycles) {
+    replay_ = std::move(cycles);
+    replayServed_ = 0;
+    if (replaying()) current_ = fromRecording(replay_.front(), activeSet());
 }
 
 void SensorModel::setBaudIndex(int index) {
@@ -56,7 +62,7 @@ int SensorModel::activeSet() const {
 }
 
 Reply SensorModel::handle(const FrameHeader& request, std::span<const std::uint8_t> data,
-                          bool storeDifferent) {
+                          bool storeDifferent, double seconds) {
     switch (request.order) {
         case ORDER_SEND_RAM:
             return storeRecord(request, data, ram_.config, false, storeDifferent);
@@ -70,7 +76,7 @@ Reply SensorModel::handle(const FrameHeader& request, std::span<const std::uint8
             return Reply{replyFrame(ORDER_ECHO, static_cast<std::uint16_t>(identity_.serialNumber)),
                          std::nullopt, false};
         case ORDER_TEACH:
-            return teach(request);
+            return teach(request, seconds);
         case ORDER_FIRMWARE_INFO: {
             std::vector<std::uint8_t> text(identity_.firmwareText.begin(),
                                            identity_.firmwareText.end());
@@ -80,7 +86,7 @@ Reply SensorModel::handle(const FrameHeader& request, std::span<const std::uint8
                          std::nullopt, false};
         }
         case ORDER_RUN_RESULT:
-            return runOnce(request);
+            return runOnce(request, seconds);
         case ORDER_VIDEO_DATA:
             return videoData(request);
         case ORDER_HW_INFO:
@@ -132,11 +138,12 @@ Reply SensorModel::getRecord(const FrameHeader& request, const SensorConfigurati
     return answer(request, bytesOf(source.paramSet(set)));
 }
 
-Reply SensorModel::teach(const FrameHeader& request) {
+Reply SensorModel::teach(const FrameHeader& request, double seconds) {
     if (request.argument >= kSetCount * kTeachRows) return refuse(kErrorBadRequest);
     const int set = request.argument / kTeachRows;
     const int row = request.argument % kTeachRows;
-    const Measurement m = measure(set);
+    // A replay teaches what it showed last; the line is measured afresh.
+    const Measurement m = replaying() ? current_ : measure(set, seconds);
     TeachVector& v = ram_.config.teachTable(set).rows[row];
     v.frequency = m.features.freq;
     v.amplitude = m.features.ampl;
@@ -181,12 +188,17 @@ Reply SensorModel::videoData(const FrameHeader& request) const {
     return refuse(kErrorBadRequest);
 }
 
-Reply SensorModel::runOnce(const FrameHeader& request) {
-    scene_.advance();
+Reply SensorModel::runOnce(const FrameHeader& request, double seconds) {
     const int set = activeSet();
-    current_ = measure(set);
-    regulated_[set] =
-        regulateLighting(scene_, lightingOf(set), ram_.config.paramSet(set).exposureMode);
+    if (replaying()) {
+        current_ = fromRecording(replay_[replayServed_ % replay_.size()], set);
+        ++replayServed_;
+        ++measurements_;
+    } else {
+        current_ = measure(set, seconds);
+        regulated_[set] = regulateLighting(scene_, line_.at(seconds), lightingOf(set),
+                                           ram_.config.paramSet(set).exposureMode);
+    }
     return answer(request, bytesOf(runResult()));
 }
 
@@ -198,12 +210,26 @@ Lighting SensorModel::lightingOf(int set) const {
     return l;
 }
 
-Measurement SensorModel::measure(int set) const {
+Measurement SensorModel::measure(int set, double seconds) {
     Measurement m;
     const Lighting lighting = lightingOf(set);
-    m.profile = scene_.profile(lighting);
-    m.spectrum = amplitudeSpectrum(m.profile);
-    m.features = extractFeatures(m.profile, m.spectrum, ram_.config.paramSet(set), lighting);
+    m.profile = scene_.profile(line_.at(seconds), lighting, ++measurements_);
+    const Magnitudes magnitudes = amplitudeMagnitudes(m.profile);
+    m.spectrum = roundedSpectrum(magnitudes);
+    m.features = extractFeatures(m.profile, magnitudes, ram_.config.paramSet(set), lighting);
+    return m;
+}
+
+Measurement SensorModel::fromRecording(const RecordedCycle& cycle, int set) const {
+    Measurement m;
+    m.profile = cycle.profile;
+    m.spectrum = cycle.spectrum;
+    // The recording names the features; the FIR markers follow from its spectrum.
+    m.features = extractFeatures(m.profile, m.spectrum, ram_.config.paramSet(set),
+                                 {cycle.features.power, cycle.features.exposureUs});
+    const auto markers = m.features.firMarkers;
+    m.features = cycle.features;
+    m.features.firMarkers = markers;
     return m;
 }
 
@@ -214,7 +240,7 @@ RunResult SensorModel::runResult() const {
     const Match match = matchTeachVector(f, p, ram_.config.teachTable(set));
 
     RunResult r;
-    r.reserved0 = static_cast<std::uint16_t>(scene_.tick());
+    r.reserved0 = static_cast<std::uint16_t>(measurements_);
     r.matchedVector = match.row;
     r.freq = f.freq;
     r.ampl = f.ampl;
@@ -233,14 +259,33 @@ RunResult SensorModel::runResult() const {
         bestCorrelation = std::max<int>(bestCorrelation, r.correlations[i]);
     }
     std::copy(f.firMarkers.begin(), f.firMarkers.end(), std::begin(r.firMarkers));
-    if (ram_.config.paramSet(0).extTriggerMode == 3) {
-        r.stateBits = static_cast<std::uint16_t>(set);
-    } else {
-        const bool matched = match.row != kNoMatch;
-        const bool correlated = p.corrMode == 1 && bestCorrelation >= p.corrThreshold;
-        r.stateBits = static_cast<std::uint16_t>((matched ? 1 : 0) | (correlated ? 2 : 0));
-    }
+    r.stateBits = stateBits(set, match, bestCorrelation);
     return r;
+}
+
+std::uint16_t SensorModel::stateBits(int set, const Match& match, int bestCorrelation) const {
+    // With the input choosing the set, the state names the set that measured.
+    if (ram_.config.paramSet(0).extTriggerMode == 3) return static_cast<std::uint16_t>(set);
+    const ParameterSet& p = ram_.config.paramSet(set);
+    const bool matched = match.row != kNoMatch;
+    if (p.digOutMode == kOutBinary) {
+        // The outputs carry the number of the matched row (from 1), or of its group when the
+        // set evaluates groups; 0 when nothing matched.
+        if (!matched) return 0;
+        if (p.structureGroup == 1) return ram_.config.teachTable(set).rows[match.row].group;
+        return static_cast<std::uint16_t>(match.row + 1);
+    }
+    // Direct: output A says a row matched, B that the spectrum correlates with a stored one.
+    // DIRECT-LO drives them active low: lit while the condition does not hold.
+    const bool correlationOn = p.corrMode == 1;
+    const bool correlated = correlationOn && bestCorrelation >= p.corrThreshold;
+    bool a = matched;
+    bool b = correlated;
+    if (p.digOutMode == kOutDirectLow) {
+        a = !matched;
+        b = correlationOn && !correlated;
+    }
+    return static_cast<std::uint16_t>((a ? 1 : 0) | (b ? 2 : 0));
 }
 
 }  // namespace kavrel::sim

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "sim/sensor_model.h"
+#include "sim/surfaces.h"
 
 namespace kavrel::sim {
 namespace {
@@ -51,16 +52,22 @@ std::string parseScene(std::string_view text, SceneSettings& scene) {
             const auto v = parseInteger(value);
             if (!v || *v < 0) return "scene seed must be a number of 0 or more";
             scene.seed = static_cast<std::uint64_t>(*v);
-        } else if (key == "period") {
-            const auto v = parseReal(value);
-            if (!v || *v < 2.0 || *v > 256.0) return "scene period must lie in 2..256 pixels";
-            scene.period = *v;
         } else if (key == "noise") {
             const auto v = parseReal(value);
             if (!v || *v < 0.0 || *v > 1.0) return "scene noise must lie in 0..1";
             scene.noise = *v;
+        } else if (key == "surfaces") {
+            const auto v = parseInteger(value);
+            const auto available = static_cast<long long>(builtInSurfaces().size());
+            if (!v || *v < 1 || *v > available)
+                return "scene surfaces must lie in 1.." + std::to_string(available);
+            scene.line.surfaces = static_cast<int>(*v);
+        } else if (key == "dwell") {
+            const auto v = parseReal(value);
+            if (!v || *v < 0.0 || *v > 3600.0) return "scene dwell must lie in 0..3600 seconds";
+            scene.line.dwellSeconds = *v;
         } else {
-            return "unknown scene key '" + std::string(key) + "' (seed, period, noise)";
+            return "unknown scene key '" + std::string(key) + "' (seed, noise, surfaces, dwell)";
         }
     }
     return {};
@@ -69,14 +76,23 @@ std::string parseScene(std::string_view text, SceneSettings& scene) {
 }  // namespace
 
 std::string usageText() {
+    std::string surfaces;
+    const auto all = builtInSurfaces();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        surfaces += "                        " + std::to_string(i + 1) + " " +
+                    std::string(all[i].name) + "\n";
     return "Usage: kavrel-sim [--tcp PORT] [--pty PATH] [options]\n"
            "A KAVREL sensor simulator speaking the frame protocol. It prints one line per\n"
            "endpoint when ready ('tcp ADDRESS:PORT', 'pty PATH') and runs until SIGINT/SIGTERM.\n"
            "\n"
            "Endpoints:\n"
-           "  --tcp PORT            serve one TCP client at a time (default 5000; 0 = a free "
-           "port)\n"
+           "  --tcp PORT            serve one TCP client at a time (default 5000; 0 = a free\n"
+           "                        port); a second connection while one is served is\n"
+           "                        closed at once: the sensor is busy\n"
            "  --listen ADDRESS      address the TCP endpoints listen on (default 127.0.0.1)\n"
+           "  --cycle-ms N          over TCP the sensor finishes a measurement every N ms and a\n"
+           "                        run-result order waits for the next one (10; 0 = answer at\n"
+           "                        once, for benchmarks)\n"
            "  --pty PATH            serve a pseudo-terminal whose slave is linked at PATH,\n"
            "                        paced at the current baud rate (10 bit times per byte)\n"
            "  --baud INDEX          baud index at start: 0=9600 1=19200 2=38400 3=57600 4=115200 "
@@ -95,7 +111,21 @@ std::string usageText() {
            "\n"
            "State and scene:\n"
            "  --eeprom FILE         keep the EEPROM copy in FILE across runs\n"
-           "  --scene KEY=V[,...]   seed=N, period=PIXELS (12.8), noise=FRACTION (0.02)\n"
+           "  --scene KEY=V[,...]   the production line the sensor looks at:\n"
+           "                        surfaces=N  how many of the built-in surfaces pass, in\n"
+           "                                    order (4)\n"
+           "                        dwell=S     seconds each rests under the sensor (3; 0 holds\n"
+           "                                    the first)\n"
+           "                        noise=F     noise amplitude, a fraction of the video\n"
+           "                                    maximum (0.002)\n"
+           "                        seed=N      seed of the noise (1)\n"
+           "                        The built-in surfaces:\n" +
+           surfaces +
+           "  --replay FILE         serve a recording instead of the scene: a CSV as\n"
+           "                        'kavrelctl run/video --csv' or the window's REC write it;\n"
+           "                        each run-result order takes the next recorded cycle\n"
+           "                        (looping), the video orders return that cycle's profile\n"
+           "                        and spectrum, and teaching stores its features\n"
            "  --log FILE            write every received request as a line of hex bytes\n"
            "\n"
            "Faults (--fault KIND[=VALUE][:EVERY_N], repeatable; strikes every N-th request):\n" +
@@ -104,16 +134,20 @@ std::string usageText() {
            "Control commands (stdin, or --control-port):\n"
            "  fault KIND[=VALUE] [EVERY_N]   switch a fault on (replaces one of the same kind)\n"
            "  fault off                      switch all faults off\n"
+           "  surface N                      hold built-in surface N under the sensor\n"
+           "  surface auto                   let the line move on again from the held surface\n"
            "  input 0|1                      level of the external input (selects SET1 when\n"
            "                                 SET0's trigger mode is 3)\n"
            "  baud INDEX                     set the line's baud index at once\n"
-           "  status                         show baud index, faults and input\n"
+           "  status                         show the surface under the sensor, baud index,\n"
+           "                                 faults and active set\n"
            "  quit                           end the simulator\n"
            "\n"
            "The baud rate is the sensor's: order 0xBE on either endpoint changes the pace of the\n"
            "pseudo-terminal, once its own reply has left at the old rate.\n"
-           "Unknown orders get error reply 1; bad arguments, wrong data sizes and a wrong access\n"
-           "value get error reply 3; requests with a bad CRC get no reply.\n";
+           "Unknown orders get error reply 1; a request whose data CRC is wrong gets error\n"
+           "reply 2; bad arguments, wrong data sizes and a wrong access value get error reply 3;\n"
+           "a request whose header CRC is wrong gets no reply.\n";
 }
 
 OptionsParse parseOptions(const std::vector<std::string>& args) {
@@ -179,6 +213,11 @@ OptionsParse parseOptions(const std::vector<std::string>& args) {
             o.eepromPath = value;
         } else if (name == "--log") {
             o.logPath = value;
+        } else if (name == "--cycle-ms") {
+            if (!readInteger(value, 0, 10000, o.cycleMs)) return bad("milliseconds 0..10000");
+        } else if (name == "--replay") {
+            if (value.empty()) return bad("a file");
+            o.replayPath = value;
         } else if (name == "--scene") {
             if (auto error = parseScene(value, o.scene); !error.empty())
                 return {std::nullopt, error};

@@ -11,6 +11,8 @@
 namespace kavrel::sim {
 
 inline constexpr int kDefaultTcpPort = 5000;
+// A sensor of this kind finishes a measurement about every 10 ms.
+inline constexpr int kDefaultCycleMs = 10;
 
 struct SimOptions {
     std::optional<int> tcpPort;  // TCP endpoint; 0 picks a free port
@@ -18,6 +20,8 @@ struct SimOptions {
     std::string ptyPath;  // link to the pseudo-terminal's slave; empty = none
     SensorIdentity identity;
     SceneSettings scene;
+    std::string replayPath;  // a recording served instead of the scene; empty = the scene
+    int cycleMs = kDefaultCycleMs;  // measurement period over TCP; 0 = answer at once
     int baudIndex = 4;
     std::string eepromPath;
     std::string logPath;

@@ -68,7 +68,7 @@ TEST_F(LinkSessionTest, UnpacedRepliesFollowLateAndSplitFaults) {
     EXPECT_EQ(take(s, t1 + milliseconds(2)).size(), 4u);
 }
 
-TEST_F(LinkSessionTest, HalfRequestsExpireAndBadCrcsGetNoReply) {
+TEST_F(LinkSessionTest, HalfRequestsExpireAndAGarbledRequestGetsErrorReplyTwo) {
     Bytes logged;
     SessionHooks hooks;
     hooks.requestReceived = [&](const ReceivedFrame& f) { logged = f.bytes; };
@@ -79,13 +79,47 @@ TEST_F(LinkSessionTest, HalfRequestsExpireAndBadCrcsGetNoReply) {
     s.received(std::span(echo).subspan(5), t0 + milliseconds(600));  // the rest alone is no frame
     EXPECT_TRUE(take(s, t0 + milliseconds(600)).empty());
 
+    // The header came through, the data did not: the sensor reports a garbled request.
     Bytes set = BuildFrameBytes(ORDER_SEND_RAM, 0, Bytes(48, 0));
     set.back() ^= 1;
     s.received(set, t0 + milliseconds(700));
-    EXPECT_EQ(logged, set);  // logged as it arrived, but not answered
-    EXPECT_TRUE(take(s, t0 + milliseconds(700)).empty());
+    EXPECT_EQ(logged, set);
+    EXPECT_EQ(take(s, t0 + milliseconds(700)), BuildFrameBytes(ORDER_ERROR_REPLY, 2));
+    s.received(BuildFrameBytes(ORDER_GET_RAM, 0), t0 + milliseconds(710));
+    const Bytes stored = take(s, t0 + milliseconds(710));
+    ASSERT_EQ(stored.size(), 8u + 48u);
+    EXPECT_NE(Bytes(stored.begin() + 8, stored.end()), Bytes(48, 0));  // nothing was stored
+
+    // A damaged header is no request at all: no reply.
+    Bytes badHeader = echo;
+    badHeader[7] ^= 1;
+    s.received(badHeader, t0 + milliseconds(750));
+    EXPECT_TRUE(take(s, t0 + milliseconds(750)).empty());
     s.received(echo, t0 + milliseconds(800));
     EXPECT_EQ(take(s, t0 + milliseconds(800)), BuildFrameBytes(ORDER_ECHO, 1234));
+}
+
+TEST_F(LinkSessionTest, ARunResultWaitsForTheSensorsNextMeasurement) {
+    const LineClock clock{t0, milliseconds(10)};
+    LinkSession s(model, faults, false, {}, clock);
+    const auto runResult = BuildFrameBytes(ORDER_RUN_RESULT, 0);
+
+    s.received(runResult, t0 + milliseconds(3));
+    EXPECT_TRUE(take(s, t0 + milliseconds(9)).empty());
+    EXPECT_EQ(s.nextWake(false), t0 + milliseconds(10));
+    EXPECT_EQ(take(s, t0 + milliseconds(10)).size(), 8u + 90u);
+
+    // Other orders are answered at once; the next result waits for the measurement after 10 ms.
+    s.received(BuildFrameBytes(ORDER_VIDEO_DATA, 0), t0 + milliseconds(10));
+    EXPECT_EQ(take(s, t0 + milliseconds(10)).size(), 8u + 512u);
+    s.received(runResult, t0 + milliseconds(10));
+    EXPECT_TRUE(take(s, t0 + milliseconds(19)).empty());
+    EXPECT_EQ(take(s, t0 + milliseconds(20)).size(), 8u + 90u);
+
+    // Without a measurement period the result leaves at once.
+    LinkSession flatOut(model, faults, false, {}, LineClock{t0, milliseconds(0)});
+    flatOut.received(runResult, t0 + milliseconds(3));
+    EXPECT_EQ(take(flatOut, t0 + milliseconds(3)).size(), 8u + 90u);
 }
 
 }  // namespace

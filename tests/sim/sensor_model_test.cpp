@@ -19,15 +19,16 @@ struct Answer {
 
 class SensorModelTest : public ::testing::Test {
   protected:
-    SensorModel model{SensorIdentity{}, SceneSettings{5, 12.8, 0.0}, factoryConfiguration()};
+    // The line's first surface (fine-ribbed plastic, 32 stripes) at rest, without noise.
+    SensorModel model{SensorIdentity{}, SceneSettings{5, 0.0, {}}, factoryConfiguration()};
 
     Answer ask(std::uint8_t order, std::uint16_t argument, Bytes data = {},
-               bool storeDifferent = false) {
+               bool storeDifferent = false, double seconds = 0.0) {
         const Bytes request = BuildFrameBytes(order, argument, data);
         const FrameHeader h =
             ParseHeader(std::span<const std::uint8_t, kHeaderSize>(request.data(), kHeaderSize));
         Answer a;
-        a.reply = model.handle(h, data, storeDifferent);
+        a.reply = model.handle(h, data, storeDifferent, seconds);
         EXPECT_GE(a.reply.frame.size(), kHeaderSize);
         const std::span<const std::uint8_t, kHeaderSize> head(a.reply.frame.data(), kHeaderSize);
         EXPECT_EQ(CheckHeader(head), HeaderCheck::Valid);
@@ -37,7 +38,9 @@ class SensorModelTest : public ::testing::Test {
         return a;
     }
 
-    RunResult run() { return recordFromBytes<RunResult>(ask(ORDER_RUN_RESULT, 0).data); }
+    RunResult run(double seconds = 0.0) {
+        return recordFromBytes<RunResult>(ask(ORDER_RUN_RESULT, 0, {}, false, seconds).data);
+    }
 
     void setParams(int set, const ParameterSet& p) {
         ask(ORDER_SEND_RAM, static_cast<std::uint16_t>(set),
@@ -99,7 +102,7 @@ TEST_F(SensorModelTest, TeachingStoresFeaturesAndForTheFirstFiveRowsTheSpectrum)
     const Answer row3 = ask(ORDER_TEACH, 3 + 21);  // row 3 of SET1
     const TeachVector v = recordFromBytes<TeachVector>(row3.data);
     EXPECT_EQ(row3.data.size(), 18u);
-    EXPECT_NEAR(v.frequency, 200, 15);
+    EXPECT_NEAR(v.frequency, 320, 2);
     EXPECT_EQ(v.exposureTime, 100);  // 1000 us in 1/100 ms
     EXPECT_EQ(v.tolerance, 4);       // kept from the row
     EXPECT_EQ(recordFromBytes<TeachTable>(ask(ORDER_GET_RAM, 3).data).rows[3], v);
@@ -136,7 +139,7 @@ TEST_F(SensorModelTest, RunResultMatchesTheTaughtRowAndCorrelatesStoredSpectra) 
     EXPECT_EQ(r.stateBits & 1, 1);
     EXPECT_GT(r.correlations[2], 95);
     EXPECT_EQ(r.correlations[0], 0);
-    EXPECT_NEAR(r.freq, 200, 15);
+    EXPECT_NEAR(r.freq, 320, 2);
     EXPECT_EQ(r.exposure, 1000);
     EXPECT_EQ(r.ledPower, 600);
 
@@ -152,6 +155,129 @@ TEST_F(SensorModelTest, RunResultMatchesTheTaughtRowAndCorrelatesStoredSpectra) 
     p.evalMode = 0;
     setParams(0, p);
     EXPECT_NE(run().matchedVector, 4);
+}
+
+TEST_F(SensorModelTest, StateBitsDriveTheOutputsAsTheOutModeSays) {
+    ParameterSet p = factoryConfiguration().paramSet(0);
+    p.calcMode = 0;
+    p.corrThreshold = 90;
+    ask(ORDER_TEACH, 2);  // row 3 now matches, and slot 2 holds the same spectrum
+    TeachTable t = recordFromBytes<TeachTable>(ask(ORDER_GET_RAM, 2).data);
+    t.rows[2].group = 3;
+    const auto tb = bytesOf(t);
+    ask(ORDER_SEND_RAM, 2, Bytes(tb.begin(), tb.end()));
+    struct Case {
+        std::uint16_t outMode;
+        std::uint16_t corrMode;
+        std::uint16_t structureGroup;
+        bool matching;
+        std::uint16_t bits;
+    } const cases[] = {
+        // DIRECT-HI: A = a row matched, B = the spectrum correlates with a stored one.
+        {1, 0, 0, true, 1},
+        {1, 1, 0, true, 3},
+        {1, 0, 0, false, 0},
+        // DIRECT-LO: the same outputs, active low.
+        {0, 0, 0, true, 0},
+        {0, 0, 0, false, 1},
+        {0, 1, 0, true, 0},
+        // BINARY: the matched row's number, or its group with group evaluation.
+        {2, 0, 0, true, 3},
+        {2, 0, 1, true, 3},
+        {2, 1, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        p.digOutMode = c.outMode;
+        p.corrMode = c.corrMode;
+        p.structureGroup = c.structureGroup;
+        // A FREQ window far from the stripes leaves no row matching.
+        p.spectraEvalBeg = c.matching ? 10 : 900;
+        setParams(0, p);
+        const RunResult r = run();
+        EXPECT_EQ(r.stateBits, c.bits) << "out mode " << c.outMode << ", corr " << c.corrMode
+                                       << ", group " << c.structureGroup << ", match "
+                                       << c.matching;
+        EXPECT_EQ(r.matchedVector != kNoMatchedVector, c.matching);
+    }
+    t.rows[2].group = 2;
+    const auto tb2 = bytesOf(t);
+    ask(ORDER_SEND_RAM, 2, Bytes(tb2.begin(), tb2.end()));
+    p.digOutMode = 2;
+    p.structureGroup = 1;
+    p.spectraEvalBeg = 10;
+    setParams(0, p);
+    EXPECT_EQ(run().stateBits, 2);
+}
+
+TEST(SensorModelLine, EachSurfaceTaughtIntoItsRowIsRecognisedAsThatRow) {
+    // Four surfaces, 3 s each with a 0.4 s change-over; the default noise.
+    SensorModel model{SensorIdentity{}, SceneSettings{}, factoryConfiguration()};
+    const auto exchange = [&](std::uint8_t order, std::uint16_t argument, double seconds) {
+        const Bytes request = BuildFrameBytes(order, argument);
+        const FrameHeader h =
+            ParseHeader(std::span<const std::uint8_t, kHeaderSize>(request.data(), kHeaderSize));
+        const Reply reply = model.handle(h, {}, false, seconds);
+        return Bytes(reply.frame.begin() + kHeaderSize, reply.frame.end());
+    };
+    const double middleOfPart[] = {1.5, 4.9, 8.3, 11.7};
+    for (std::uint16_t row = 0; row < 4; ++row) exchange(ORDER_TEACH, row, middleOfPart[row]);
+    for (int surface = 0; surface < 4; ++surface) {
+        for (int k = 0; k < 20; ++k) {
+            const auto r = recordFromBytes<RunResult>(
+                exchange(ORDER_RUN_RESULT, 0, middleOfPart[surface] + 0.01 * k));
+            EXPECT_EQ(r.matchedVector, surface) << "surface " << surface + 1 << ", result " << k;
+            EXPECT_EQ(r.stateBits, 1);
+        }
+    }
+    // Halfway through a change-over two parts share the line and neither row matches.
+    EXPECT_EQ(recordFromBytes<RunResult>(exchange(ORDER_RUN_RESULT, 0, 3.2)).matchedVector,
+              kNoMatchedVector);
+}
+
+TEST(SensorModelReplay, ServesTheRecordedCyclesInTurnAndTeachesWhatItShowed) {
+    SensorModel model{SensorIdentity{}, SceneSettings{}, factoryConfiguration()};
+    std::vector<RecordedCycle> cycles(3);
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+        Features& f = cycles[i].features;
+        f.freq = static_cast<std::uint16_t>(100 + i);
+        f.ampl = static_cast<std::uint16_t>(200 + i);
+        f.area = 300;
+        f.vlen = 400;
+        f.dmmv = 500;
+        f.exposureUs = 1200;
+        f.power = 700;
+        cycles[i].profile.fill(static_cast<std::int16_t>(10 * (i + 1)));
+        cycles[i].spectrum.fill(static_cast<std::int16_t>(i + 1));
+    }
+    model.replay(cycles);
+    const auto exchange = [&](std::uint8_t order, std::uint16_t argument) {
+        const Bytes request = BuildFrameBytes(order, argument);
+        const FrameHeader h =
+            ParseHeader(std::span<const std::uint8_t, kHeaderSize>(request.data(), kHeaderSize));
+        const Reply reply = model.handle(h, {}, false, 100.0);
+        return Bytes(reply.frame.begin() + kHeaderSize, reply.frame.end());
+    };
+    const auto wordAt = [](const Bytes& b, std::size_t i) {
+        return static_cast<std::int16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+    };
+    for (std::size_t n = 0; n < 7; ++n) {
+        const std::size_t i = n % cycles.size();
+        const auto r = recordFromBytes<RunResult>(exchange(ORDER_RUN_RESULT, 0));
+        EXPECT_EQ(r.freq, 100 + i);
+        EXPECT_EQ(r.ampl, 200 + i);
+        EXPECT_EQ(r.exposure, 1200);
+        EXPECT_EQ(r.ledPower, 700);
+        EXPECT_EQ(wordAt(exchange(ORDER_VIDEO_DATA, 0), 17), 10 * static_cast<int>(i + 1));
+        EXPECT_EQ(wordAt(exchange(ORDER_VIDEO_DATA, 1), 17), static_cast<int>(i + 1));
+    }
+    EXPECT_EQ(model.replayServed(), 7u);
+    // The seventh result was cycle 1; teaching stores it.
+    const auto taught = recordFromBytes<TeachVector>(exchange(ORDER_TEACH, 0));
+    EXPECT_EQ(taught.frequency, 100);
+    EXPECT_EQ(taught.amplitude, 200);
+    EXPECT_EQ(taught.exposureTime, 120);
+    const auto stored = exchange(ORDER_GET_RAM_SPECTRUM, 0);
+    EXPECT_EQ(wordAt(stored, 5), 1);
 }
 
 TEST_F(SensorModelTest, TriggerModeThreeLetsTheInputSelectSet1) {

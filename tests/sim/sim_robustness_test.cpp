@@ -28,7 +28,7 @@ class SimRobustnessTest : public ::testing::Test {
     }
 };
 
-TEST_F(SimRobustnessTest, ResynchronisesOnGarbageAndIgnoresBadCrcs) {
+TEST_F(SimRobustnessTest, ResynchronisesOnGarbageAndAnswersAGarbledRequestWithErrorTwo) {
     FrameClient c = FrameClient::tcp(sim.tcpPort());
     Bytes badHeader = BuildFrameBytes(ORDER_ECHO, 0);
     badHeader[7] ^= 1;
@@ -39,7 +39,10 @@ TEST_F(SimRobustnessTest, ResynchronisesOnGarbageAndIgnoresBadCrcs) {
     const Bytes echo = BuildFrameBytes(ORDER_ECHO, 0);
     stream.insert(stream.end(), echo.begin(), echo.end());
     ASSERT_TRUE(c.send(stream));
-    // Only the intact echo is answered: the damaged frames get no reply, as lost bytes would.
+    // A damaged header is no request at all and gets no reply, as lost bytes would. A request
+    // whose header came through but whose data did not gets error reply 2 ("COMM ERROR!"); the
+    // intact echo after it is answered.
+    EXPECT_EQ(c.read(8, 5s), BuildFrameBytes(ORDER_ERROR_REPLY, 2));
     EXPECT_EQ(c.read(8, 5s), BuildFrameBytes(ORDER_ECHO, 1234));
     EXPECT_TRUE(c.drain(200ms).empty());
 }
@@ -88,14 +91,20 @@ TEST_F(SimRobustnessTest, FloodsOfGarbageAndOfUnreadRequestsDoNotWedgeIt) {
     expectNextClientServed();
 }
 
-TEST_F(SimRobustnessTest, ASecondClientWaitsForTheFirstToLeave) {
+TEST_F(SimRobustnessTest, ASecondClientIsClosedAtOnceWhileTheFirstIsServed) {
     auto first = std::make_unique<FrameClient>(FrameClient::tcp(sim.tcpPort()));
     ASSERT_TRUE(first->exchange(ORDER_ECHO, 0));
     FrameClient second = FrameClient::tcp(sim.tcpPort());
-    ASSERT_TRUE(second.send(BuildFrameBytes(ORDER_ECHO, 0)));
-    EXPECT_TRUE(second.drain(300ms).empty());
-    first.reset();
-    EXPECT_EQ(second.readReply(5s)->header.argument, 1234);
+    EXPECT_TRUE(second.closedByPeer(5s));
+    EXPECT_EQ(first->exchange(ORDER_ECHO, 0)->header.argument, 1234);
+    // A client that hangs up and connects again at once is served, not taken for a second one.
+    for (int i = 0; i < 20; ++i) {
+        first.reset();
+        first = std::make_unique<FrameClient>(FrameClient::tcp(sim.tcpPort()));
+        const auto reply = first->exchange(ORDER_ECHO, 0, {}, 5s);
+        ASSERT_TRUE(reply) << "reconnection " << i;
+        EXPECT_EQ(reply->header.argument, 1234);
+    }
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ int runSoak(const Options& options) {
     Checks checks;
     testing::TempDir dir;
     const std::string logPath = dir.file("requests.log");
-    sim::testing::SimProcess sim({"--tcp", "0", "--log", logPath});
+    // Flat out, as many exchanges as the window manages: the faults strike more often so.
+    sim::testing::SimProcess sim({"--tcp", "0", "--log", logPath, "--cycle-ms", "0"});
     if (!sim.ready()) {
         std::fprintf(stderr, "kavrel-sim did not start\n");
         return 1;

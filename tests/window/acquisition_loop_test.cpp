@@ -12,10 +12,13 @@
 #include "core/acquisition/acquisition_cycle.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
+#include "core/acquisition/result_csv.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/video_plot.h"
+#include "core/config/byte_view.h"
 #include "core/protocol/orders.h"
 #include "qcustomplot.h"
+#include "sim/testing/frame_client.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -275,6 +278,60 @@ TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
 
     w().ui.CHKrecord->click();
     EXPECT_FALSE(loops().recorder().recording());
+}
+
+TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSimulatorReplays) {
+    const std::string path = s_.dir.file("video.csv");
+    s_.dialogs.fileAnswers.push_back({2, path});
+    w().ui.CHKrecord->click();
+    const WhenReady stopVideo([this] { return cycles() >= 3; }, [this] { w().ui.BTNStop->click(); });
+    w().ui.BTNVideo->click();
+    const int videoCycles = cycles();
+    const std::array<std::int16_t, 256> lastVideo = s_.state.videoBuffer;
+    const RunResult lastResult = s_.state.runResult;
+    // A run appended to the same file starts a section with the run columns.
+    const WhenReady stopRun([this, videoCycles] { return cycles() >= videoCycles + 2; },
+                            [this] { w().ui.BTNStop->click(); });
+    w().ui.BTNRun->click();
+    w().ui.CHKrecord->click();
+
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    const auto fields = [](const std::string& line) {
+        return static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
+    };
+    ASSERT_GE(static_cast<int>(lines.size()), videoCycles + 4);
+    EXPECT_EQ(lines[0], resultCsvHeader(ResultColumns::Video).substr(
+                            0, resultCsvHeader(ResultColumns::Video).size() - 1));
+    EXPECT_NE(lines[0].find(",corr5,video_0,"), std::string::npos);
+    EXPECT_NE(lines[0].find(",video_255,spectrum_0,"), std::string::npos);
+    EXPECT_EQ(lines[0].substr(lines[0].rfind(',')), ",spectrum_127");
+    for (int i = 1; i <= videoCycles; ++i) EXPECT_EQ(fields(lines[static_cast<std::size_t>(i)]), 17 + 256 + 128);
+    const std::string& lastVideoLine = lines[static_cast<std::size_t>(videoCycles)];
+    std::string profileText;
+    for (const std::int16_t v : lastVideo) profileText += ',' + std::to_string(v);
+    EXPECT_NE(lastVideoLine.find(profileText), std::string::npos);
+    EXPECT_EQ(lines[static_cast<std::size_t>(videoCycles) + 1],
+              resultCsvHeader(ResultColumns::Run).substr(
+                  0, resultCsvHeader(ResultColumns::Run).size() - 1));
+    for (std::size_t i = static_cast<std::size_t>(videoCycles) + 2; i < lines.size(); ++i)
+        EXPECT_EQ(fields(lines[i]), 17);
+
+    // The simulator serves the recording: its first result is the first one recorded.
+    sim::testing::SimProcess replay({"--tcp", "0", "--replay", path});
+    ASSERT_TRUE(replay.ready());
+    sim::testing::FrameClient client = sim::testing::FrameClient::tcp(replay.tcpPort());
+    std::vector<RunResult> served;
+    for (int i = 0; i < videoCycles; ++i)
+        served.push_back(recordFromBytes<RunResult>(client.exchange(ORDER_RUN_RESULT, 0)->data));
+    EXPECT_EQ(served.back().freq, lastResult.freq);
+    EXPECT_EQ(served.back().ampl, lastResult.ampl);
+    EXPECT_EQ(served.back().vlen, lastResult.vlen);
+    const auto video = client.exchange(ORDER_VIDEO_DATA, 0);
+    ASSERT_TRUE(video && video->data.size() == 512u);
+    using Samples = std::array<std::int16_t, 256>;
+    EXPECT_EQ(recordFromBytes<Samples>(video->data), lastVideo);
 }
 
 }  // namespace

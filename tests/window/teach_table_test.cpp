@@ -421,5 +421,23 @@ TEST_F(TeachWithSensorTest, TeachFetchAndClearTalkToTheSensorAtOnce) {
     EXPECT_TRUE(storedSpectrumIsZero(0));
 }
 
+TEST_F(TeachWithSensorTest, Set1RowLabelPastRow5FetchesTheEmptySlotWithoutAnError) {
+    // SET1 is shown when the input selects the set (trigger mode 3).
+    s_.state.config.paramSet(0).extTriggerMode = 3;
+    w().panel().showParameterSet(0);
+    w().ui.BINSWpset->setValue(1);
+    ASSERT_EQ(s_.state.currentSet, 1);
+    s_.state.sensorSpectrum.fill(7);
+
+    // Row 7 is limited to row 5: slot 10, which holds no spectrum in the sensor.
+    const std::uint64_t before = exchanges();
+    emit table()->verticalHeader()->sectionClicked(6);
+    EXPECT_EQ(exchanges(), before + 1);
+    EXPECT_EQ(w().statusLine(), "Transmission successful  - Line Ok!");
+    EXPECT_TRUE(std::all_of(s_.state.sensorSpectrum.begin(),
+                            s_.state.sensorSpectrum.begin() + kStoredSpectrumValues,
+                            [](std::int16_t v) { return v == 0; }));
+}
+
 }  // namespace
 }  // namespace kavrel::test

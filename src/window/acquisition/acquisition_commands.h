@@ -41,7 +41,9 @@ class AcquisitionCommands : public QObject {
   private:
     void beginLoop();
     void showLineOk(LineOkToggle& toggle);
-    void cycleDone();
+    // Records the cycle's result (with the profile and spectrum of a video cycle), then serves
+    // the request flags.
+    void cycleDone(bool videoCycle);
     void serveRequestFlags();
     void reportTimeout(const TimeoutReport& report);
     int activeDisplayPage() const;

@@ -81,8 +81,13 @@ void AcquisitionCommands::showLineOk(LineOkToggle& toggle) {
     window_.showStatus(s.statusText);
 }
 
-void AcquisitionCommands::cycleDone() {
-    recorder_.record(window_.state().runResult);
+void AcquisitionCommands::cycleDone(bool videoCycle) {
+    const AppState& s = window_.state();
+    if (videoCycle)
+        recorder_.recordVideo(s.runResult, s.videoBuffer,
+                              std::span(s.sensorSpectrum).first(s.spectrumPlot.size()));
+    else
+        recorder_.record(s.runResult);
     serveRequestFlags();
 }
 
@@ -125,7 +130,7 @@ void AcquisitionCommands::RunAcquisition() {
         }
         showLineOk(toggle);
         window_.evaluation().ShowRunResult(activeDisplayPage());
-        cycleDone();
+        cycleDone(false);
         if (!continueAfterCycle(s)) break;
     }
     --runDepth_;

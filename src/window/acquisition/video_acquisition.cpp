@@ -63,7 +63,7 @@ void AcquisitionCommands::VideoAcquisition() {
         const int page = activeDisplayPage();
         window_.evaluation().drawVideoCycle(page);
         window_.evaluation().ShowRunResult(page);
-        cycleDone();
+        cycleDone(true);
         if (!continueAfterCycle(s)) break;
         // The graphs drawn and the buttons pressed since the last wait get their turn; this
         // returns at once when nothing is pending.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "program_version.h"
 #include "verb.h"
 
 namespace kavrel::cli {
@@ -17,7 +18,8 @@ namespace {
 void printOverview() {
     std::cout << "kavrelctl: work with a KAVREL-Series line sensor and its files from scripts.\n\n"
                  "usage: kavrelctl VERB [ARGS...]\n"
-                 "       kavrelctl VERB --help\n\n"
+                 "       kavrelctl VERB --help\n"
+                 "       kavrelctl --version\n\n"
                  "Verbs without a sensor:\n";
     for (const Verb& v : offlineVerbs()) std::printf("  %-14s %.*s\n", std::string(v.name).c_str(),
                                                      int(v.summary.size()), v.summary.data());
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printOverview();
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "kavrelctl " << kavrel::kProgramVersion << '\n';
         return kExitOk;
     }
     const Verb* verb = findVerb(args[0]);

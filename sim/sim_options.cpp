@@ -98,6 +98,10 @@ std::string usageText() {
            "  --scene KEY=V[,...]   seed=N, period=PIXELS (12.8), noise=FRACTION (0.02)\n"
            "  --log FILE            write every received request as a line of hex bytes\n"
            "\n"
+           "Information:\n"
+           "  -h, --help            show these options, then end\n"
+           "  --version             show the program's name and version, then end\n"
+           "\n"
            "Faults (--fault KIND[=VALUE][:EVERY_N], repeatable; strikes every N-th request):\n" +
            faultHelpText() +
            "\n"
@@ -123,6 +127,10 @@ OptionsParse parseOptions(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         if (name == "-h" || name == "--help") {
             o.help = true;
+            continue;
+        }
+        if (name == "--version") {
+            o.version = true;
             continue;
         }
         if (i + 1 >= args.size()) return {std::nullopt, "option " + name + " needs a value"};

@@ -16,10 +16,11 @@ int usageError(std::string_view verb, std::string_view reason) {
 namespace {
 
 void printOverview() {
-    std::cout << "kavrelctl: work with a KAVREL-Series line sensor and its files from scripts.\n\n"
-                 "usage: kavrelctl VERB [ARGS...]\n"
-                 "       kavrelctl VERB --help\n"
-                 "       kavrelctl --version\n\n"
+    // The usual shape of a usage text, which help2man turns into the man page's synopsis.
+    std::cout << "Usage: kavrelctl VERB [ARGS...]\n"
+                 "  or:  kavrelctl VERB --help\n"
+                 "  or:  kavrelctl --help | --version\n"
+                 "Work with a KAVREL-Series line sensor and its files from scripts.\n\n"
                  "Verbs without a sensor:\n";
     for (const Verb& v : offlineVerbs()) std::printf("  %-14s %.*s\n", std::string(v.name).c_str(),
                                                      int(v.summary.size()), v.summary.data());

@@ -1,5 +1,6 @@
-# What `cmake --install` puts where: the three programs in bin/, their man pages, and for the
-# desktop program a menu entry with its icon in the freedesktop.org places under share/.
+# What `cmake --install` (and the Debian package built from it) puts where: the three programs in
+# bin/, their man pages, the user guide with its pictures, and for the desktop program a menu
+# entry with its icon in the freedesktop.org places under share/.
 include(GNUInstallDirs)
 
 install(TARGETS kavrel-zezir kavrel-sim kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -25,3 +26,8 @@ endforeach()
 add_custom_target(kavrel_man_pages ALL DEPENDS ${kavrel_compressed_man_pages})
 install(FILES ${kavrel_compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The guide goes where Debian keeps a package's documents, under the package's name.
+set(kavrel_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/kavrel-zezir)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/USER_GUIDE.md DESTINATION ${kavrel_doc_dir})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots DESTINATION ${kavrel_doc_dir}
+        FILES_MATCHING PATTERN "*.png")

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "program_version.h"
 #include "verb.h"
 
 namespace kavrel::cli {
@@ -15,9 +16,11 @@ int usageError(std::string_view verb, std::string_view reason) {
 namespace {
 
 void printOverview() {
-    std::cout << "kavrelctl: work with a KAVREL-Series line sensor and its files from scripts.\n\n"
-                 "usage: kavrelctl VERB [ARGS...]\n"
-                 "       kavrelctl VERB --help\n\n"
+    // The usual shape of a usage text, which help2man turns into the man page's synopsis.
+    std::cout << "Usage: kavrelctl VERB [ARGS...]\n"
+                 "  or:  kavrelctl VERB --help\n"
+                 "  or:  kavrelctl --help | --version\n"
+                 "Work with a KAVREL-Series line sensor and its files from scripts.\n\n"
                  "Verbs without a sensor:\n";
     for (const Verb& v : offlineVerbs()) std::printf("  %-14s %.*s\n", std::string(v.name).c_str(),
                                                      int(v.summary.size()), v.summary.data());
@@ -50,6 +53,10 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printOverview();
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "kavrelctl " << kavrel::kProgramVersion << '\n';
         return kExitOk;
     }
     const Verb* verb = findVerb(args[0]);

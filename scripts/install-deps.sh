@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
   socat
+  help2man dpkg-dev file man-db
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "program_version.h"
 #include "sim/eeprom_file.h"
 #include "sim/endpoints.h"
 #include "sim/fault_plan.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     const SimOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kavrel-sim %s\n", kavrel::kProgramVersion);
         return 0;
     }
 

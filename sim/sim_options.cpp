@@ -128,6 +128,10 @@ std::string usageText() {
            "                        and spectrum, and teaching stores its features\n"
            "  --log FILE            write every received request as a line of hex bytes\n"
            "\n"
+           "Information:\n"
+           "  -h, --help            show these options, then end\n"
+           "  --version             show the program's name and version, then end\n"
+           "\n"
            "Faults (--fault KIND[=VALUE][:EVERY_N], repeatable; strikes every N-th request):\n" +
            faultHelpText() +
            "\n"
@@ -157,6 +161,10 @@ OptionsParse parseOptions(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         if (name == "-h" || name == "--help") {
             o.help = true;
+            continue;
+        }
+        if (name == "--version") {
+            o.version = true;
             continue;
         }
         if (i + 1 >= args.size()) return {std::nullopt, "option " + name + " needs a value"};

@@ -28,6 +28,7 @@ struct SimOptions {
     std::optional<int> controlPort;
     std::vector<FaultRule> faults;
     bool help = false;
+    bool version = false;
 };
 
 struct OptionsParse {

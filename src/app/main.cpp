@@ -10,16 +10,20 @@
 #include "window/screenshot_mode.h"
 #include "window/start_up.h"
 #include "window/widgets/dialogs.h"
+#include "program_version.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KAVREL-Zezir"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.1"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kavrel::kProgramVersion));
 
     QCommandLineParser options;
     options.setApplicationDescription(
         QStringLiteral("Set-up and monitoring of a KAVREL-Series sensor."));
-    options.addHelpOption();
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show these options, then end."));
+    const QCommandLineOption versionOption(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QStringLiteral("Show the program's name and version, then end."));
     const QCommandLineOption configOption(
         QStringLiteral("config"),
         QStringLiteral(
@@ -33,9 +37,31 @@ int main(int argc, char** argv) {
         QStringLiteral("exit-when-shown"),
         QStringLiteral("End as soon as the window is shown and its first events are handled "
                        "(start-up time measurements)."));
+    options.addOption(helpOption);
+    options.addOption(versionOption);
     options.addOption(configOption);
     options.addOption(screenshotOption);
     options.addOption(exitWhenShownOption);
+
+    // --help and --version are answered before QApplication connects to the display, so they
+    // work where there is none. Qt's own options (-platform, -style) are not known to this first
+    // reading and do not count as errors here.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+        options.parse(arguments);
+    }
+    if (options.isSet(helpOption) || options.isSet(versionOption)) {
+        // The usage line names the program as it was started, which needs an application.
+        const QCoreApplication withoutDisplay(argc, argv);
+        if (options.isSet(helpOption))
+            std::fputs(qPrintable(options.helpText()), stdout);
+        else
+            std::printf("kavrel-zezir %s\n", kavrel::kProgramVersion);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
     options.process(app);
 
     const kavrel::ProgramPaths paths = kavrel::programPaths();

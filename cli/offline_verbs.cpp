@@ -18,11 +18,17 @@ const std::vector<Verb>& offlineVerbs() {
          "usage: kavrelctl crc HEX...\n"
          "Prints the CRC-8 (start 0xAA) of the bytes as two upper-case hex digits.\n",
          runCrc},
-        {"decode", "explain a frame given as hex bytes",
+        {"decode", "explain a frame given as hex bytes, or a wire trace",
          "usage: kavrelctl decode HEX...\n"
+         "       kavrelctl decode --trace FILE\n"
          "Explains a request or reply frame: start byte, order and its name, argument, data\n"
          "length, header CRC, data CRC, missing or extra bytes and the text of an error reply.\n"
-         "Exit status 0 when the bytes are one valid frame, 1 when not.\n",
+         "Exit status 0 when the bytes are one valid frame, 1 when not.\n"
+         "With --trace, reads a wire trace written by --trace FILE of a sensor verb (or the\n"
+         "window's trace) and explains each frame in it under its line number, time and\n"
+         "direction, lists the time-outs, line errors and losses between them, and ends with a\n"
+         "count. Exit status 0 when every frame is valid and every line is a trace line, 1 when\n"
+         "not or when FILE cannot be read.\n",
          runDecode},
         {"params", "write default parameter files, show or compare what files hold",
          "usage: kavrelctl params defaults [-o FILE]\n"

@@ -1,5 +1,5 @@
 // Explains a frame given as hex bytes: every header field, both CRCs and what is missing or left
-// over.
+// over. With --trace, every frame of a wire trace file.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -9,6 +9,7 @@
 #include "core/protocol/crc8.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/orders.h"
+#include "frame_explanation.h"
 #include "verb.h"
 
 namespace kavrel::cli {
@@ -19,8 +20,12 @@ std::string hexByte(std::uint8_t b) {
     return formatHexBytes(std::span<const std::uint8_t>(&b, 1));
 }
 
+// Lines of the explanation start with this (a trace's frames are indented under their line).
+std::string_view indent;
+
 void field(std::string_view name, const std::string& text) {
-    std::printf("%-13.*s%s\n", static_cast<int>(name.size()), name.data(), text.c_str());
+    std::printf("%.*s%-13.*s%s\n", static_cast<int>(indent.size()), indent.data(),
+                static_cast<int>(name.size()), name.data(), text.c_str());
 }
 
 std::string orderText(std::uint8_t order) {
@@ -60,16 +65,13 @@ bool explainData(const FrameHeader& h, std::span<const std::uint8_t> rest) {
 
 }  // namespace
 
-int runDecode(const std::vector<std::string>& args) {
-    const auto bytes = parseHexBytes(args);
-    if (args.empty() || !bytes || bytes->empty())
-        return usageError("decode", "expects the frame as hex bytes, e.g. 55 05 D2 04 00 00 AA EF");
-    if (bytes->size() < kHeaderSize) {
-        field("header", "incomplete: " + std::to_string(bytes->size()) + " of 8 bytes");
+bool explainFrame(std::span<const std::uint8_t> all, std::string_view lineStart) {
+    indent = lineStart;
+    if (all.size() < kHeaderSize) {
+        field("header", "incomplete: " + std::to_string(all.size()) + " of 8 bytes");
         field("frame", "invalid");
-        return kExitFailed;
+        return false;
     }
-    const std::span<const std::uint8_t> all(*bytes);
     const auto headerBytes = all.first<kHeaderSize>();
     const FrameHeader h = ParseHeader(headerBytes);
     const HeaderCheck check = CheckHeader(headerBytes);
@@ -98,7 +100,15 @@ int runDecode(const std::vector<std::string>& args) {
                   (text ? std::string(*text) : std::string("(no text for this code)")));
     }
     field("frame", valid ? "valid" : "invalid");
-    return valid ? kExitOk : kExitFailed;
+    return valid;
+}
+
+int runDecode(const std::vector<std::string>& args) {
+    if (!args.empty() && args.front() == "--trace") return runDecodeTrace(args);
+    const auto bytes = parseHexBytes(args);
+    if (args.empty() || !bytes || bytes->empty())
+        return usageError("decode", "expects the frame as hex bytes, e.g. 55 05 D2 04 00 00 AA EF");
+    return explainFrame(*bytes, "") ? kExitOk : kExitFailed;
 }
 
 }  // namespace kavrel::cli

@@ -25,7 +25,8 @@ void printOverview() {
     for (const Verb& v : offlineVerbs()) std::printf("  %-14s %.*s\n", std::string(v.name).c_str(),
                                                      int(v.summary.size()), v.summary.data());
     if (!sensorVerbs().empty()) {
-        std::cout << "\nVerbs that talk to a sensor (--tcp HOST[:PORT] or --serial DEVICE [--baud RATE]):\n";
+        std::cout << "\nVerbs that talk to a sensor (--tcp HOST[:PORT] or --serial DEVICE [--baud RATE];\n"
+                     "each also takes --stats and --trace FILE):\n";
         for (const Verb& v : sensorVerbs())
             std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()), v.summary.data());
     }

@@ -6,6 +6,7 @@ namespace kavrel::cli {
 int runDecode(const std::vector<std::string>& args);
 int runParams(const std::vector<std::string>& args);
 int runTwiddle(const std::vector<std::string>& args);
+int runPorts(const std::vector<std::string>& args);
 
 const std::vector<Verb>& offlineVerbs() {
     static const std::vector<Verb> verbs = {
@@ -18,11 +19,17 @@ const std::vector<Verb>& offlineVerbs() {
          "usage: kavrelctl crc HEX...\n"
          "Prints the CRC-8 (start 0xAA) of the bytes as two upper-case hex digits.\n",
          runCrc},
-        {"decode", "explain a frame given as hex bytes",
+        {"decode", "explain a frame given as hex bytes, or a wire trace",
          "usage: kavrelctl decode HEX...\n"
+         "       kavrelctl decode --trace FILE\n"
          "Explains a request or reply frame: start byte, order and its name, argument, data\n"
          "length, header CRC, data CRC, missing or extra bytes and the text of an error reply.\n"
-         "Exit status 0 when the bytes are one valid frame, 1 when not.\n",
+         "Exit status 0 when the bytes are one valid frame, 1 when not.\n"
+         "With --trace, reads a wire trace written by --trace FILE of a sensor verb (or the\n"
+         "window's trace) and explains each frame in it under its line number, time and\n"
+         "direction, lists the time-outs, line errors and losses between them, and ends with a\n"
+         "count. Exit status 0 when every frame is valid and every line is a trace line, 1 when\n"
+         "not or when FILE cannot be read.\n",
          runDecode},
         {"params", "write default parameter files, show or compare what files hold",
          "usage: kavrelctl params defaults [-o FILE]\n"
@@ -41,6 +48,17 @@ const std::vector<Verb>& offlineVerbs() {
          "Writes twiddle_float_128.h and twiddle_float_64.h into DIR (the current folder by\n"
          "default), as the program does at every start. Exit status 1 when a file cannot be written.\n",
          runTwiddle},
+        {"ports", "list the serial devices present",
+         "usage: kavrelctl ports\n"
+         "Prints one line per serial device the system knows: its path, then its driver, USB\n"
+         "maker, product, serial number and its /dev/serial/by-id/ name where known, e.g.\n"
+         "  /dev/ttyUSB0: driver ftdi_sio, maker FTDI, product FT232R USB UART, serial number\n"
+         "  A1B2, by-id /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2-if00-port0\n"
+         "A by-id name stays the same when the adapter is plugged in again, so it is the one to\n"
+         "give to --serial or to map a COM port to in the configuration file's [SERIAL DEVICES]\n"
+         "section. Pseudo-terminals are not listed. Prints \"no serial devices found\" when there\n"
+         "are none.\n",
+         runPorts},
     };
     return verbs;
 }

@@ -30,7 +30,7 @@ void onInterruptSignal(int) {
 
 }  // namespace
 
-const std::vector<std::string_view> kLinkOptionNames = {"--tcp", "--serial", "--baud"};
+const std::vector<std::string_view> kLinkOptionNames = {"--tcp", "--serial", "--baud", "--trace"};
 const std::vector<std::string_view> kLinkSwitchNames = {"--stats"};
 
 std::optional<LinkOptions> parseLinkOptions(const VerbArgs& args, std::string& error) {
@@ -43,6 +43,7 @@ std::optional<LinkOptions> parseLinkOptions(const VerbArgs& args, std::string& e
     }
     LinkOptions options;
     options.printStatistics = args.given("--stats");
+    options.tracePath = args.option("--trace");
     if (tcp) {
         if (baud) {
             error = "--baud belongs to --serial";
@@ -119,6 +120,10 @@ SensorSession::~SensorSession() {
 }
 
 bool SensorSession::open() {
+    if (options_.tracePath && !link_->startTrace(*options_.tracePath)) {
+        state_.statusText = "cannot write the trace file " + *options_.tracePath;
+        return false;
+    }
     state_.linkKind = options_.kind;
     if (options_.kind == LinkKind::Tcp) {
         state_.ipAddress = options_.host;

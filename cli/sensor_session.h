@@ -14,7 +14,8 @@
 namespace kavrel::cli {
 
 // Where a verb finds the sensor: --tcp HOST[:PORT] or --serial DEVICE [--baud RATE]; with
-// --stats the link's statistics are printed before the final status line.
+// --stats the link's statistics are printed before the final status line; with --trace FILE
+// every frame on the wire is written to FILE.
 struct LinkOptions {
     LinkKind kind = LinkKind::Tcp;
     std::string host;
@@ -22,6 +23,7 @@ struct LinkOptions {
     std::string device;
     int baudIndex = 4;
     bool printStatistics = false;
+    std::optional<std::string> tracePath;
 };
 
 // The option names every sensor verb accepts besides its own.
@@ -38,7 +40,8 @@ class SensorSession {
     explicit SensorSession(const LinkOptions& options);
     ~SensorSession();
 
-    // Opens the serial device or connects to the TCP server; false when that failed.
+    // Starts the trace when one is asked for, then opens the serial device or connects to the
+    // TCP server; false when either failed.
     bool open();
     bool interrupted() const { return state_.quitRequest == 1; }
 

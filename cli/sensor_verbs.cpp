@@ -5,11 +5,14 @@ namespace kavrel::cli {
 
 namespace {
 
-#define KAVREL_LINK_USAGE " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE]) [--stats]"
+#define KAVREL_LINK_USAGE \
+    " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE]) [--stats] [--trace FILE]"
 #define KAVREL_LINK_OUTCOME                                                                      \
     "The last line printed is the status text of the last exchange; --stats prints the link\n"  \
     "statistics (exchanges, time-outs, bad headers, bad data CRCs, error replies, serial line\n" \
-    "errors) on the line before it.\n"                                                          \
+    "errors) on the line before it. --trace FILE writes every frame sent and received to FILE,\n" \
+    "one line each, with time-outs and line errors on lines of their own (read it back with\n"   \
+    "kavrelctl decode --trace FILE).\n"                                                          \
     "Exit status: 0 success, 1 link or sensor failure, 2 usage error.\n"
 #define KAVREL_LINK_HELP                                                                         \
     "The sensor is reached over TCP (port 5000 when omitted) or a serial device (115200 bit/s\n" \
@@ -51,7 +54,7 @@ const std::vector<Verb>& sensorVerbs() {
          "counts the stored spectra from 0.\n" KAVREL_LINK_HELP,
          runResetSpectra},
         {"set-baud", "change the sensor's serial rate",
-         "usage: kavrelctl set-baud --serial DEVICE [--baud RATE] INDEX\n"
+         "usage: kavrelctl set-baud --serial DEVICE [--baud RATE] [--stats] [--trace FILE] INDEX\n"
          "INDEX 0..4 = 9600, 19200, 38400, 57600, 115200 bit/s; the port is reopened at the new\n"
          "rate. --baud is the rate the sensor speaks now (115200 bit/s when omitted).\n"
          KAVREL_LINK_OUTCOME,

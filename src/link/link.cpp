@@ -67,6 +67,7 @@ int Link::OpenComPort(int port, int baudIndex) {
     } else {
         state_.statusText = std::string(OpenErrorText(result));
     }
+    traceEvent(state_.statusText);
     effects_.showStatus(state_.statusText);
     effects_.appendConnectionLog(state_.statusText + "\n");
     return result;
@@ -78,6 +79,7 @@ int Link::ReopenComPort(int port, int baudIndex) {
         state_.comOpenResult = 1;
     else
         state_.statusText = std::string(OpenErrorText(result));
+    traceEvent(result == 1 ? "serial port opened again" : std::string(OpenErrorText(result)));
     return result;
 }
 
@@ -115,6 +117,7 @@ int Link::ConnectTcp() {
         state_.tcpConnectResult = 1;
         statistics_ = {};
     }
+    traceEvent(state_.statusText);
     effects_.showStatus(state_.statusText);
     effects_.appendConnectionLog(state_.statusText + "\n");
     return state_.tcpConnectResult;
@@ -128,6 +131,7 @@ void Link::DisconnectTcp() {
 void Link::onTcpLost() {
     state_.statusText = "SERVER HAS CLOSED CONNECTION!";
     state_.tcpConnectResult = 0;
+    traceEvent(state_.statusText);
     effects_.appendConnectionLog(state_.statusText + "\n");
     emit tcpDisconnected();
 }
@@ -137,6 +141,7 @@ void Link::onSerialLost() {
     // after its time-out, only at once.
     if (inExchange_) state_.statusText = "TIMEOUT!";
     state_.comOpenResult = 0;
+    traceEvent("serial device lost; the port is closed");
     emit serialDeviceLost();
 }
 
@@ -145,6 +150,21 @@ void Link::requestQuit() {
     // wait runs a loop of its own.
     state_.quitRequest = 1;
     tcp_->stopConnecting();
+}
+
+bool Link::startTrace(const std::string& path, std::size_t capBytes) {
+    return trace_.start(path, capBytes);
+}
+
+void Link::stopTrace() {
+    trace_.stop();
+}
+
+void Link::traceEvent(std::string text) {
+    if (inExchange_)
+        exchangeEvents_.push_back(std::move(text));
+    else
+        trace_.event(text);
 }
 
 std::size_t Link::unreadBytes() {
@@ -172,7 +192,8 @@ int Link::Transact(std::size_t count) {
         return -1;
     }
     Transport& on = line();
-    on.discardWaiting();
+    if (const std::size_t stale = on.discardWaiting(); stale > 0)
+        trace_.event(std::to_string(stale) + " bytes that came after their exchange thrown away");
     statistics_.countExchange();
     count = std::min(count, kFrameBufferSize);
     state_.rxFrame.fill(0);
@@ -181,15 +202,28 @@ int Link::Transact(std::size_t count) {
     if (on.lost()) {
         // Nothing can go out or come back: no reason to wait out the time limit.
         state_.statusText = "TIMEOUT!";
+        trace_.event("nothing sent, the line is gone: TIMEOUT!");
         return -1;
     }
 
+    exchangeEvents_.clear();
+    const int result = exchange(on, count);
+    if (received_ > 0)
+        trace_.frame(TraceMark::Received, std::span(state_.rxFrame).first(received_));
+    for (const std::string& text : exchangeEvents_) trace_.event(text);
+    exchangeEvents_.clear();
+    return result;
+}
+
+int Link::exchange(Transport& on, std::size_t count) {
     inExchange_ = true;
     struct ExchangeEnd {
         bool& flag;
         ~ExchangeEnd() { flag = false; }
     } end{inExchange_};
-    on.write(std::span<const std::uint8_t>(state_.txFrame.data(), count));
+    const auto request = std::span<const std::uint8_t>(state_.txFrame.data(), count);
+    on.write(request);
+    trace_.frame(TraceMark::Sent, request);
 
     const int header = ReceiveHeader();
     if (header == 1 && state_.lastHeader.dataLength != 0)
@@ -200,23 +234,35 @@ int Link::Transact(std::size_t count) {
 Link::Reception Link::receive(std::size_t offset, std::size_t count) {
     Transport& on = line();
     Reception got{waitForBytes(on, count, on.replyLimitMs())};
-    if (got.end == WaitEnd::Aborted || got.end == WaitEnd::Dropped) return got;
-    got.lineStatus = on.lineErrors();
-    // A port whose own reads wait gives bytes that are still on their way one more chance.
-    if (got.end == WaitEnd::TimedOut && on.isOpen() && on.readTimeoutMs() > 0 &&
-        on.bytesWaiting() < count &&
-        waitForBytes(on, count, on.readTimeoutMs()) == WaitEnd::Aborted) {
-        got.end = WaitEnd::Aborted;
+    if (got.end == WaitEnd::Aborted) {
+        traceEvent("wait ended: the program is closing");
         return got;
     }
+    if (got.end != WaitEnd::Dropped) {
+        got.lineStatus = on.lineErrors();
+        // A port whose own reads wait gives bytes that are still on their way one more chance.
+        if (got.end == WaitEnd::TimedOut && on.isOpen() && on.readTimeoutMs() > 0 &&
+            on.bytesWaiting() < count &&
+            waitForBytes(on, count, on.readTimeoutMs()) == WaitEnd::Aborted) {
+            traceEvent("wait ended: the program is closing");
+            got.end = WaitEnd::Aborted;
+            return got;
+        }
+    }
+    // What came before a line went away is kept, as any incomplete reply is.
     received_ += on.read(std::span<std::uint8_t>(state_.rxFrame).subspan(offset, count));
     return got;
 }
 
-int Link::failWait(bool timedOut, std::uint32_t lineStatus) {
+int Link::failWait(bool timedOut, std::uint32_t lineStatus, std::string_view part,
+                   std::size_t wanted, std::size_t came) {
     statistics_.countFailedWait(timedOut, lineStatus);
     if (timedOut) state_.statusText = "TIMEOUT!";
     AppendLineErrors(state_.statusText, lineStatus);
+    std::string what = timedOut ? "TIMEOUT!" : "line errors:";
+    AppendLineErrors(what, lineStatus);
+    traceEvent(what + " waiting for the " + std::string(part) + ", " + std::to_string(came) +
+               " of " + std::to_string(wanted) + " bytes came");
     return -1;
 }
 
@@ -224,7 +270,8 @@ int Link::ReceiveHeader() {
     const Reception got = receive(0, kHeaderSize);
     if (got.end == WaitEnd::Aborted || got.end == WaitEnd::Dropped) return -1;
     if (got.end == WaitEnd::TimedOut || got.lineStatus > 0)
-        return failWait(got.end == WaitEnd::TimedOut, got.lineStatus);
+        return failWait(got.end == WaitEnd::TimedOut, got.lineStatus, "header", kHeaderSize,
+                        received_);
 
     const auto bytes =
         std::span<const std::uint8_t, kHeaderSize>(state_.rxFrame.data(), kHeaderSize);
@@ -256,7 +303,8 @@ int Link::ReceiveData(std::size_t length) {
     const Reception got = receive(kHeaderSize, length);
     if (got.end == WaitEnd::Aborted || got.end == WaitEnd::Dropped) return -1;
     if (got.end == WaitEnd::TimedOut || got.lineStatus > 0)
-        return failWait(got.end == WaitEnd::TimedOut, got.lineStatus);
+        return failWait(got.end == WaitEnd::TimedOut, got.lineStatus, "data", length,
+                        received_ - kHeaderSize);
 
     if (Crc8(state_.rxFrame.data(), kHeaderSize, length) != state_.lastHeader.dataCrc) {
         statistics_.countBadData();

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "link/link_effects.h"
 #include "link/link_timeouts.h"
+#include "link/wire_trace.h"
 #include "core/protocol/link_statistics.h"
 #include "core/state/app_state.h"
 #include "core/files/serial_device_name.h"
@@ -83,6 +86,13 @@ class Link : public QObject {
     // The open serial port's device path, empty when none is open.
     std::string openDevicePath() const;
 
+    // Writes every frame sent and received to `path`, one line each (time, direction, bytes and
+    // what they say), with time-outs, line errors and a lost line on lines of their own, until
+    // stopTrace or `capBytes`. Returns false when the file cannot be written.
+    bool startTrace(const std::string& path, std::size_t capBytes = kDefaultTraceCapBytes);
+    void stopTrace();
+    bool tracing() const { return trace_.active(); }
+
     // What the exchanges since the last successful OpenComPort or ConnectTcp came to (the
     // reopen of a baud-rate change keeps counting).
     const LinkStatistics& statistics() const { return statistics_; }
@@ -107,8 +117,12 @@ class Link : public QObject {
     void onTcpLost();
     void onSerialLost();
     WaitEnd waitForBytes(Transport& line, std::size_t wanted, int limitMs);
+    int exchange(Transport& on, std::size_t count);
     Reception receive(std::size_t offset, std::size_t count);
-    int failWait(bool timedOut, std::uint32_t lineStatus);
+    int failWait(bool timedOut, std::uint32_t lineStatus, std::string_view part,
+                 std::size_t wanted, std::size_t came);
+    // A trace line for something the line did; during an exchange it follows the reply's bytes.
+    void traceEvent(std::string text);
 
     AppState& state_;
     LinkEffects& effects_;
@@ -118,6 +132,8 @@ class Link : public QObject {
     bool inExchange_ = false;
     std::size_t received_ = 0;  // reply bytes the current exchange has read into rxFrame
     LinkStatistics statistics_;
+    WireTrace trace_;
+    std::vector<std::string> exchangeEvents_;
 };
 
 }  // namespace kavrel

@@ -107,10 +107,12 @@ std::size_t SerialTransport::read(std::span<std::uint8_t> into) {
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-void SerialTransport::discardWaiting() {
-    if (!port_->isOpen()) return;
+std::size_t SerialTransport::discardWaiting() {
+    if (!port_->isOpen()) return 0;
+    const std::size_t waiting = bytesWaiting();
     port_->clear(QSerialPort::AllDirections);
     lineErrors();
+    return waiting;
 }
 
 std::uint32_t SerialTransport::lineErrors() {

@@ -106,13 +106,13 @@ std::size_t TcpTransport::read(std::span<std::uint8_t> into) {
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-void TcpTransport::discardWaiting() {
-    if (!isOpen()) return;
+std::size_t TcpTransport::discardWaiting() {
+    if (!isOpen()) return 0;
     // Bytes the kernel holds and Qt has not fetched yet count as waiting too.
     int pending = 0;
     ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &pending);
     if (pending > 0) socket_->waitForReadyRead(0);
-    socket_->readAll();
+    return static_cast<std::size_t>(socket_->readAll().size());
 }
 
 void TcpTransport::close() {

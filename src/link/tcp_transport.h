@@ -35,7 +35,7 @@ class TcpTransport : public Transport {
     void write(std::span<const std::uint8_t> bytes) override;
     std::size_t bytesWaiting() override;
     std::size_t read(std::span<std::uint8_t> into) override;
-    void discardWaiting() override;
+    std::size_t discardWaiting() override;
     std::uint32_t lineErrors() override { return 0; }
     void close() override;
     int replyLimitMs() const override { return timeouts_.replyMs + timeouts_.tcpExtraWaitMs; }

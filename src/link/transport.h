@@ -32,7 +32,8 @@ class Transport : public QObject {
     // Moves up to into.size() waiting bytes into `into` and returns how many.
     virtual std::size_t read(std::span<std::uint8_t> into) = 0;
     // Throws away what waits, so the late rest of an earlier reply cannot pass for the next one.
-    virtual void discardWaiting() = 0;
+    // Returns how many bytes it threw away, as far as the line tells.
+    virtual std::size_t discardWaiting() = 0;
     // Line-error bits (kLineInputLost, kLineParity, kLineFraming) since the last call or the last
     // discardWaiting; a line without such errors reports 0.
     virtual std::uint32_t lineErrors() = 0;

@@ -275,6 +275,17 @@ TEST(Kavrelctl, FailuresAndCtrlC) {
     EXPECT_EQ(cut.exit, 0);
 }
 
+TEST(Kavrelctl, PortsListsTheSerialDevicesOnePerLine) {
+    const KavrelctlRun ports = runKavrelctl({"ports"});
+    EXPECT_EQ(ports.exit, 0);
+    ASSERT_FALSE(ports.lines.empty());
+    if (ports.lines != std::vector<std::string>{"no serial devices found"}) {
+        for (const std::string& line : ports.lines)
+            EXPECT_EQ(line.rfind("/dev/", 0), 0u) << line;
+    }
+    EXPECT_EQ(runKavrelctl({"ports", "extra"}).exit, 2);
+}
+
 TEST(Kavrelctl, PollingEndsPromptlyWhenTheSensorGoes) {
     for (const char* verb : {"run", "video"}) {
         for (const bool serial : {false, true}) {

@@ -62,11 +62,14 @@ status=0
 for program in kavrel-zezir kavrel-sim kavrelctl; do
   kept=$source_dir/packaging/man/$program.1
   render "$program" "$work/$program.1"
+  # A page whose text is unchanged keeps its month, so renewing makes no needless change.
+  if [ -f "$kept" ] && diff -q <(comparable "$kept") <(comparable "$work/$program.1") >/dev/null; then
+    continue
+  fi
   if $check; then
-    if ! diff -u <(comparable "$kept") <(comparable "$work/$program.1"); then
-      echo "packaging/man/$program.1 is stale: run bash scripts/man-pages.sh" >&2
-      status=1
-    fi
+    diff -u <(comparable "$kept" 2>/dev/null) <(comparable "$work/$program.1") || true
+    echo "packaging/man/$program.1 is stale: run bash scripts/man-pages.sh" >&2
+    status=1
   else
     cp "$work/$program.1" "$kept"
     echo "wrote packaging/man/$program.1"

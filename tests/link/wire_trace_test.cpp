@@ -9,7 +9,8 @@
 
 #include "core/protocol/orders.h"
 #include "core/protocol/trace_line.h"
-#include "kavrelctl_run.h"
+#include "support/kavrelctl_runner.h"
+#include "support/temp_dir.h"
 #include "link/exchange.h"
 #include "link/identification.h"
 #include "sim/testing/frame_client.h"
@@ -19,7 +20,6 @@ namespace kavrel::testing {
 namespace {
 
 using sim::testing::FrameClient;
-using sim::testing::TempDir;
 
 std::vector<std::string> fileLines(const std::string& path) {
     std::ifstream in(path);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program.
-#   bash scripts/run.sh           the simulator on TCP port 5000 and the window connected to it
+#   bash scripts/run.sh           the simulator on TCP port 5000 (its control commands on port
+#                                 5001) and the window connected to it
 #   bash scripts/run.sh --sensor  the window alone, with its own configuration file, for a real
 #                                 sensor
 # The simulator session uses a configuration file of its own in a temporary directory, so the
@@ -19,15 +20,15 @@ if [ "${1:-}" = "--sensor" ]; then
 fi
 
 session="$(mktemp -d)"
-build/bin/kavrel-sim --tcp 5000 >"$session/sim.out" 2>&1 </dev/null &
+build/bin/kavrel-sim --tcp 5000 --control-port 5001 >"$session/sim.out" 2>&1 </dev/null &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -rf "$session"' EXIT
 
 # The program connects to port 5000 at start-up, whatever port its configuration names.
 for _ in $(seq 50); do
-  grep -q '^tcp ' "$session/sim.out" && break
+  grep -q '^control ' "$session/sim.out" && break
   if ! kill -0 "$sim" 2>/dev/null; then
-    echo "kavrel-sim did not start (is TCP port 5000 in use?):" >&2
+    echo "kavrel-sim did not start (are TCP ports 5000 and 5001 in use?):" >&2
     cat "$session/sim.out" >&2
     exit 1
   fi

@@ -56,17 +56,37 @@ void useMode(MainWindow& window, std::uint16_t calcMode, int page) {
     window.ui.TABdisplay->setCurrentIndex(page);
 }
 
+// Video mode on the 2D evaluation page beside the teach table, with the sensor's own table, as a
+// user sees it after teaching the surfaces of a line.
+bool saveLineDemo(MainWindow& window, const QString& path) {
+    const MainPage shown = window.activeMainPage();
+    window.showMainPage(MainPage::TeachTable);
+    useMode(window, window.state().currentParams().calcMode, 3);
+    bool saved = false;
+    QTimer shot;
+    shot.setSingleShot(true);
+    QObject::connect(&shot, &QTimer::timeout, [&] {
+        saved = window.grab().save(path);
+        window.ui.BTNStop->click();
+    });
+    shot.start(kStepMs);
+    window.ui.BTNVideo->click();
+    window.showMainPage(shown);
+    return saved;
+}
+
 }  // namespace
 
 bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     AppState& s = window.state();
+    const QDir dir(QString::fromStdString(directory));
+    if (!saveLineDemo(window, dir.filePath(QStringLiteral("demo-line-eval2d.png")))) return false;
     if (FetchRunResult(window.link()) != 1) return false;
     teachAroundCurrentResult(s);
     s.currentParams().calcMode = kMode2D;
     if (SendParameters(window.link(), TransferTarget::Ram, s.currentSet) != 1) return false;
     useMode(window, kMode2D, 0);
 
-    const QDir dir(QString::fromStdString(directory));
     bool saved = true;
     auto grab = [&window, &dir, &saved](const char* name) {
         saved = window.grab().save(dir.filePath(QString::fromLatin1(name))) && saved;

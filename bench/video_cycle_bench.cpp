@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
 
     // At a sensor's pace, as a demo against the simulator's defaults runs.
     sim::testing::SimProcess paced({"--tcp", "0"});
-    if (!paced.ready() || !connectTcp(bench, paced.tcpPort())) {
+    if (!paced.ready() || !testing::connectOverTcp(*bench.window, paced.tcpPort())) {
         std::fprintf(stderr, "no TCP connection to the paced kavrel-sim\n");
         return 1;
     }

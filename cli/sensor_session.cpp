@@ -142,7 +142,7 @@ bool SensorSession::open() {
     state_.comOpenResult = link_->OpenComPort(kPort, options_.baudIndex);
     if (state_.comOpenResult == 1) return true;
     std::cerr << "kavrelctl: cannot open " << options_.device << " at "
-              << kRates[static_cast<std::size_t>(options_.baudIndex)] << " bit/s\n";
+              << kBaudRates[static_cast<std::size_t>(options_.baudIndex)] << " bit/s\n";
     return false;
 }
 

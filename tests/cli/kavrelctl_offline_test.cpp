@@ -138,7 +138,7 @@ TEST_F(Kavrelctl, ConnectionFailureNamesTheAddressAndPortTried) {
     };
     for (const Case& c : cases) {
         const CtlRun r = run(c.args);
-        EXPECT_EQ(r.exitCode, 1) << c.tried;
+        EXPECT_EQ(r.exit, 1) << c.tried;
         EXPECT_EQ(r.err, "kavrelctl: " + c.tried);
         EXPECT_FALSE(r.out.empty()) << "the status text stays the last line";
         EXPECT_EQ(r.out.find(c.tried), std::string::npos);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "program_version.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 

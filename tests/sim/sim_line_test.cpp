@@ -15,9 +15,12 @@
 #include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
+#include "support/temp_dir.h"
 
 namespace kavrel::sim::testing {
 namespace {
+
+using kavrel::testing::TempDir;
 
 using namespace std::chrono_literals;
 
@@ -173,7 +176,7 @@ TEST(LineReplay, AVideoRecordingComesBackCycleByCycle) {
 TEST(LineReplay, AFileThatCannotBeReplayedStopsTheStart) {
     TempDir dir;
     std::ofstream(dir.file("bad.csv")) << "cycle,row,freq\n1,none,20\n";
-    SimProcess sim({"--tcp", "0", "--replay", dir.file("bad.csv")});
+    SimProcess sim(std::vector<std::string>{"--tcp", "0", "--replay", dir.file("bad.csv")});
     EXPECT_FALSE(sim.ready());
     EXPECT_EQ(sim.terminate(), 1);
 }

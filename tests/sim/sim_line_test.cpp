@@ -82,7 +82,7 @@ TEST_P(LineRecognitionTest, EachHeldSurfaceIsRecognisedAsTheRowItWasTaughtInto) 
     for (int surface = 1; surface <= kSurfaces; ++surface) {
         ASSERT_EQ(sim.control("surface " + std::to_string(surface)).rfind("ok surface", 0), 0u);
         const auto teach = runKavrelctl({"teach", "--tcp", tcpOf(sim), "--set", "0", "--row",
-                                         std::to_string(surface - 1)});
+                                         std::to_string(surface)});
         ASSERT_EQ(teach.exit, 0) << teach.text();
         EXPECT_EQ(teach.last(), "TEACH new spectrum ... -> Ok!");
     }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
@@ -19,11 +20,21 @@ class SimRobustnessTest : public ::testing::Test {
 
     void SetUp() override { ASSERT_TRUE(sim.ready()); }
 
+    // The simulator serves one client at a time and closes a newcomer while it still works
+    // through what the last client left behind, so the next client may have to try again.
     void expectNextClientServed() {
-        FrameClient next = FrameClient::tcp(sim.tcpPort());
-        const auto reply = next.exchange(ORDER_ECHO, 0, {}, 10s);
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->header.argument, 1234);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            FrameClient next = FrameClient::tcp(sim.tcpPort());
+            const auto reply = next.exchange(ORDER_ECHO, 0, {}, 2s);
+            if (reply) {
+                EXPECT_EQ(reply->header.argument, 1234);
+                break;
+            }
+            ASSERT_TRUE(sim.running());
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no client served again";
+            std::this_thread::sleep_for(50ms);
+        }
         EXPECT_TRUE(sim.running());
     }
 };

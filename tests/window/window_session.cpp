@@ -61,7 +61,7 @@ WindowSession::~WindowSession() {
 }
 
 void WindowSession::start() {
-    window_ = StartUp(state, dialogs, {dir.path(), configPath, dir.path()});
+    window_ = StartUp(state, dialogs, {dir.path(), configPath, dir.path(), startTcpPort});
 }
 
 void WindowSession::close() {
@@ -94,11 +94,11 @@ std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyP
 
 void connectOverTcp(WindowSession& session, int port) {
     MainWindow& w = session.window();
-    setRingValue(w.connection.DROPComType, 1);
+    setRingValue(control<QComboBox>(w, "DROPComType"), 1);
     w.connectionPage().CC_DROPComType(Event::Commit);
-    w.connection.STRINGipAddress->setEditText(QStringLiteral("127.0.0.1"));
-    w.connection.StringPortNumber->setText(QString::number(port));
-    w.connection.CBTNTryToConnect->click();
+    control<QComboBox>(w, "STRINGipAddress")->setEditText(QStringLiteral("127.0.0.1"));
+    control<QLineEdit>(w, "StringPortNumber")->setText(QString::number(port));
+    control<QPushButton>(w, "CBTNTryToConnect")->click();
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -110,16 +111,29 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-std::vector<int> loggedOrders(const std::string& logPath) {
+std::vector<LoggedRequest> loggedRequests(const std::string& logPath) {
     std::ifstream log(logPath);
-    std::vector<int> orders;
+    std::vector<LoggedRequest> requests;
     std::string line;
     while (std::getline(log, line)) {
-        std::istringstream bytes(line);
-        std::string start;
-        std::string order;
-        if (bytes >> start >> order) orders.push_back(std::stoi(order, nullptr, 16));
+        std::istringstream text(line);
+        std::array<std::string, 4> bytes;
+        if (!(text >> bytes[0] >> bytes[1])) continue;
+        LoggedRequest request{std::stoi(bytes[1], nullptr, 16), 0};
+        // The argument follows the order, low byte first.
+        if (text >> bytes[2] >> bytes[3]) {
+            const int low = std::stoi(bytes[2], nullptr, 16);
+            const int high = std::stoi(bytes[3], nullptr, 16);
+            request.argument = low | high << 8;
+        }
+        requests.push_back(request);
     }
+    return requests;
+}
+
+std::vector<int> loggedOrders(const std::string& logPath) {
+    std::vector<int> orders;
+    for (const LoggedRequest& request : loggedRequests(logPath)) orders.push_back(request.order);
     return orders;
 }
 

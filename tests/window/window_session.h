@@ -98,6 +98,14 @@ std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyP
 // Try-to-connect over TCP to the simulator on `port`, as the user does it on the page.
 void connectOverTcp(WindowSession& session, int port);
 
+// Every request in a simulator's request log (--log), in arrival order: its order byte and
+// argument.
+struct LoggedRequest {
+    int order = 0;
+    int argument = 0;
+    bool operator==(const LoggedRequest&) const = default;
+};
+std::vector<LoggedRequest> loggedRequests(const std::string& logPath);
 // The order byte of every request in a simulator's request log (--log), in arrival order.
 std::vector<int> loggedOrders(const std::string& logPath);
 

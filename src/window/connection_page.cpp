@@ -4,13 +4,14 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "window/files/configuration_flow.h"
-#include "window/files/hardware_info_flow.h"
 #include "core/files/address_list.h"
 #include "link/baud_rate_change.h"
 #include "link/identification.h"
 #include "link/link.h"
+#include "window/files/configuration_flow.h"
+#include "window/files/hardware_info_flow.h"
 #include "window/main_window.h"
+#include "window/sensor_commands.h"
 #include "window/start_up.h"
 #include "window/widgets/control_values.h"
 
@@ -198,7 +199,7 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
             "port number.");
         return;
     }
-    if (event != Event::Commit || window_.refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || window_.sensorCommands().refuseWhileExchangeWaits()) return;
     s.loopState = kLoopIdle;
     if (s.comOpenResult > 0) link.CloseComPort();
     if (s.tcpConnectResult > 0) link.DisconnectTcp();
@@ -245,7 +246,7 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
                                "DISCONNECT:\nCloses the RS232 or TCP port to the sensor.");
         return;
     }
-    if (event != Event::Commit || window_.refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || window_.sensorCommands().refuseWhileExchangeWaits()) return;
     s.loopState = kLoopIdle;
     if (s.linkKind == LinkKind::Rs232) {
         if (s.comOpenResult > 0) {
@@ -282,7 +283,7 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
             window_.connection.CBTNGenerateHardwareInfo, 0, kHelpGap,
             "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
             "sensor settings.");
-    } else if (event == Event::Commit && !window_.refuseWhileExchangeWaits()) {
+    } else if (event == Event::Commit && !window_.sensorCommands().refuseWhileExchangeWaits()) {
         const BusyScope busy(window_);
         WriteHardwareInfoFile(window_);
     }
@@ -296,7 +297,7 @@ void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
         window_.appendConnectionLog("Try to change baudrate...\n");
         return;
     }
-    if (event != Event::Commit || window_.refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || window_.sensorCommands().refuseWhileExchangeWaits()) return;
     s.baudIndex = static_cast<std::uint16_t>(ringValue(window_.connection.DROPBaudRate));
     s.comPort = static_cast<std::uint16_t>(window_.connection.NUMrs232comport->value());
     const BusyScope busy(window_);

@@ -6,19 +6,20 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include "link/link.h"
+#include "qcustomplot.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/connection_page.h"
+#include "window/files/configuration_flow.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
-#include "window/files/configuration_flow.h"
-#include "window/connection_page.h"
-#include "link/link.h"
+#include "window/sensor_commands.h"
 #include "window/transfer_commands.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
 #include "window/widgets/help_popup.h"
-#include "qcustomplot.h"
 
 namespace kavrel {
 
@@ -56,6 +57,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialo
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
     popup_ = new HelpPopup(this);
     link_ = std::make_unique<Link>(state_, *this);
+    commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
     panel_ = std::make_unique<ParameterPanel>(*this);
     teachTable_ = std::make_unique<TeachTableEditor>(*this);
     connection_ = std::make_unique<ConnectionPage>(*this);
@@ -196,12 +198,6 @@ void MainWindow::setMessageColour(const QColor& colour) {
         colours.setColor(QPalette::Text, colour);
         w->setPalette(colours);
     }
-}
-
-bool MainWindow::refuseWhileExchangeWaits() {
-    if (!link_->exchangeInProgress()) return false;
-    showStatus(kLinkBusyText);
-    return true;
 }
 
 void MainWindow::showLinkState(LinkState linkState) {

@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "link/link_effects.h"
 #include "core/state/app_state.h"
-#include "window/widgets/event_adapter.h"
+#include "link/link_effects.h"
 #include "ui_main_panel.h"
 #include "ui_page_connection.h"
 #include "ui_page_eval2d.h"
@@ -18,6 +17,8 @@
 #include "ui_page_spectrum.h"
 #include "ui_page_teach.h"
 #include "ui_page_video.h"
+#include "window/busy_scope.h"
+#include "window/widgets/event_adapter.h"
 
 namespace kavrel {
 
@@ -29,6 +30,7 @@ class EvaluationDisplay;
 class HelpPopup;
 class Link;
 class ParameterPanel;
+class SensorCommands;
 class TeachTableEditor;
 class TransferCommands;
 
@@ -48,6 +50,8 @@ class MainWindow : public QWidget, public LinkEffects {
     AppState& state() { return state_; }
     Dialogs& dialogs() { return dialogs_; }
     Link& link() { return *link_; }
+    // The one door through which the user's commands reach the sensor.
+    SensorCommands& sensorCommands() { return *commands_; }
     ParameterPanel& panel() { return *panel_; }
     TeachTableEditor& teachTable() { return *teachTable_; }
     ConnectionPage& connectionPage() { return *connection_; }
@@ -114,9 +118,6 @@ class MainWindow : public QWidget, public LinkEffects {
     void enableSensorCommands(bool enabled);
     // Text colour of the status line and the connection log.
     void setMessageColour(const QColor& colour);
-    // While an exchange waits for its reply, a command that needs the link is refused: the
-    // status line says so and the result is true.
-    bool refuseWhileExchangeWaits();
 
     static constexpr int kDefaultWidth = 964;
     static constexpr int kDefaultHeight = 640;
@@ -134,6 +135,7 @@ class MainWindow : public QWidget, public LinkEffects {
     Dialogs& dialogs_;
     HelpPopup* popup_ = nullptr;
     std::unique_ptr<Link> link_;
+    std::unique_ptr<SensorCommands> commands_;
     std::unique_ptr<ParameterPanel> panel_;
     std::unique_ptr<TeachTableEditor> teachTable_;
     std::unique_ptr<ConnectionPage> connection_;
@@ -143,18 +145,6 @@ class MainWindow : public QWidget, public LinkEffects {
     std::unique_ptr<CompareDialog> compare_;
     int busyDepth_ = 0;
     bool closing_ = false;
-};
-
-// Shows the busy cursor for as long as it lives.
-class BusyScope {
-  public:
-    explicit BusyScope(MainWindow& window) : window_(window) { window_.setBusyCursor(true); }
-    ~BusyScope() { window_.setBusyCursor(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    MainWindow& window_;
 };
 
 }  // namespace kavrel

@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "window/acquisition/display_graph.h"
-#include "window/acquisition/evaluation_display.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/twiddle_export.h"
+#include "link/identification.h"
+#include "link/link.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
+#include "window/brand_area.h"
+#include "window/connection_page.h"
+#include "window/files/configuration_flow.h"
+#include "window/main_window.h"
 #include "window/panel/mode_layout_view.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
-#include "window/files/configuration_flow.h"
-#include "window/connection_page.h"
-#include "link/identification.h"
-#include "link/link.h"
-#include "window/brand_area.h"
-#include "window/main_window.h"
 
 namespace kavrel {
 
@@ -32,13 +32,13 @@ void exportTwiddleTables(const std::string& directory) {
     ExportTwiddleTables(table, kTwiddlePoints / 2, directory);
 }
 
-void setLinkDefaults(AppState& s) {
+void setLinkDefaults(AppState& s, std::int32_t tcpPort) {
     s.linkKind = LinkKind::Rs232;
     s.baudIndex = 4;
     s.comPort = 1;
     s.comOpenResult = 0;
     s.tcpConnectResult = 0;
-    s.tcpPort = 5000;
+    s.tcpPort = tcpPort;
     s.rxCount = 0;
     s.lastHeader = FrameHeader{kFrameStart, 1, 0, 0, 0, 0};
 }
@@ -50,7 +50,7 @@ void InitAppState(MainWindow& window, const StartOptions& options) {
     exportTwiddleTables(options.twiddleDir);
     initParameterData(s.config);
     s.currentSet = 0;
-    setLinkDefaults(s);
+    setLinkDefaults(s, options.tcpPort);
     s.transferTarget = TransferTarget::Ram;
     s.teachRequest = 0;
     s.loopState = kLoopIdle;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,11 +11,17 @@ namespace kavrel {
 class Dialogs;
 class MainWindow;
 
-// Where start-up finds and puts its files.
+// The TCP port start-up connects to, whatever port number the configuration file holds.
+inline constexpr std::int32_t kStartTcpPort = 5000;
+
+// Where start-up finds and puts its files, and the port it connects to.
 struct StartOptions {
     std::string projectDir;  // default directory of the file dialogs
     std::string configPath;  // the configuration file
     std::string twiddleDir;  // where the twiddle tables go (the working directory)
+    // The program keeps kStartTcpPort; a test gives the port of its own simulator, so no test
+    // needs port 5000 free.
+    std::int32_t tcpPort = kStartTcpPort;
 };
 
 // Start-up up to the shown window: the window with its pages, InitAppState, the configured link

@@ -2,12 +2,13 @@
 
 #include <QRadioButton>
 
-#include "window/panel/parameter_panel.h"
 #include "core/config/unsent_edits.h"
-#include "window/files/parameter_file_flow.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/files/parameter_file_flow.h"
 #include "window/main_window.h"
+#include "window/panel/parameter_panel.h"
+#include "window/sensor_commands.h"
 #include "window/widgets/control_values.h"
 
 namespace kavrel {
@@ -87,14 +88,9 @@ void TransferCommands::CC_BTNSend(Event event) {
         saveParameterFileFlow(window_);
         return;
     }
-    if (s.loopState != kLoopIdle) {
-        s.sendRequest = 1;
-        return;
-    }
-    if (window_.refuseWhileExchangeWaits()) return;
-    const BusyScope busy(window_);
-    SendParameters(window_.link(), s.transferTarget, s.currentSet);
-    s.sendRequest = 0;
+    window_.sensorCommands().submit(SensorCommand::Send, [&s](Link& link) {
+        return SendParameters(link, s.transferTarget, s.currentSet);
+    });
 }
 
 void TransferCommands::CC_BTNGet(Event event) {
@@ -114,14 +110,9 @@ void TransferCommands::CC_BTNGet(Event event) {
             return;
     }
     if (s.transferTarget == TransferTarget::File && !loadParameterFileFlow(window_)) return;
-    if (s.loopState != kLoopIdle) {
-        s.getRequest = 1;
-        return;
-    }
-    if (window_.refuseWhileExchangeWaits()) return;
-    const BusyScope busy(window_);
-    GetParameters(window_.link(), s.transferTarget, s.currentSet);
-    s.getRequest = 0;
+    window_.sensorCommands().submit(SensorCommand::Get, [&s](Link& link) {
+        return GetParameters(link, s.transferTarget, s.currentSet);
+    });
 }
 
 void TransferCommands::CC_BINSWpset(Event event) {
@@ -149,14 +140,9 @@ void TransferCommands::CC_BINSWpset(Event event) {
 void TransferCommands::CC_ButtonReset(Event event) {
     AppState& s = window_.state();
     if (event != Event::Commit) return;
-    if (s.loopState != kLoopIdle) {
-        s.resetRequest = 1;
-        return;
-    }
-    if (window_.refuseWhileExchangeWaits()) return;
-    const BusyScope busy(window_);
-    ResetSpectra(window_.link(), s.currentRow, s.currentSet);
-    s.resetRequest = 0;
+    window_.sensorCommands().submit(SensorCommand::ResetSpectra, [&s](Link& link) {
+        return ResetSpectra(link, s.currentRow, s.currentSet);
+    });
 }
 
 }  // namespace kavrel

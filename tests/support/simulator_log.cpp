@@ -14,14 +14,28 @@ std::vector<std::string> loggedRequests(const std::string& logPath) {
     return lines;
 }
 
-std::vector<int> loggedOrders(const std::string& logPath) {
-    std::vector<int> orders;
+std::vector<LoggedRequest> loggedOrdersAndArguments(const std::string& logPath) {
+    std::vector<LoggedRequest> requests;
     for (const std::string& line : loggedRequests(logPath)) {
         std::istringstream bytes(line);
         std::string start;
         std::string order;
-        if (bytes >> start >> order) orders.push_back(std::stoi(order, nullptr, 16));
+        if (!(bytes >> start >> order)) continue;
+        LoggedRequest request{std::stoi(order, nullptr, 16), 0};
+        // The argument follows the order, low byte first.
+        std::string low;
+        std::string high;
+        if (bytes >> low >> high)
+            request.argument = std::stoi(low, nullptr, 16) | std::stoi(high, nullptr, 16) << 8;
+        requests.push_back(request);
     }
+    return requests;
+}
+
+std::vector<int> loggedOrders(const std::string& logPath) {
+    std::vector<int> orders;
+    for (const LoggedRequest& request : loggedOrdersAndArguments(logPath))
+        orders.push_back(request.order);
     return orders;
 }
 

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "support/no_sensor_config.h"
-#include "window/start_up.h"
 
 namespace kavrel::testing {
 
@@ -13,9 +12,10 @@ std::string configPathIn(const TempDir& dir) {
     return dir.file(kConfigFileName);
 }
 
-std::unique_ptr<MainWindow> startWindowIn(const TempDir& dir, AppState& state, Dialogs& dialogs) {
+std::unique_ptr<MainWindow> startWindowIn(const TempDir& dir, AppState& state, Dialogs& dialogs,
+                                          std::int32_t tcpPort) {
     const std::string directory = dir.path().string();
-    return StartUp(state, dialogs, {directory, configPathIn(dir), directory});
+    return StartUp(state, dialogs, {directory, configPathIn(dir), directory, tcpPort});
 }
 
 std::unique_ptr<MainWindow> startWindowWithoutSensor(const TempDir& dir, AppState& state,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/state/app_state.h"
 #include "support/temp_dir.h"
 #include "window/main_window.h"
+#include "window/start_up.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel::testing {
@@ -29,8 +31,10 @@ class QuietDialogs : public Dialogs {
 std::string configPathIn(const TempDir& dir);
 
 // Start-up as the program does it, with `dir` as the program's directory (file dialogs, twiddle
-// tables) and its configuration file there, written before or not.
-std::unique_ptr<MainWindow> startWindowIn(const TempDir& dir, AppState& state, Dialogs& dialogs);
+// tables) and its configuration file there, written before or not. Start-up tries TCP on
+// `tcpPort`: the program's own port unless a test starts its simulator elsewhere.
+std::unique_ptr<MainWindow> startWindowIn(const TempDir& dir, AppState& state, Dialogs& dialogs,
+                                          std::int32_t tcpPort = kStartTcpPort);
 
 // The same with the configuration kNoSensorConfig written first: the window starts without a
 // sensor, and a test connects it where it wants.

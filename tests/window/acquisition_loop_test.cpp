@@ -8,10 +8,7 @@
 #include <QSpinBox>
 #include <fstream>
 
-#include "window/acquisition/acquisition_commands.h"
 #include "core/acquisition/acquisition_cycle.h"
-#include "window/acquisition/display_graph.h"
-#include "window/acquisition/evaluation_display.h"
 #include "core/acquisition/result_csv.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/video_plot.h"
@@ -19,6 +16,9 @@
 #include "core/protocol/orders.h"
 #include "qcustomplot.h"
 #include "sim/testing/frame_client.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -42,7 +42,7 @@ class AcquisitionLoopTest : public ::testing::Test {
         s_.start();
         connectOverTcp(s_, sim_->tcpPort());
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
-        QObject::connect(w().ui.STRINGstatus, &QLineEdit::textChanged,
+        QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
                          [this](const QString& text) { statuses_.push_back(text); });
         // A loop that a broken test never ends still ends.
         guard_ = std::make_unique<WhenReady>(
@@ -64,7 +64,9 @@ class AcquisitionLoopTest : public ::testing::Test {
     }
     // The order byte of every request the simulator received, in arrival order.
     std::vector<int> ordersOnWire() const { return loggedOrders(logPath_); }
-    QColor statusColour() { return w().ui.STRINGstatus->palette().color(QPalette::Text); }
+    QColor statusColour() {
+        return control<QLineEdit>(w(), "STRINGstatus")->palette().color(QPalette::Text);
+    }
 
     WindowSession s_;
     std::string logPath_;
@@ -74,10 +76,11 @@ class AcquisitionLoopTest : public ::testing::Test {
 };
 
 TEST_F(AcquisitionLoopTest, RunAlternatesTheStatusShowsResultsAndEndsOnStop) {
-    w().ui.RBTEeprom->click();
-    w().ui.TABdisplay->setCurrentIndex(1);
-    const WhenReady stop([this] { return cycles() >= 5; }, [this] { w().ui.BTNStop->click(); });
-    w().ui.BTNRun->click();
+    control<QRadioButton>(w(), "RBTEeprom")->click();
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(1);
+    const WhenReady stop([this] { return cycles() >= 5; },
+                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
 
     ASSERT_TRUE(stop.done());
     EXPECT_FALSE(loops().runLoopActive());
@@ -88,30 +91,32 @@ TEST_F(AcquisitionLoopTest, RunAlternatesTheStatusShowsResultsAndEndsOnStop) {
     EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
     EXPECT_EQ(s_.state.loopState, kLoopIdle);
     // Run moved the spectrum page to the 2D evaluation page and made RAM the target.
-    EXPECT_EQ(w().ui.TABdisplay->currentIndex(), 3);
-    EXPECT_TRUE(w().ui.RBTRam->isChecked());
-    EXPECT_FALSE(w().ui.RBTEeprom->isChecked());
+    EXPECT_EQ(control<QTabWidget>(w(), "TABdisplay")->currentIndex(), 3);
+    EXPECT_TRUE(control<QRadioButton>(w(), "RBTRam")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(w(), "RBTEeprom")->isChecked());
     EXPECT_EQ(s_.state.transferTarget, TransferTarget::Ram);
-    EXPECT_TRUE(w().ui.BTNVideo->isEnabled());
-    EXPECT_TRUE(w().ui.BTNGet->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w(), "BTNVideo")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w(), "BTNGet")->isEnabled());
     // The simulator's result is on the panel.
     EXPECT_GT(s_.state.runResult.freq, 0);
-    EXPECT_EQ(w().ui.NUMresultFreq->value(), s_.state.runResult.freq);
-    EXPECT_EQ(w().ui.NUMresultVector->value(), s_.state.runResult.matchedVector);
-    EXPECT_DOUBLE_EQ(w().ui.NUMresultExposure->value(), s_.state.runResult.exposure / 1000.0);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMresultFreq")->value(), s_.state.runResult.freq);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMresultVector")->value(), s_.state.runResult.matchedVector);
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(w(), "NUMresultExposure")->value(),
+                     s_.state.runResult.exposure / 1000.0);
 }
 
 TEST_F(AcquisitionLoopTest, VideoDimsItsButtonsAndDrawsOnlyTheActivePage) {
     s_.state.currentParams().calcMode = 0;
-    w().ui.TABdisplay->setCurrentIndex(0);
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(0);
     bool dimmedWhileRunning = false;
     const WhenReady stop([this] { return cycles() >= 3; },
                          [&] {
                              dimmedWhileRunning =
-                                 !w().ui.BTNVideo->isEnabled() && !w().ui.BTNGet->isEnabled();
-                             w().ui.BTNStop->click();
+                                 !control<QPushButton>(w(), "BTNVideo")->isEnabled() &&
+                                 !control<QPushButton>(w(), "BTNGet")->isEnabled();
+                             control<QPushButton>(w(), "BTNStop")->click();
                          });
-    w().ui.BTNVideo->click();
+    control<QPushButton>(w(), "BTNVideo")->click();
 
     ASSERT_TRUE(stop.done());
     EXPECT_TRUE(dimmedWhileRunning);
@@ -133,10 +138,11 @@ TEST_F(AcquisitionLoopTest, VideoDimsItsButtonsAndDrawsOnlyTheActivePage) {
 TEST_F(AcquisitionLoopTest, SpectrumFreeModeShowsTheVideoOnThe3DPage) {
     s_.state.currentParams().calcMode = 16;
     s_.state.sensorSpectrum.fill(77);
-    w().ui.TABdisplay->setCurrentIndex(4);
-    const WhenReady stop([this] { return cycles() >= 2; }, [this] { w().ui.BTNStop->click(); });
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(4);
+    const WhenReady stop([this] { return cycles() >= 2; },
+                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
     w().evaluation().DrawTeachVectors3D();
-    w().ui.TABdisplay->setCurrentIndex(4);
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(4);
     loops().VideoAcquisition();
 
     ASSERT_TRUE(stop.done());
@@ -154,8 +160,8 @@ TEST_F(AcquisitionLoopTest, RequestsRaisedDuringAVideoLoopAreServedInOrderBetwee
                           [&] {
                               cyclesAtRaise = cycles();
                               // Pressed while the loop waits for a reply: flags only.
-                              w().ui.ButtonReset->click();
-                              w().ui.BTNSend->click();
+                              control<QPushButton>(w(), "ButtonReset")->click();
+                              control<QPushButton>(w(), "BTNSend")->click();
                               s_.state.teachRequest = 1;
                               s_.state.getRequest = 1;
                           });
@@ -165,9 +171,9 @@ TEST_F(AcquisitionLoopTest, RequestsRaisedDuringAVideoLoopAreServedInOrderBetwee
                    s_.state.teachRequest == 0 && s_.state.resetRequest == 0 &&
                    cycles() >= cyclesAtRaise + 3;
         },
-        [this] { w().ui.BTNStop->click(); });
+        [this] { control<QPushButton>(w(), "BTNStop")->click(); });
     const std::size_t before = ordersOnWire().size();
-    w().ui.BTNVideo->click();
+    control<QPushButton>(w(), "BTNVideo")->click();
     ASSERT_TRUE(stop.done());
 
     std::vector<int> served;
@@ -194,12 +200,12 @@ TEST_F(AcquisitionLoopTest, NoReplyEndsEachLoopWithItsTimeoutTexts) {
     // Run names the link.
     WhenReady runFault([this] { return cycles() >= 2; },
                        [this] { sim_->control("fault no-reply"); });
-    w().ui.BTNRun->click();
+    control<QPushButton>(w(), "BTNRun")->click();
     ASSERT_TRUE(runFault.done());
     EXPECT_EQ(w().statusLine(), "Timeout TCP-Server-error!");
     EXPECT_EQ(s_.state.loopState, kLoopTimedOut);
-    EXPECT_TRUE(w().ui.BTNVideo->isEnabled());
-    EXPECT_TRUE(w().ui.BTNGet->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w(), "BTNVideo")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w(), "BTNGet")->isEnabled());
 
     // Video uses the RS-232 words on any link, in red, with the connection page in front.
     sim_->control("fault off");
@@ -207,20 +213,22 @@ TEST_F(AcquisitionLoopTest, NoReplyEndsEachLoopWithItsTimeoutTexts) {
     w().showMainPage(MainPage::Pa1);
     WhenReady videoFault([this] { return cycles() >= 2; },
                          [this] { sim_->control("fault no-reply"); });
-    w().ui.BTNVideo->click();
+    control<QPushButton>(w(), "BTNVideo")->click();
     ASSERT_TRUE(videoFault.done());
     EXPECT_EQ(w().statusLine(), "Timeout RS232-Line!");
     EXPECT_EQ(s_.state.loopState, kLoopTimedOut);
     EXPECT_EQ(statusColour(), QColor(255, 0, 0));
     EXPECT_EQ(w().activeMainPage(), MainPage::Connection);
-    EXPECT_TRUE(w().connection.TEXTBOXconnectionLog->toPlainText().endsWith(
-        QStringLiteral("Timeout RS232-Line!\n")));
+    EXPECT_TRUE(control<QPlainTextEdit>(w(), "TEXTBOXconnectionLog")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("Timeout RS232-Line!\n")));
 
     // The next good result turns the texts black again.
     sim_->control("fault off");
     statuses_.clear();
-    const WhenReady stop([this] { return cycles() >= 1; }, [this] { w().ui.BTNStop->click(); });
-    w().ui.BTNRun->click();
+    const WhenReady stop([this] { return cycles() >= 1; },
+                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
     EXPECT_EQ(statusColour(), QColor(0, 0, 0));
     EXPECT_EQ(s_.state.loopState, kLoopIdle);
 }
@@ -228,7 +236,7 @@ TEST_F(AcquisitionLoopTest, NoReplyEndsEachLoopWithItsTimeoutTexts) {
 TEST_F(AcquisitionLoopTest, ClosingTheWindowDuringALoopEndsItAndWritesTheConfiguration) {
     std::filesystem::remove(s_.configPath);
     const WhenReady close([this] { return cycles() >= 2; }, [this] { w().close(); });
-    w().ui.BTNVideo->click();
+    control<QPushButton>(w(), "BTNVideo")->click();
     ASSERT_TRUE(close.done());
     EXPECT_NE(s_.state.loopState, kLoopRunning);
     EXPECT_EQ(s_.state.quitRequest, 1);
@@ -239,14 +247,15 @@ TEST_F(AcquisitionLoopTest, ClosingTheWindowDuringALoopEndsItAndWritesTheConfigu
 
 TEST_F(AcquisitionLoopTest, RunStartedInsideVideoEndsWithItOnOneStop) {
     bool bothRan = false;
-    const WhenReady run([this] { return cycles() >= 2; }, [this] { w().ui.BTNRun->click(); });
+    const WhenReady run([this] { return cycles() >= 2; },
+                        [this] { control<QPushButton>(w(), "BTNRun")->click(); });
     const WhenReady stop(
         [this] { return loops().runLoopActive() && loops().videoLoopActive() && cycles() >= 4; },
         [&] {
             bothRan = true;
-            w().ui.BTNStop->click();
+            control<QPushButton>(w(), "BTNStop")->click();
         });
-    w().ui.BTNVideo->click();
+    control<QPushButton>(w(), "BTNVideo")->click();
     ASSERT_TRUE(stop.done());
     EXPECT_TRUE(bothRan);
     EXPECT_FALSE(loops().runLoopActive());
@@ -258,10 +267,11 @@ TEST_F(AcquisitionLoopTest, RunStartedInsideVideoEndsWithItOnOneStop) {
 TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
     const std::string path = s_.dir.file("results.csv");
     s_.dialogs.fileAnswers.push_back({2, path});
-    w().ui.CHKrecord->click();
+    control<QCheckBox>(w(), "CHKrecord")->click();
     ASSERT_TRUE(loops().recorder().recording());
-    const WhenReady stop([this] { return cycles() >= 4; }, [this] { w().ui.BTNStop->click(); });
-    w().ui.BTNRun->click();
+    const WhenReady stop([this] { return cycles() >= 4; },
+                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
     const int shown = cycles();
 
     std::ifstream file(path);
@@ -276,7 +286,7 @@ TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
     EXPECT_EQ(rows[0][4], '-');
     EXPECT_EQ(rows[0][10], 'T');
 
-    w().ui.CHKrecord->click();
+    control<QCheckBox>(w(), "CHKrecord")->click();
     EXPECT_FALSE(loops().recorder().recording());
 }
 

@@ -15,8 +15,8 @@
 #include <fstream>
 
 #include "core/config/parameter_file.h"
-#include "window/panel/parameter_panel.h"
 #include "core/protocol/orders.h"
+#include "window/panel/parameter_panel.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -35,7 +35,7 @@ class CompareTest : public ::testing::Test {
         s_.start();
     }
     MainWindow& w() { return s_.window(); }
-    QSpinBox* threshold() { return w().pa1.NUMcorrthd; }
+    QSpinBox* threshold() { return control<QSpinBox>(w(), "NUMcorrthd"); }
     void click(const char* name) {
         QPushButton* button = s_.control<QPushButton>(name);
         ASSERT_NE(button, nullptr) << name;
@@ -224,7 +224,7 @@ TEST_F(CompareWithSensorTest, TakingEepromReplacesBothSetsInThePanelAndSendsNoth
     // RAM gets a new threshold in SET0; the EEPROM keeps the old one.
     const int stored = threshold()->value();
     threshold()->setValue(stored + 9);
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     ASSERT_EQ(w().statusLine(), "Transmission successful [SET0] - Line Ok!");
     s_.state.config.paramSet(1).power = 321;  // held by the program only
     openCompare();
@@ -262,14 +262,14 @@ TEST_F(CompareWithSensorTest, ReadingRefusesWhileRunModeRuns) {
         click("BTNcompareReadEeprom");
         refusal = s_.control<QLabel>("TEXTcompareStatus")->text();
         eepromShownDuringLoop = w().compare().sources().present(CompareSource::SensorEeprom);
-        w().ui.BTNStop->click();
+        control<QPushButton>(w(), "BTNStop")->click();
     });
     watch.start();
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [this] { s_.state.loopState = kLoopIdle; });
     guard.start(60000);
-    w().ui.BTNRun->click();
+    control<QPushButton>(w(), "BTNRun")->click();
     EXPECT_EQ(refusal, "Sensor not read: stop RUN / VIDEO first!");
     EXPECT_FALSE(eepromShownDuringLoop);
     EXPECT_EQ(header(0, kEeprom), "Sensor EEPROM\n(not read)");

@@ -11,9 +11,9 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "core/ini/ini_file.h"
 #include "link/link.h"
 #include "window/widgets/control_values.h"
-#include "core/ini/ini_file.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -27,7 +27,9 @@ class ConnectionPageTest : public ::testing::Test {
         s_.writeConfig(kNoSensorConfig);
         s_.start();
     }
-    QString log() { return s_.window().connection.TEXTBOXconnectionLog->toPlainText(); }
+    QString log() {
+        return control<QPlainTextEdit>(s_.window(), "TEXTBOXconnectionLog")->toPlainText();
+    }
 
     std::unique_ptr<sim::testing::SimProcess> sim_;
     WindowSession s_;
@@ -42,11 +44,11 @@ TEST_F(ConnectionPageTest, ConnectIdentifiesTheSensorAndAcceptStoresTheSettings)
     EXPECT_TRUE(log().contains(
         "TRY TO CONNECT! ...\nTCP-server-connect successful!\nEcho Check - Line Ok!"));
     EXPECT_TRUE(log().contains("Serial-No:1234"));
-    EXPECT_TRUE(w.ui.BTNSend->isEnabled());
-    EXPECT_TRUE(w.connection.CBTNAcceptComSetting->isEnabled());
-    EXPECT_EQ(w.ui.STRINGipAddressIndicator->text(), "127.0.0.1");
+    EXPECT_TRUE(control<QPushButton>(w, "BTNSend")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "CBTNAcceptComSetting")->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(w, "STRINGipAddressIndicator")->text(), "127.0.0.1");
 
-    w.connection.CBTNAcceptComSetting->click();
+    control<QPushButton>(w, "CBTNAcceptComSetting")->click();
     EXPECT_EQ(w.activeMainPage(), MainPage::Pa1);
     IniDocument ini;
     ASSERT_TRUE(readIniFile(s_.configPath, ini).ok());
@@ -59,14 +61,16 @@ TEST_F(ConnectionPageTest, DisconnectClosesTheLinkAndDimsTheSensorCommands) {
     MainWindow& w = s_.window();
     connectOverTcp(s_, sim_->tcpPort());
     ASSERT_EQ(s_.state.tcpConnectResult, 1);
-    w.connection.CBTNDisconnect->click();
+    control<QPushButton>(w, "CBTNDisconnect")->click();
     EXPECT_EQ(s_.state.tcpConnectResult, 0);
     EXPECT_EQ(w.statusLine(), "SENSOR DISCONNECTED!");
     EXPECT_TRUE(log().endsWith("SENSOR DISCONNECTED!\n"));
-    for (QWidget* c : {static_cast<QWidget*>(w.ui.BTNSend), static_cast<QWidget*>(w.ui.BTNGet),
-                       static_cast<QWidget*>(w.ui.BTNStop), static_cast<QWidget*>(w.ui.BTNVideo),
-                       static_cast<QWidget*>(w.connection.CBTNAcceptComSetting),
-                       static_cast<QWidget*>(w.teach.ButtonTeach)})
+    for (QWidget* c : {static_cast<QWidget*>(control<QPushButton>(w, "BTNSend")),
+                       static_cast<QWidget*>(control<QPushButton>(w, "BTNGet")),
+                       static_cast<QWidget*>(control<QPushButton>(w, "BTNStop")),
+                       static_cast<QWidget*>(control<QPushButton>(w, "BTNVideo")),
+                       static_cast<QWidget*>(control<QPushButton>(w, "CBTNAcceptComSetting")),
+                       static_cast<QWidget*>(control<QPushButton>(w, "ButtonTeach"))})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
 }
 
@@ -76,45 +80,45 @@ TEST_F(ConnectionPageTest, FailedConnectReportsTheCauseAndDimsAccept) {
     sim_->terminate();
     connectOverTcp(s_, port);
     EXPECT_EQ(s_.state.tcpConnectResult, 0);
-    EXPECT_FALSE(w.connection.CBTNAcceptComSetting->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "CBTNAcceptComSetting")->isEnabled());
     EXPECT_FALSE(w.statusLine().isEmpty());
     EXPECT_TRUE(log().endsWith(w.statusLine() + "\n"));
 
-    w.connection.StringPortNumber->setText(QStringLiteral("abc"));
-    w.connection.CBTNTryToConnect->click();
+    control<QLineEdit>(w, "StringPortNumber")->setText(QStringLiteral("abc"));
+    control<QPushButton>(w, "CBTNTryToConnect")->click();
     EXPECT_EQ(s_.state.tcpPort, 0);
     EXPECT_EQ(s_.state.tcpConnectResult, 0);
 }
 
 TEST_F(ConnectionPageTest, EnteredAddressesFormTheListLatestFirst) {
     MainWindow& w = s_.window();
-    QComboBox* combo = w.connection.STRINGipAddress;
-    w.connection.CBTNAcceptComSetting->setEnabled(true);
+    QComboBox* combo = control<QComboBox>(w, "STRINGipAddress");
+    control<QPushButton>(w, "CBTNAcceptComSetting")->setEnabled(true);
     for (const char* address : {"10.0.0.1", "10.0.0.2", "10.0.0.1"}) {
         combo->setEditText(QString::fromLatin1(address));
         w.connectionPage().CC_STRINGipAddress(Event::Commit);
     }
     EXPECT_EQ(w.connectionPage().addressList(), (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
     EXPECT_EQ(s_.state.ipAddress, "10.0.0.1");
-    EXPECT_FALSE(w.connection.CBTNAcceptComSetting->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "CBTNAcceptComSetting")->isEnabled());
 }
 
 TEST_F(ConnectionPageTest, LinkKindRingSwitchesTheVisibleControlsWithoutReconnecting) {
     MainWindow& w = s_.window();
-    setRingValue(w.connection.DROPComType, 1);
+    setRingValue(control<QComboBox>(w, "DROPComType"), 1);
     w.connectionPage().CC_DROPComType(Event::Commit);
     EXPECT_EQ(s_.state.linkKind, LinkKind::Tcp);
-    EXPECT_FALSE(w.connection.StringPortNumber->isHidden());
-    EXPECT_FALSE(w.ui.STRINGipAddressIndicator->isHidden());
-    EXPECT_TRUE(w.connection.CBTNChangeBaudRate->isHidden());
-    EXPECT_TRUE(w.ui.NUMcomPortIndicator->isHidden());
+    EXPECT_FALSE(control<QLineEdit>(w, "StringPortNumber")->isHidden());
+    EXPECT_FALSE(control<QLineEdit>(w, "STRINGipAddressIndicator")->isHidden());
+    EXPECT_TRUE(control<QPushButton>(w, "CBTNChangeBaudRate")->isHidden());
+    EXPECT_TRUE(control<QSpinBox>(w, "NUMcomPortIndicator")->isHidden());
     EXPECT_EQ(s_.state.tcpConnectResult, 0);
 }
 
 TEST_F(ConnectionPageTest, ComPortShowsTheDeviceItOpens) {
     MainWindow& w = s_.window();
-    w.connection.NUMrs232comport->setValue(3);
-    EXPECT_EQ(w.connection.TEXTcomDevice->text(), "/dev/ttyS2");
+    control<QSpinBox>(w, "NUMrs232comport")->setValue(3);
+    EXPECT_EQ(control<QLabel>(w, "TEXTcomDevice")->text(), "/dev/ttyS2");
 }
 
 TEST_F(ConnectionPageTest, SecondLinkActionWhileAnExchangeWaitsIsRefused) {
@@ -124,10 +128,10 @@ TEST_F(ConnectionPageTest, SecondLinkActionWhileAnExchangeWaitsIsRefused) {
     sim_->control("fault late-reply=800");
     QString seen;
     const WhenReady whileWaiting([&] { return w.link().exchangeInProgress(); }, [&] {
-        w.connection.CBTNTryToConnect->click();
+        control<QPushButton>(w, "CBTNTryToConnect")->click();
         seen = w.statusLine();
     });
-    w.ui.BTNGet->click();
+    control<QPushButton>(w, "BTNGet")->click();
     EXPECT_EQ(seen.toStdString(), kLinkBusyText);
     EXPECT_EQ(s_.state.tcpConnectResult, 1);
     EXPECT_EQ(w.statusLine(), "Teach-Table-Set0: Frame received! - Line Ok!");
@@ -139,7 +143,7 @@ TEST_F(ConnectionPageTest, HardwareInfoFileIsWrittenWhereTheUserChose) {
     ASSERT_EQ(s_.state.tcpConnectResult, 1);
     const std::string path = s_.dir.file("hw.ini");
     s_.dialogs.fileAnswers.push_back({2, path});
-    w.connection.CBTNGenerateHardwareInfo->click();
+    control<QPushButton>(w, "CBTNGenerateHardwareInfo")->click();
     EXPECT_EQ(w.statusLine(), "Transmission [HW-INFO-FILE] successful!");
     ASSERT_EQ(s_.dialogs.fileRequests.size(), 1u);
     const FileRequest& asked = s_.dialogs.fileRequests[0];
@@ -156,18 +160,18 @@ TEST_F(ConnectionPageTest, HardwareInfoFileIsWrittenWhereTheUserChose) {
 
     std::filesystem::remove(path);
     s_.dialogs.fileAnswers.push_back({0, ""});
-    w.connection.CBTNGenerateHardwareInfo->click();
+    control<QPushButton>(w, "CBTNGenerateHardwareInfo")->click();
     EXPECT_EQ(w.statusLine(), "Transmission [HW-INFO-FILE] successful!");
     EXPECT_FALSE(std::filesystem::exists(path));
 
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("no-such-dir/hw.ini")});
-    w.connection.CBTNGenerateHardwareInfo->click();
+    control<QPushButton>(w, "CBTNGenerateHardwareInfo")->click();
     EXPECT_TRUE(w.statusLine().startsWith("Hardware-info file not saved"));
 }
 
 TEST_F(ConnectionPageTest, StatisticsCountSinceConnectAndShowWhatFailed) {
     MainWindow& w = s_.window();
-    QLabel* shown = w.connection.TEXTlinkStatistics;
+    QLabel* shown = control<QLabel>(w, "TEXTlinkStatistics");
     w.showMainPage(MainPage::Connection);
     EXPECT_EQ(shown->text(), "LINK STATISTICS: no link");
     connectOverTcp(s_, sim_->tcpPort());
@@ -176,31 +180,31 @@ TEST_F(ConnectionPageTest, StatisticsCountSinceConnectAndShowWhatFailed) {
     ASSERT_GT(afterIdentify, 0u);
 
     sim_->control("fault bad-data-crc");
-    w.ui.BTNGet->click();
+    control<QPushButton>(w, "BTNGet")->click();
     sim_->control("fault off");
     const LinkStatistics counted = w.link().statistics();
     EXPECT_GT(counted.exchanges, afterIdentify);
     EXPECT_EQ(counted.badData, 1u);
     EXPECT_EQ(counted.timeouts + counted.badHeaders + counted.errorReplies, 0u);
     EXPECT_TRUE(waitFor([&] {
-        return shown->text() == QString::fromStdString("LINK STATISTICS: " +
-                                                       linkStatisticsCounts(counted));
+        return shown->text() ==
+               QString::fromStdString("LINK STATISTICS: " + linkStatisticsCounts(counted));
     })) << shown->text().toStdString();
 
     connectOverTcp(s_, sim_->tcpPort());
     EXPECT_EQ(w.link().statistics().badData, 0u);
     EXPECT_EQ(w.link().statistics().exchanges, afterIdentify);
-    w.connection.CBTNDisconnect->click();
+    control<QPushButton>(w, "CBTNDisconnect")->click();
     EXPECT_EQ(shown->text(), "LINK STATISTICS: no link");
 }
 
 TEST_F(ConnectionPageTest, VerifyWritesBoxIsTheStoredOption) {
     MainWindow& w = s_.window();
-    EXPECT_FALSE(w.connection.CHECKverifyWrites->isChecked());
-    w.connection.CHECKverifyWrites->click();
+    EXPECT_FALSE(control<QCheckBox>(w, "CHECKverifyWrites")->isChecked());
+    control<QCheckBox>(w, "CHECKverifyWrites")->click();
     EXPECT_TRUE(s_.state.verifyWrites);
-    w.connection.CBTNAcceptComSetting->setEnabled(true);
-    w.connection.CBTNAcceptComSetting->click();
+    control<QPushButton>(w, "CBTNAcceptComSetting")->setEnabled(true);
+    control<QPushButton>(w, "CBTNAcceptComSetting")->click();
     IniDocument ini;
     ASSERT_TRUE(readIniFile(s_.configPath, ini).ok());
     EXPECT_EQ(ini.getInt("OPTIONS", "VERIFY WRITES").value, 1);
@@ -208,7 +212,7 @@ TEST_F(ConnectionPageTest, VerifyWritesBoxIsTheStoredOption) {
     s_.close();
     s_.state = AppState{};
     s_.start();
-    EXPECT_TRUE(s_.window().connection.CHECKverifyWrites->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(s_.window(), "CHECKverifyWrites")->isChecked());
     EXPECT_TRUE(s_.state.verifyWrites);
 }
 
@@ -221,18 +225,20 @@ TEST(ConnectionPageSerial, ConnectAndChangeBaudRateOverThePseudoTerminal) {
     s.writeConfig(std::string(kNoSensorConfig) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty + "\"\r\n");
     s.start();
     MainWindow& w = s.window();
-    w.connection.NUMrs232comport->setValue(7);
-    setRingValue(w.connection.DROPBaudRate, 4);
-    w.connection.CBTNTryToConnect->click();
+    control<QSpinBox>(w, "NUMrs232comport")->setValue(7);
+    setRingValue(control<QComboBox>(w, "DROPBaudRate"), 4);
+    control<QPushButton>(w, "CBTNTryToConnect")->click();
     ASSERT_EQ(s.state.comOpenResult, 1);
     EXPECT_EQ(w.statusLine().toStdString(), s.state.versionText);
-    EXPECT_EQ(w.connection.TEXTcomDevice->text().toStdString(), pty);
+    EXPECT_EQ(control<QLabel>(w, "TEXTcomDevice")->text().toStdString(), pty);
 
-    setRingValue(w.connection.DROPBaudRate, 2);
-    w.connection.CBTNChangeBaudRate->click();
-    EXPECT_TRUE(w.connection.TEXTBOXconnectionLog->toPlainText().contains("Baudrate-change OK!"));
+    setRingValue(control<QComboBox>(w, "DROPBaudRate"), 2);
+    control<QPushButton>(w, "CBTNChangeBaudRate")->click();
+    EXPECT_TRUE(control<QPlainTextEdit>(w, "TEXTBOXconnectionLog")
+                    ->toPlainText()
+                    .contains("Baudrate-change OK!"));
     EXPECT_EQ(s.state.baudIndex, 2);
-    w.ui.BTNGet->click();
+    control<QPushButton>(w, "BTNGet")->click();
     EXPECT_EQ(w.statusLine(), "Teach-Table-Set0: Frame received! - Line Ok!");
 }
 

@@ -9,12 +9,12 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "window/acquisition/display_graph.h"
 #include "core/acquisition/evaluation_features.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/video_plot.h"
-#include "window/panel/mode_layout_view.h"
 #include "qcustomplot.h"
+#include "window/acquisition/display_graph.h"
+#include "window/panel/mode_layout_view.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -46,7 +46,7 @@ TEST_F(EvaluationDisplayTest, SpectrumPlotClearsBin0AndPlacesFreqAndFirCursors) 
     r.freq = 123;
     r.ampl = 500;
     r.firMarkers[0] = 10, r.firMarkers[1] = 20, r.firMarkers[2] = 30;
-    w().spectrum.CHKautoscale->setChecked(false);
+    control<QCheckBox>(w(), "PageSpectrum", "CHKautoscale")->setChecked(false);
 
     display().PlotSpectrum(SpectrumGraph::Large);
 
@@ -77,7 +77,7 @@ TEST_F(EvaluationDisplayTest, SpectrumPlotClearsBin0AndPlacesFreqAndFirCursors) 
     EXPECT_EQ(cursor(SpectrumGraph::Large, 10), (PlotPoint{40.0, 2.0}));
 
     // Autoscale fits the data; the other graphs stayed untouched.
-    w().spectrum.CHKautoscale->setChecked(true);
+    control<QCheckBox>(w(), "PageSpectrum", "CHKautoscale")->setChecked(true);
     display().PlotSpectrum(SpectrumGraph::Large);
     EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 227));
     EXPECT_EQ(display().graph(SpectrumGraph::Small).plot()->graphCount(), 0);
@@ -99,8 +99,8 @@ TEST_F(EvaluationDisplayTest, VideoPlotIsOneRedProfileScaledAfterItsSwitch) {
     for (std::size_t i = 0; i < 256; ++i)
         s_.state.videoBuffer[i] = static_cast<std::int16_t>(i * 3);
     s_.state.videoMax = 4000;
-    w().video.CHKautoscale->setChecked(false);
-    w().overview.CHKvideoAutoscale->setChecked(false);
+    control<QCheckBox>(w(), "PageVideo", "CHKautoscale")->setChecked(false);
+    control<QCheckBox>(w(), "CHKvideoAutoscale")->setChecked(false);
     display().PlotVideo(VideoGraph::Large);
     display().PlotVideo(VideoGraph::Small);
     QCustomPlot* large = display().graph(VideoGraph::Large).plot();
@@ -113,21 +113,21 @@ TEST_F(EvaluationDisplayTest, VideoPlotIsOneRedProfileScaledAfterItsSwitch) {
     // The x axis spans the profile's pixel positions, the whole line whatever its length.
     EXPECT_EQ(large->xAxis->range().upper, s_.state.videoXValues[255]);
 
-    w().video.CHKautoscale->setChecked(true);
+    control<QCheckBox>(w(), "PageVideo", "CHKautoscale")->setChecked(true);
     display().PlotVideo(VideoGraph::Large);
     EXPECT_EQ(large->yAxis->range(), QCPRange(0, 765));
 }
 
 TEST_F(EvaluationDisplayTest, DraggingTheSplitCursorCouplesOverviewAndSpectrumPages) {
-    w().pa2.NUMsplitfreq->setValue(500);
+    control<QSpinBox>(w(), "NUMsplitfreq")->setValue(500);
     display().graph(SpectrumGraph::Small).cursor(11).moveTo({12.34, 1.0});
     display().CC_GRAPHSpectraSmall(Event::ValChanged);
-    EXPECT_EQ(w().pa2.NUMsplitfreq->value(), 123);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMsplitfreq")->value(), 123);
     EXPECT_EQ(cursor(SpectrumGraph::Large, 11).x, 12.34);
 
     display().graph(SpectrumGraph::Eval).cursor(11).moveTo({40.0, 1.0});
     display().CC_GRAPHspectrumEval(Event::ValChanged);
-    EXPECT_EQ(w().pa2.NUMsplitfreq->value(), 123);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMsplitfreq")->value(), 123);
     EXPECT_EQ(cursor(SpectrumGraph::Small, 11).x, 12.34);
     EXPECT_EQ(cursor(SpectrumGraph::Large, 11).x, 12.34);
 }
@@ -136,7 +136,7 @@ TEST_F(EvaluationDisplayTest, TheMouseDragsTheSplitCursor) {
     // A mode with a spectrum: the spectrum-free start-up mode dims the spectrum graphs.
     showModePageLayout(w(), showModePages(0));
     w().show();
-    w().ui.TABdisplay->setCurrentIndex(1);
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(1);
     QCustomPlot* plot = display().graph(SpectrumGraph::Large).plot();
     plot->xAxis->setRange(0, 127);
     display().showSplitFrequency(200);
@@ -154,7 +154,7 @@ TEST_F(EvaluationDisplayTest, TheMouseDragsTheSplitCursor) {
     QCoreApplication::sendEvent(plot, &release);
     EXPECT_NEAR(cursor(SpectrumGraph::Large, 11).x, 60.0, 0.5);
     EXPECT_NEAR(cursor(SpectrumGraph::Small, 11).x, 60.0, 0.5);
-    EXPECT_NEAR(w().pa2.NUMsplitfreq->value(), 600, 5);
+    EXPECT_NEAR(control<QSpinBox>(w(), "NUMsplitfreq")->value(), 600, 5);
 }
 
 struct IndicatorCase {
@@ -171,24 +171,31 @@ TEST_F(EvaluationDisplayTest, RunResultLampsAndSetLabelsFollowTheStateBits) {
                                    IndicatorCase{7, false, false, QColor(0, 0, 0)}}) {
         s_.state.runResult.stateBits = c.stateBits;
         display().ShowRunResult(0);
-        EXPECT_EQ(w().ui.LEDstateA->property("lampOn").toBool(), c.lampA) << c.stateBits;
-        EXPECT_EQ(w().ui.LEDstateB->property("lampOn").toBool(), c.lampB) << c.stateBits;
-        EXPECT_EQ(w().ui.TEXTsetLabel->palette().color(QPalette::WindowText), c.setLabel);
+        EXPECT_EQ(control<QLabel>(w(), "LEDstateA")->property("lampOn").toBool(), c.lampA)
+            << c.stateBits;
+        EXPECT_EQ(control<QLabel>(w(), "LEDstateB")->property("lampOn").toBool(), c.lampB)
+            << c.stateBits;
+        EXPECT_EQ(control<QLabel>(w(), "TEXTsetLabel")->palette().color(QPalette::WindowText),
+                  c.setLabel);
     }
     // The page labels follow only while SET1 is displayed.
     s_.state.runResult.stateBits = 1;
     display().ShowRunResult(0);
-    EXPECT_NE(w().pa1.TEXTsetName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_NE(control<QLabel>(w(), "PagePa1", "TEXTsetName")->palette().color(QPalette::WindowText),
+              QColor(0, 128, 0));
     s_.state.currentSet = 1;
     display().ShowRunResult(0);
-    EXPECT_EQ(w().pa1.TEXTsetName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_EQ(w().teach.TEXTsetName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(control<QLabel>(w(), "PagePa1", "TEXTsetName")->palette().color(QPalette::WindowText),
+              QColor(0, 128, 0));
+    EXPECT_EQ(
+        control<QLabel>(w(), "PageTeach", "TEXTsetName")->palette().color(QPalette::WindowText),
+        QColor(0, 128, 0));
 }
 
 TEST_F(EvaluationDisplayTest, RunResultMarksTheMatchedRowAndColoursTheVectorIndicator) {
     RunResult& r = s_.state.runResult;
-    QTableWidget* table = w().teach.TABLEteach;
-    QSpinBox* vector = w().ui.NUMresultVector;
+    QTableWidget* table = control<QTableWidget>(w(), "TABLEteach");
+    QSpinBox* vector = control<QSpinBox>(w(), "NUMresultVector");
     r.freq = 321, r.ampl = 77, r.area = 600, r.vlen = 40, r.dmmv = 9, r.signedResult = -12;
     r.group = 2, r.exposure = 12345, r.ledPower = 80;
     for (std::size_t i = 0; i < 5; ++i) r.correlations[i] = static_cast<std::int16_t>(10 * i + 1);
@@ -201,14 +208,14 @@ TEST_F(EvaluationDisplayTest, RunResultMarksTheMatchedRowAndColoursTheVectorIndi
     EXPECT_EQ(vector->value(), 4);
     EXPECT_EQ(vector->palette().color(QPalette::Base), QColor(0, 255, 0));
     EXPECT_EQ(vector->palette().color(QPalette::Text), QColor(0, 0, 0));
-    EXPECT_EQ(w().teach.TABLEcorrelation->item(4, 0)->text(), "41");
-    EXPECT_EQ(w().ui.NUMresultFreq->value(), 321);
-    EXPECT_EQ(w().ui.NUMresultSigned->value(), -12);
-    EXPECT_DOUBLE_EQ(w().ui.NUMresultExposure->value(), 12.345);
+    EXPECT_EQ(control<QTableWidget>(w(), "TABLEcorrelation")->item(4, 0)->text(), "41");
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMresultFreq")->value(), 321);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMresultSigned")->value(), -12);
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(w(), "NUMresultExposure")->value(), 12.345);
 
     // No match: nothing green, the row of NUMrow bold, 255 on red.
     r.matchedVector = 255;
-    w().teach.NUMrow->setValue(6);
+    control<QSpinBox>(w(), "NUMrow")->setValue(6);
     display().ShowRunResult(0);
     EXPECT_EQ(table->item(4, 0)->background().color(), QColor(255, 255, 255));
     EXPECT_TRUE(table->item(6, 2)->font().bold());
@@ -221,7 +228,7 @@ TEST_F(EvaluationDisplayTest, RunResultMarksTheMatchedRowAndColoursTheVectorIndi
     r.stateBits = 1;
     r.matchedVector = 2;
     display().ShowRunResult(0);
-    EXPECT_EQ(w().teach.TABLEcorrelation->item(0, 0)->text(), "0");
+    EXPECT_EQ(control<QTableWidget>(w(), "TABLEcorrelation")->item(0, 0)->text(), "0");
     EXPECT_EQ(table->item(2, 0)->background().color(), QColor(255, 255, 255));
 }
 
@@ -229,13 +236,13 @@ TEST_F(EvaluationDisplayTest, SlidersFollowTheSensorsRegulationInTheDynamicModes
     s_.state.runResult.exposure = 12345;
     s_.state.runResult.ledPower = 80;
     params().exposureMode = 2;
-    const int powerBefore = w().pa2.SLIDEPower->value();
+    const int powerBefore = control<QSlider>(w(), "SLIDEPower")->value();
     display().ShowRunResult(0);
-    EXPECT_EQ(w().pa2.SLIDEexposureTime->value(), 12345);
-    EXPECT_EQ(w().pa2.SLIDEPower->value(), powerBefore);
+    EXPECT_EQ(control<QSlider>(w(), "SLIDEexposureTime")->value(), 12345);
+    EXPECT_EQ(control<QSlider>(w(), "SLIDEPower")->value(), powerBefore);
     params().exposureMode = 1;
     display().ShowRunResult(0);
-    EXPECT_EQ(w().pa2.SLIDEPower->value(), 80);
+    EXPECT_EQ(control<QSlider>(w(), "SLIDEPower")->value(), 80);
 }
 
 TEST_F(EvaluationDisplayTest, TeachVectors2DDrawOnlyTheModesGraphAndTheExposureBand) {
@@ -289,7 +296,7 @@ TEST_F(EvaluationDisplayTest, TeachVectors3DDrawEveryProjection) {
     display().DrawTeachVectors3D(13, s_.state.currentTeachTable());
     for (std::size_t g = 0; g < kProjectionCount3D; ++g)
         EXPECT_EQ(display().graph3D(g).shapeCount(), kTeachRows) << g;
-    EXPECT_EQ(w().ui.TABdisplay->currentIndex(), 4);
+    EXPECT_EQ(control<QTabWidget>(w(), "TABdisplay")->currentIndex(), 4);
     EXPECT_EQ(s_.state.teachExtents.exptMin, 380);
     EXPECT_EQ(s_.state.teachExtents.exptMax, 420);
 
@@ -313,7 +320,7 @@ TEST_F(EvaluationDisplayTest, CurrentResult2DFollowsTheZoomSwitch) {
     RunResult& r = s_.state.runResult;
     r.freq = 1500, r.ampl = 480, r.exposure = 9000, r.matchedVector = 0;
 
-    w().eval2d.CHKzoom->setChecked(false);
+    control<QCheckBox>(w(), "CHKzoom")->setChecked(false);
     display().ShowCurrentResult2D();
     DisplayGraph& freqAmpl = display().graph2D(0);
     EXPECT_EQ(freqAmpl.plot()->xAxis->range(), QCPRange(0, 127));
@@ -324,7 +331,7 @@ TEST_F(EvaluationDisplayTest, CurrentResult2DFollowsTheZoomSwitch) {
     EXPECT_EQ(display().exposure().cursor(2).position(), (PlotPoint{50.0, 10.0}));
     EXPECT_EQ(display().exposure().shapeCount(), 1u);
 
-    w().eval2d.CHKzoom->setChecked(true);
+    control<QCheckBox>(w(), "CHKzoom")->setChecked(true);
     display().ShowCurrentResult2D();
     EXPECT_EQ(freqAmpl.plot()->xAxis->range(), QCPRange(25, 35));
     EXPECT_EQ(freqAmpl.plot()->yAxis->range(), QCPRange(450, 550));

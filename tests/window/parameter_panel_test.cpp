@@ -137,11 +137,11 @@ TEST_F(PanelTest, BothSetsShowAndCollectEveryFieldUnchanged) {
         EXPECT_EQ(s_.state.config.paramSet(set), original);
         EXPECT_EQ(s_.state.config.teachTable(set), cells);
     }
-    EXPECT_EQ(w().pa1.DROPholdtime->currentText(), "150");
-    EXPECT_EQ(w().pa1.STRINGsections->text(), " x sections");
-    EXPECT_EQ(w().pa2.TEXTexposureValue->text(), "12.346");
-    EXPECT_EQ(w().teach.TABLEteach->item(0, 5)->text(), "12.44");
-    EXPECT_EQ(w().teach.TABLEteach->item(0, 7)->text(), "0.65");
+    EXPECT_EQ(control<QComboBox>(w(), "DROPholdtime")->currentText(), "150");
+    EXPECT_EQ(control<QLineEdit>(w(), "STRINGsections")->text(), " x sections");
+    EXPECT_EQ(control<QLabel>(w(), "TEXTexposureValue")->text(), "12.346");
+    EXPECT_EQ(control<QTableWidget>(w(), "TABLEteach")->item(0, 5)->text(), "12.44");
+    EXPECT_EQ(control<QTableWidget>(w(), "TABLEteach")->item(0, 7)->text(), "0.65");
     for (const char* name : {"TEXTsetName", "TEXTsetLabel"})
         for (QLabel* label : w().findChildren<QLabel*>(QString::fromLatin1(name)))
             EXPECT_EQ(label->text(), "PARA-SET1");
@@ -157,18 +157,19 @@ TEST_F(PanelTest, ShownSetIsNormalisedAndItsModeTextsAndSwitchesFollow) {
     p.spectraAreaSplit = 1269;
     show(p);
     EXPECT_EQ(s_.state.config.paramSet(0).maxVectorNo, 1);
-    EXPECT_EQ(w().pa1.NUMcorrthd->value(), 90);
-    EXPECT_EQ(w().pa2.NUMsplitfreq->value(), 1260);
-    EXPECT_EQ(w().teach.NUMmaxvec->value(), 1);
-    EXPECT_EQ(w().teach.NUMrow->maximum(), 0);
-    EXPECT_FALSE(w().ui.BINSWpset->isEnabled());
-    EXPECT_TRUE(w().ui.NUMresultGroup->isEnabled());
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMcorrthd")->value(), 90);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMsplitfreq")->value(), 1260);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMmaxvec")->value(), 1);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->maximum(), 0);
+    EXPECT_FALSE(control<QSlider>(w(), "BINSWpset")->isEnabled());
+    EXPECT_TRUE(control<QSpinBox>(w(), "NUMresultGroup")->isEnabled());
     EXPECT_FALSE(table().isDimmed(1, 9));
     EXPECT_TRUE(rowDimmed(2));
-    const QList<QLabel*> calcTexts = w().ui.TABdisplay->findChildren<QLabel*>("TEXTcalcMode");
+    const QList<QLabel*> calcTexts =
+        control<QTabWidget>(w(), "TABdisplay")->findChildren<QLabel*>("TEXTcalcMode");
     ASSERT_EQ(calcTexts.size(), 5);
     for (QLabel* l : calcTexts) EXPECT_EQ(l->text(), "CALC = VLEN/DMMV/EXPT (3D)");
-    for (QLabel* l : w().ui.TABdisplay->findChildren<QLabel*>("TEXTgroup"))
+    for (QLabel* l : control<QTabWidget>(w(), "TABdisplay")->findChildren<QLabel*>("TEXTgroup"))
         EXPECT_EQ(l->text(), "GROUP:=ON");
 }
 
@@ -188,26 +189,26 @@ TEST_F(PanelTest, SpectrumFunctionsLabelsAndNumPoints) {
         ParameterSet p;
         p.firFilterType = c.type;
         show(p);
-        EXPECT_EQ(w().pa2.PICBTNfir1->isChecked(), c.fir1);
-        EXPECT_EQ(w().pa2.PICBTNfir2->isChecked(), c.fir2);
-        EXPECT_EQ(w().pa2.PICBTNfir3->isChecked(), c.fir3);
-        EXPECT_EQ(w().ui.LABELresultFreq->text(), c.freq);
-        EXPECT_EQ(w().ui.LABELresultAmp->text(), c.amp);
-        EXPECT_EQ(w().pa2.DROPnumPoints->isEnabled(), c.numPointsEnabled);
+        EXPECT_EQ(control<QPushButton>(w(), "PICBTNfir1")->isChecked(), c.fir1);
+        EXPECT_EQ(control<QPushButton>(w(), "PICBTNfir2")->isChecked(), c.fir2);
+        EXPECT_EQ(control<QPushButton>(w(), "PICBTNfir3")->isChecked(), c.fir3);
+        EXPECT_EQ(control<QLabel>(w(), "LABELresultFreq")->text(), c.freq);
+        EXPECT_EQ(control<QLabel>(w(), "LABELresultAmp")->text(), c.amp);
+        EXPECT_EQ(control<QComboBox>(w(), "DROPnumPoints")->isEnabled(), c.numPointsEnabled);
     }
     // Stored type 0: switching FREQUENCY on enables N-point, switching it off dims it again;
     // SPECTRA SUM changes nothing.
-    w().pa2.PICBTNfir1->click();
-    EXPECT_TRUE(w().pa2.DROPnumPoints->isEnabled());
-    w().pa2.PICBTNfir3->click();
-    w().pa2.PICBTNfir1->click();
-    EXPECT_FALSE(w().pa2.DROPnumPoints->isEnabled());
+    control<QPushButton>(w(), "PICBTNfir1")->click();
+    EXPECT_TRUE(control<QComboBox>(w(), "DROPnumPoints")->isEnabled());
+    control<QPushButton>(w(), "PICBTNfir3")->click();
+    control<QPushButton>(w(), "PICBTNfir1")->click();
+    EXPECT_FALSE(control<QComboBox>(w(), "DROPnumPoints")->isEnabled());
     // Collecting the buttons composes the type and labels the indicators.
-    w().pa2.PICBTNfir2->click();
+    control<QPushButton>(w(), "PICBTNfir2")->click();
     panel().collectPanel(0);
     EXPECT_EQ(s_.state.config.paramSet(0).firFilterType, 6);
-    EXPECT_EQ(w().ui.LABELresultAmp->text(), "<AMP>");
-    EXPECT_EQ(w().ui.LABELresultFreq->text(), "FREQ");
+    EXPECT_EQ(control<QLabel>(w(), "LABELresultAmp")->text(), "<AMP>");
+    EXPECT_EQ(control<QLabel>(w(), "LABELresultFreq")->text(), "FREQ");
 }
 
 TEST_F(PanelTest, SlidersFollowThePowerModeAndHardwareType1) {
@@ -222,19 +223,19 @@ TEST_F(PanelTest, SlidersFollowThePowerModeAndHardwareType1) {
         ParameterSet p;
         p.exposureMode = c.mode;
         show(p);
-        EXPECT_EQ(w().pa2.SLIDEexposureTime->isEnabled(), c.exposureEnabled);
-        EXPECT_EQ(w().pa2.SLIDEPower->isEnabled(), c.powerEnabled);
+        EXPECT_EQ(control<QSlider>(w(), "SLIDEexposureTime")->isEnabled(), c.exposureEnabled);
+        EXPECT_EQ(control<QSlider>(w(), "SLIDEPower")->isEnabled(), c.powerEnabled);
         // Choosing the same mode again on the ring gives the same dimming.
-        choose(w().pa2.DROPpowerMode, c.mode);
-        EXPECT_EQ(w().pa2.SLIDEexposureTime->isEnabled(), c.exposureEnabled);
-        EXPECT_EQ(w().pa2.SLIDEPower->isEnabled(), c.powerEnabled);
+        choose(control<QComboBox>(w(), "DROPpowerMode"), c.mode);
+        EXPECT_EQ(control<QSlider>(w(), "SLIDEexposureTime")->isEnabled(), c.exposureEnabled);
+        EXPECT_EQ(control<QSlider>(w(), "SLIDEPower")->isEnabled(), c.powerEnabled);
     }
 }
 
 TEST_F(PanelTest, ExposureSliderStopsAt65535Microseconds) {
-    QSlider* slider = w().pa2.SLIDEexposureTime;
+    QSlider* slider = control<QSlider>(w(), "SLIDEexposureTime");
     slider->setValue(slider->maximum());
-    EXPECT_EQ(w().pa2.TEXTexposureValue->text(), "65.535");
+    EXPECT_EQ(control<QLabel>(w(), "TEXTexposureValue")->text(), "65.535");
     panel().collectPanel(0);
     EXPECT_EQ(s_.state.config.paramSet(0).exposureTime, 65535);
 }
@@ -246,13 +247,13 @@ TEST_F(PanelTest, StructureGroupOffInBinaryModeCutsTheVectorNumberTo7) {
     p.structureGroup = 1;
     p.maxVectorNo = 9;
     show(p);
-    w().teach.NUMrow->setValue(8);
-    choose(w().pa1.DROPstructgroup, 0);
+    control<QSpinBox>(w(), "NUMrow")->setValue(8);
+    choose(control<QComboBox>(w(), "DROPstructgroup"), 0);
     EXPECT_EQ(s_.dialogs.messages.back().first, "INFO!");
     EXPECT_EQ(lastMessage(), kBinary7);
-    EXPECT_EQ(w().teach.NUMmaxvec->value(), 7);
-    EXPECT_EQ(w().teach.NUMrow->maximum(), 6);
-    EXPECT_EQ(w().teach.NUMrow->value(), 6);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMmaxvec")->value(), 7);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->maximum(), 6);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->value(), 6);
     EXPECT_EQ(table().markedRow(), 7);
     // The user's row stays what the user chose last.
     EXPECT_EQ(s_.state.currentRow, 8);
@@ -263,7 +264,7 @@ TEST_F(PanelTest, StructureGroupOffInBinaryModeCutsTheVectorNumberTo7) {
     // The legend of rows 10..21 was dimmed when the set was shown; the rule touches column 10 only
     // up to its limit, so rows 8 and 9 keep theirs.
     EXPECT_TRUE(table().isDimmed(10, kLegendColumn));
-    EXPECT_FALSE(w().ui.NUMresultGroup->isEnabled());
+    EXPECT_FALSE(control<QSpinBox>(w(), "NUMresultGroup")->isEnabled());
     EXPECT_TRUE(table().isDimmed(1, 9));
 }
 
@@ -297,7 +298,7 @@ TEST_F(PanelTest, VectorLimitMessagesPerHardwareAndOutMode) {
         p.maxVectorNo = 1;
         show(p);
         s_.dialogs.messages.clear();
-        w().teach.NUMmaxvec->setValue(c.typed);
+        control<QSpinBox>(w(), "NUMmaxvec")->setValue(c.typed);
         if (c.message.empty()) {
             EXPECT_TRUE(s_.dialogs.messages.empty());
         } else {
@@ -305,8 +306,8 @@ TEST_F(PanelTest, VectorLimitMessagesPerHardwareAndOutMode) {
             EXPECT_EQ(s_.dialogs.messages[0].first, "INFO!");
             EXPECT_EQ(s_.dialogs.messages[0].second, c.message);
         }
-        EXPECT_EQ(w().teach.NUMmaxvec->value(), c.kept);
-        EXPECT_EQ(w().teach.NUMrow->maximum(), c.kept - 1);
+        EXPECT_EQ(control<QSpinBox>(w(), "NUMmaxvec")->value(), c.kept);
+        EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->maximum(), c.kept - 1);
         EXPECT_FALSE(rowDimmed(c.kept));
         if (c.kept < kTeachRows) {
             EXPECT_TRUE(rowDimmed(c.kept + 1));
@@ -319,17 +320,17 @@ TEST_F(PanelTest, OutModeChangeToDirectCutsWithTheOrHintAndBackRestoresTheStored
     p.digOutMode = 2;
     p.maxVectorNo = 8;
     show(p);
-    choose(w().pa1.DROPoutmode, 0);
+    choose(control<QComboBox>(w(), "DROPoutmode"), 0);
     EXPECT_EQ(lastMessage(), kDirect5Or);
-    EXPECT_EQ(w().teach.NUMmaxvec->value(), 5);
-    EXPECT_EQ(w().teach.NUMrow->maximum(), 4);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMmaxvec")->value(), 5);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->maximum(), 4);
     EXPECT_TRUE(rowDimmed(6));
     EXPECT_FALSE(rowDimmed(5));
     s_.dialogs.messages.clear();
-    choose(w().pa1.DROPoutmode, 2);
+    choose(control<QComboBox>(w(), "DROPoutmode"), 2);
     EXPECT_TRUE(s_.dialogs.messages.empty());
-    EXPECT_EQ(w().teach.NUMmaxvec->value(), 8);
-    EXPECT_EQ(w().teach.NUMrow->maximum(), 7);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMmaxvec")->value(), 8);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->maximum(), 7);
     EXPECT_TRUE(rowDimmed(9));
 }
 
@@ -339,26 +340,26 @@ TEST_F(PanelTest, TriggerModeAwayFrom3WhileSet1IsShownShowsSet0) {
     s_.state.config.paramSet(1).corrThreshold = 42;
     s_.state.config.paramSet(0).corrThreshold = 17;
     panel().showParameterSet(0);
-    EXPECT_TRUE(w().ui.BINSWpset->isEnabled());
-    w().ui.BINSWpset->setValue(1);
+    EXPECT_TRUE(control<QSlider>(w(), "BINSWpset")->isEnabled());
+    control<QSlider>(w(), "BINSWpset")->setValue(1);
     ASSERT_EQ(s_.state.currentSet, 1);
-    ASSERT_EQ(w().pa1.NUMcorrthd->value(), 42);
+    ASSERT_EQ(control<QSpinBox>(w(), "NUMcorrthd")->value(), 42);
 
-    choose(w().pa1.DROP_TrigMode, 0);
+    choose(control<QComboBox>(w(), "DROP_TrigMode"), 0);
     EXPECT_EQ(s_.state.currentSet, 0);
-    EXPECT_EQ(w().ui.BINSWpset->value(), 0);
-    EXPECT_FALSE(w().ui.BINSWpset->isEnabled());
-    EXPECT_EQ(w().pa1.NUMcorrthd->value(), 17);
-    EXPECT_EQ(ringValue(w().pa1.DROP_TrigMode), 0);
+    EXPECT_EQ(control<QSlider>(w(), "BINSWpset")->value(), 0);
+    EXPECT_FALSE(control<QSlider>(w(), "BINSWpset")->isEnabled());
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMcorrthd")->value(), 17);
+    EXPECT_EQ(ringValue(control<QComboBox>(w(), "DROP_TrigMode")), 0);
     EXPECT_EQ(s_.state.config.paramSet(0).extTriggerMode, 0);
     EXPECT_EQ(s_.state.config.paramSet(1).extTriggerMode, 3);
-    EXPECT_EQ(w().teach.TEXTsetName->text(), "PARA-SET0");
+    EXPECT_EQ(control<QLabel>(w(), "PageTeach", "TEXTsetName")->text(), "PARA-SET0");
 
     // SET0 shown: SET1 takes the mode at once, SET0 with the next collect.
-    choose(w().pa1.DROP_TrigMode, 1);
+    choose(control<QComboBox>(w(), "DROP_TrigMode"), 1);
     EXPECT_EQ(s_.state.config.paramSet(1).extTriggerMode, 1);
-    choose(w().pa1.DROP_TrigMode, 3);
-    EXPECT_TRUE(w().ui.BINSWpset->isEnabled());
+    choose(control<QComboBox>(w(), "DROP_TrigMode"), 3);
+    EXPECT_TRUE(control<QSlider>(w(), "BINSWpset")->isEnabled());
 }
 
 TEST_F(PanelTest, CalcModeChangeSetsPagesAndLayoutAndDropsCellEdits) {
@@ -368,48 +369,49 @@ TEST_F(PanelTest, CalcModeChangeSetsPagesAndLayoutAndDropsCellEdits) {
     p.calcMode = 0;
     show(p);
     table().setCell(1, 1, 999);
-    choose(w().pa1.DROPcalcmode, 16);
+    choose(control<QComboBox>(w(), "DROPcalcmode"), 16);
     EXPECT_EQ(table().cell(1, 1), TeachVector{}.frequency);
-    QTabWidget* display = w().ui.TABdisplay;
+    QTabWidget* display = control<QTabWidget>(w(), "TABdisplay");
     EXPECT_FALSE(display->isTabVisible(0));
     EXPECT_FALSE(display->isTabVisible(1));
     EXPECT_FALSE(display->isTabVisible(3));
     EXPECT_TRUE(display->isTabVisible(4));
     EXPECT_EQ(display->currentIndex(), 4);
-    EXPECT_TRUE(w().eval3d.GRAPHspectrumEval->isHidden());
-    EXPECT_FALSE(w().eval3d.GRAPHvideoEval->isHidden());
-    EXPECT_FALSE(w().eval3d.GRAPHvlenDmmv3d->isHidden());
-    EXPECT_TRUE(w().eval3d.GRAPHfreqArea3d->isHidden());
-    EXPECT_TRUE(w().ui.NUMresultFreq->isHidden());
-    EXPECT_FALSE(w().spectrum.GRAPHSpectra->isEnabled());
+    EXPECT_TRUE(control<QCustomPlot>(w(), "GRAPHspectrumEval")->isHidden());
+    EXPECT_FALSE(control<QCustomPlot>(w(), "GRAPHvideoEval")->isHidden());
+    EXPECT_FALSE(control<QCustomPlot>(w(), "GRAPHvlenDmmv3d")->isHidden());
+    EXPECT_TRUE(control<QCustomPlot>(w(), "GRAPHfreqArea3d")->isHidden());
+    EXPECT_TRUE(control<QSpinBox>(w(), "NUMresultFreq")->isHidden());
+    EXPECT_FALSE(control<QCustomPlot>(w(), "GRAPHSpectra")->isEnabled());
 
-    choose(w().pa1.DROPcalcmode, 15);
+    choose(control<QComboBox>(w(), "DROPcalcmode"), 15);
     // VLEN/AMPL takes the second placeholder's place.
-    QWidget* page = w().eval3d.GRAPHvlenAmpl3d->parentWidget();
+    QWidget* page = control<QCustomPlot>(w(), "GRAPHvlenAmpl3d")->parentWidget();
     page->layout()->activate();
-    EXPECT_FALSE(w().eval3d.GRAPHvlenAmpl3d->isHidden());
-    EXPECT_EQ(w().eval3d.GRAPHvlenAmpl3d->geometry(), w().eval3d.DECORplace2->geometry());
+    EXPECT_FALSE(control<QCustomPlot>(w(), "GRAPHvlenAmpl3d")->isHidden());
+    EXPECT_EQ(control<QCustomPlot>(w(), "GRAPHvlenAmpl3d")->geometry(),
+              control<QFrame>(w(), "DECORplace2")->geometry());
     EXPECT_TRUE(display->isTabVisible(0));
     EXPECT_TRUE(display->isTabVisible(1));
-    EXPECT_FALSE(w().eval3d.GRAPHspectrumEval->isHidden());
-    EXPECT_TRUE(w().eval3d.GRAPHvideoEval->isHidden());
-    EXPECT_FALSE(w().ui.NUMresultFreq->isHidden());
-    EXPECT_TRUE(w().spectrum.GRAPHSpectra->isEnabled());
+    EXPECT_FALSE(control<QCustomPlot>(w(), "GRAPHspectrumEval")->isHidden());
+    EXPECT_TRUE(control<QCustomPlot>(w(), "GRAPHvideoEval")->isHidden());
+    EXPECT_FALSE(control<QSpinBox>(w(), "NUMresultFreq")->isHidden());
+    EXPECT_TRUE(control<QCustomPlot>(w(), "GRAPHSpectra")->isEnabled());
 
-    choose(w().pa1.DROPcalcmode, 6);
+    choose(control<QComboBox>(w(), "DROPcalcmode"), 6);
     EXPECT_TRUE(display->isTabVisible(3));
     EXPECT_FALSE(display->isTabVisible(4));
     EXPECT_EQ(display->currentIndex(), 3);
-    EXPECT_FALSE(w().eval2d.GRAPHfreqArea->isHidden());
-    for (QWidget* g : {static_cast<QWidget*>(w().eval2d.GRAPHfreqAmpl),
-                       static_cast<QWidget*>(w().eval2d.GRAPHvlenDmmv),
-                       static_cast<QWidget*>(w().eval2d.GRAPHfreqDmmv)})
+    EXPECT_FALSE(control<QCustomPlot>(w(), "GRAPHfreqArea")->isHidden());
+    for (QWidget* g : {static_cast<QWidget*>(control<QCustomPlot>(w(), "GRAPHfreqAmpl")),
+                       static_cast<QWidget*>(control<QCustomPlot>(w(), "GRAPHvlenDmmv")),
+                       static_cast<QWidget*>(control<QCustomPlot>(w(), "GRAPHfreqDmmv"))})
         EXPECT_TRUE(g->isHidden()) << g->objectName().toStdString();
 
-    choose(w().pa1.DROPcalcmode, 4);
+    choose(control<QComboBox>(w(), "DROPcalcmode"), 4);
     EXPECT_EQ(display->currentIndex(), 3);
-    EXPECT_TRUE(w().ui.NUMresultArea->isHidden());
-    EXPECT_TRUE(w().ui.NUMresultAmp->isHidden());
+    EXPECT_TRUE(control<QSpinBox>(w(), "NUMresultArea")->isHidden());
+    EXPECT_TRUE(control<QSpinBox>(w(), "NUMresultAmp")->isHidden());
 }
 
 TEST_F(PanelTest, DimmedCellsPerCalculationMode) {
@@ -438,19 +440,20 @@ TEST_F(PanelTest, DimmedCellsPerCalculationMode) {
                 const bool editable = row <= c.n && std::find(c.editable.begin(), c.editable.end(),
                                                               column) != c.editable.end();
                 EXPECT_EQ(table().isDimmed(row, column), !editable) << row << "/" << column;
-                const auto flags = w().teach.TABLEteach->item(row - 1, column - 1)->flags();
+                const auto flags =
+                    control<QTableWidget>(w(), "TABLEteach")->item(row - 1, column - 1)->flags();
                 EXPECT_EQ(flags.testFlag(Qt::ItemIsEditable), editable) << row << "/" << column;
             }
         }
-        EXPECT_EQ(w().eval2d.GRAPHexposure->isEnabled(), c.exposureGraph);
+        EXPECT_EQ(control<QCustomPlot>(w(), "GRAPHexposure")->isEnabled(), c.exposureGraph);
     }
 }
 
 TEST_F(PanelTest, SectionsFollowTheMaxMinWindow) {
-    choose(w().pa1.DROPmaxminwindow, 32);
-    EXPECT_EQ(w().pa1.STRINGsections->text(), " 8 sections");
-    choose(w().pa1.DROPmaxminwindow, 4);
-    EXPECT_EQ(w().pa1.STRINGsections->text(), "64 sections");
+    choose(control<QComboBox>(w(), "DROPmaxminwindow"), 32);
+    EXPECT_EQ(control<QLineEdit>(w(), "STRINGsections")->text(), " 8 sections");
+    choose(control<QComboBox>(w(), "DROPmaxminwindow"), 4);
+    EXPECT_EQ(control<QLineEdit>(w(), "STRINGsections")->text(), "64 sections");
 }
 
 TEST_F(PanelTest, RightClickShowsTheHelpBesideTheTabControl) {
@@ -461,23 +464,23 @@ TEST_F(PanelTest, RightClickShowsTheHelpBesideTheTabControl) {
         const char* text;
     };
     const Case cases[] = {
-        {w().pa1.DROPcalcmode,
+        {control<QComboBox>(w(), "DROPcalcmode"),
          "EVALUATION-MODE:\nDrop-down element to select an evaluation mode at the sensor."},
-        {w().pa2.DROPvideoMode,
+        {control<QComboBox>(w(), "DROPvideoMode"),
          "DROP VIDEO-MODE:\nWith this drop-down element the working mode of the receiver can be "
          "set. \nNORMAL RESOLUTION := every 2nd pixel is used\nHIGH RESOLUTION   := 1:1 pixel "
          "evaluation"},
-        {w().pa2.PICBTNfir3,
+        {control<QPushButton>(w(), "PICBTNfir3"),
          "SPECTRA SUM <N=2>:\nActivate the summation of two consecutive frequency-spectra.\nThe "
          "sum of 2 spectra is then evaluated."},
     };
-    const QRect tabs = w().boundsInPanel(w().ui.TABmain);
+    const QRect tabs = w().boundsInPanel(control<QTabWidget>(w(), "TABmain"));
     for (const Case& c : cases) {
         emit c.control->customContextMenuRequested(QPoint(1, 1));
         HelpPopup& popup = w().helpPopup();
         EXPECT_TRUE(popup.isVisible());
         EXPECT_EQ(popup.text(), c.text);
-        const QWidget* page = w().ui.TABmain->currentWidget();
+        const QWidget* page = control<QTabWidget>(w(), "TABmain")->currentWidget();
         const int topInPage = c.control->mapTo(c.control->window(), QPoint(0, 0)).y() -
                               page->mapTo(page->window(), QPoint(0, 0)).y();
         EXPECT_EQ(popup.pos(), QPoint(tabs.right() + 1 + 5, tabs.top() + topInPage + 25));

@@ -6,10 +6,10 @@
 #include <QSpinBox>
 #include <filesystem>
 
-#include "link/link.h"
-#include "window/widgets/control_values.h"
 #include "core/ini/ini_file.h"
+#include "link/link.h"
 #include "sim/sensor_memory.h"
+#include "window/widgets/control_values.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -34,17 +34,20 @@ TEST(StartUp, WithoutConfigurationFileStartsOnRs232Com1AndTheConnectionPage) {
     EXPECT_EQ(s.state.ipAddress, "");
     EXPECT_EQ(s.state.portNumberText, "5000");
     EXPECT_EQ(s.state.tcpPort, 5000);
-    EXPECT_EQ(ringValue(w.connection.DROPComType), 0);
-    EXPECT_EQ(w.connection.NUMrs232comport->value(), 1);
-    EXPECT_EQ(ringValue(w.connection.DROPBaudRate), 4);
-    EXPECT_EQ(w.connection.StringPortNumber->text(), "5000");
-    EXPECT_EQ(w.connection.STRINGipAddress->currentText(), "");
+    // The program starts with the options' own port.
+    EXPECT_EQ(StartOptions{}.tcpPort, 5000);
+    EXPECT_EQ(ringValue(control<QComboBox>(w, "DROPComType")), 0);
+    EXPECT_EQ(control<QSpinBox>(w, "NUMrs232comport")->value(), 1);
+    EXPECT_EQ(ringValue(control<QComboBox>(w, "DROPBaudRate")), 4);
+    EXPECT_EQ(control<QLineEdit>(w, "StringPortNumber")->text(), "5000");
+    EXPECT_EQ(control<QComboBox>(w, "STRINGipAddress")->currentText(), "");
     EXPECT_EQ(w.activeMainPage(), MainPage::Connection);
-    EXPECT_FALSE(w.connection.DROPBaudRate->isHidden());
-    EXPECT_TRUE(w.connection.STRINGipAddress->isHidden());
-    EXPECT_FALSE(w.ui.TABmain->isTabVisible(static_cast<int>(MainPage::Hidden)));
+    EXPECT_FALSE(control<QComboBox>(w, "DROPBaudRate")->isHidden());
+    EXPECT_TRUE(control<QComboBox>(w, "STRINGipAddress")->isHidden());
+    EXPECT_FALSE(
+        control<QTabWidget>(w, "TABmain")->isTabVisible(static_cast<int>(MainPage::Hidden)));
     EXPECT_EQ(w.windowTitle(), "KAVREL-Series CONTROL-PANEL");
-    EXPECT_EQ(w.focusWidget(), w.ui.BTNStop);
+    EXPECT_EQ(w.focusWidget(), control<QPushButton>(w, "BTNStop"));
     EXPECT_TRUE(std::filesystem::exists(s.dir.file("twiddle_float_128.h")));
     EXPECT_TRUE(std::filesystem::exists(s.dir.file("twiddle_float_64.h")));
 }
@@ -65,26 +68,29 @@ TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
         ASSERT_NE(s.control<QLabel>(label), nullptr) << label;
         EXPECT_EQ(s.control<QLabel>(label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << label;
     }
-    EXPECT_FALSE(s.window().ui.PICTlogo->pixmap().isNull());
-    EXPECT_EQ(s.window().ui.PICTlogo->pos(), QPoint(500, 10));
+    EXPECT_FALSE(control<QLabel>(s.window(), "PICTlogo")->pixmap().isNull());
+    EXPECT_EQ(control<QLabel>(s.window(), "PICTlogo")->pos(), QPoint(500, 10));
 }
 
-TEST(StartUp, ConnectsOverTcpOnPort5000WhateverThePortTextAndReadsBothSets) {
-    auto sim = startSimulator({}, "5000");
-    if (!sim) GTEST_SKIP() << "port 5000 is taken on this machine";
+TEST(StartUp, ConnectsOverTcpOnTheStartPortWhateverThePortTextAndReadsBothSets) {
+    auto sim = startSimulator();
+    ASSERT_TRUE(sim) << "kavrel-sim did not start";
+    ASSERT_NE(sim->tcpPort(), 6001);
     WindowSession s;
+    s.startTcpPort = sim->tcpPort();
     s.writeConfig(
         "[CONNECTION]\r\nCOMM TYPE = 1\r\nIP ADDRESS = \"127.0.0.1\"\r\nPORT NUMBER = "
         "\"6001\"\r\n");
     s.start();
     MainWindow& w = s.window();
     EXPECT_EQ(s.state.tcpConnectResult, 1);
+    EXPECT_EQ(s.state.tcpPort, sim->tcpPort());
     EXPECT_EQ(s.state.portNumberText, "6001");
     EXPECT_EQ(w.activeMainPage(), MainPage::Pa1);
-    EXPECT_EQ(w.ui.TABdisplay->currentIndex(), 0);
+    EXPECT_EQ(control<QTabWidget>(w, "TABdisplay")->currentIndex(), 0);
     EXPECT_EQ(w.statusLine().toStdString(), s.state.versionText);
-    EXPECT_FALSE(w.connection.STRINGipAddress->isHidden());
-    EXPECT_TRUE(w.connection.DROPBaudRate->isHidden());
+    EXPECT_FALSE(control<QComboBox>(w, "STRINGipAddress")->isHidden());
+    EXPECT_TRUE(control<QComboBox>(w, "DROPBaudRate")->isHidden());
 
     const SensorConfiguration factory = sim::factoryConfiguration();
     ParameterSet shown = factory.paramSet(0);
@@ -103,7 +109,7 @@ TEST(StartUp, ConfigurationIsWrittenOnCloseAndReadBackUnchanged) {
     EXPECT_EQ(s.state.comPort, 200);
     EXPECT_EQ(s.state.baudIndex, 2);
     EXPECT_EQ(s.state.ipAddress, "10.1.2.3");
-    EXPECT_EQ(s.window().connection.STRINGipAddress->count(), 3);
+    EXPECT_EQ(control<QComboBox>(s.window(), "STRINGipAddress")->count(), 3);
     EXPECT_EQ(s.window().size(), QSize(980, 660));
     s.close();
     const std::string first = s.readFile(s.configPath);
@@ -136,15 +142,16 @@ TEST(StartUp, DamagedOrUnreadableConfigurationNeverStopsTheStart) {
         EXPECT_EQ(s.state.comPort, 1);
         EXPECT_EQ(s.state.baudIndex, 4);
         EXPECT_EQ(s.state.portNumberText, "5000");
-        EXPECT_EQ(s.window().connection.STRINGipAddress->count(), 0);
+        EXPECT_EQ(control<QComboBox>(s.window(), "STRINGipAddress")->count(), 0);
     }
     {
         WindowSession s;
         std::filesystem::create_directory(s.configPath);
         s.start();
         EXPECT_EQ(s.state.comPort, 1);
-        EXPECT_TRUE(s.window().connection.TEXTBOXconnectionLog->toPlainText().contains(
-            "Configuration file not read"));
+        EXPECT_TRUE(control<QPlainTextEdit>(s.window(), "TEXTBOXconnectionLog")
+                        ->toPlainText()
+                        .contains("Configuration file not read"));
         s.close();
         EXPECT_TRUE(std::filesystem::is_directory(s.configPath));
     }

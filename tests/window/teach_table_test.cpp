@@ -12,13 +12,13 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "window/acquisition/display_graph.h"
-#include "window/acquisition/evaluation_display.h"
 #include "core/acquisition/spectrum_plot.h"
-#include "window/panel/parameter_panel.h"
-#include "window/panel/teach_table_editor.h"
 #include "link/link.h"
 #include "qcustomplot.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_table_editor.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -33,7 +33,7 @@ class TeachTableTest : public ::testing::Test {
     }
     MainWindow& w() { return s_.window(); }
     TeachTableEditor& editor() { return w().teachTable(); }
-    QTableWidget* table() { return w().teach.TABLEteach; }
+    QTableWidget* table() { return control<QTableWidget>(w(), "TABLEteach"); }
 
     // Shows SET0 with FREQ/AMPL + EXPT: columns 1, 2, 6, 7 and 8 of rows 1..n are editable.
     void showSet(int n) {
@@ -261,7 +261,7 @@ TEST_F(TeachTableTest, UserRowChoiceMovesCurrentRowMarkerAndExposureBand) {
     vector.exposureTolerance = 200;
     // The band follows the record, not cell edits that were not collected.
     editor().setCell(7, 6, 30.0);
-    w().teach.NUMrow->setValue(6);
+    control<QSpinBox>(w(), "NUMrow")->setValue(6);
     EXPECT_EQ(s_.state.currentRow, 6);
     EXPECT_EQ(editor().markedRow(), 7);
     for (int r = 1; r <= kTeachRows; ++r)
@@ -276,25 +276,25 @@ TEST_F(TeachTableTest, WhileALoopRunsTeachAndClearOnlyRaiseTheirFlags) {
     // A loop runs only with a sensor; this one is imagined, so the commands are enabled by hand.
     w().enableSensorCommands(true);
     s_.state.loopState = kLoopRunning;
-    w().teach.CHECKBOXautoIncrement->setChecked(true);
+    control<QCheckBox>(w(), "CHECKBOXautoIncrement")->setChecked(true);
 
-    w().teach.NUMrow->setValue(4);
-    w().teach.ButtonTeach->click();
+    control<QSpinBox>(w(), "NUMrow")->setValue(4);
+    control<QPushButton>(w(), "ButtonTeach")->click();
     EXPECT_EQ(s_.state.teachRequest, 1);
     EXPECT_EQ(s_.state.currentRow, 4);
-    EXPECT_EQ(w().teach.NUMrow->value(), 0);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->value(), 0);
     EXPECT_EQ(editor().markedRow(), 1);
 
     // Clearing walks the whole table, whatever the vector number.
-    w().teach.NUMrow->setMaximum(20);
-    w().teach.NUMrow->setValue(20);
+    control<QSpinBox>(w(), "NUMrow")->setMaximum(20);
+    control<QSpinBox>(w(), "NUMrow")->setValue(20);
     TeachTableCells changed{};
     for (auto& row : changed) row.fill(9);
     editor().showCells(changed);
-    w().teach.PICBTNclearTable->click();
+    control<QPushButton>(w(), "PICBTNclearTable")->click();
     EXPECT_EQ(s_.state.resetRequest, 1);
     EXPECT_EQ(s_.state.currentRow, 20);
-    EXPECT_EQ(w().teach.NUMrow->value(), 0);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->value(), 0);
     EXPECT_EQ(editor().markedRow(), 1);
     const TeachRowCells defaults = {1, 1, 1, 1, 1, 1.00, 40, 0.50, 0};
     EXPECT_EQ(editor().cells()[20], defaults);
@@ -302,25 +302,25 @@ TEST_F(TeachTableTest, WhileALoopRunsTeachAndClearOnlyRaiseTheirFlags) {
 
     // The whole table, confirmed: all rows at once, the request for the loop.
     s_.state.resetRequest = 0;
-    w().teach.NUMrow->setValue(3);
-    w().teach.BINSWclearAll->setValue(1);
+    control<QSpinBox>(w(), "NUMrow")->setValue(3);
+    control<QSlider>(w(), "BINSWclearAll")->setValue(1);
     s_.dialogs.confirmAnswers.push_back(false);
-    w().teach.PICBTNclearTable->click();
+    control<QPushButton>(w(), "PICBTNclearTable")->click();
     EXPECT_EQ(s_.dialogs.confirmTexts.back(), "Do you really want to reset the table?");
     EXPECT_EQ(s_.state.resetRequest, 0);
     EXPECT_EQ(editor().cells()[0][0], 9);
     s_.dialogs.confirmAnswers.push_back(true);
-    w().teach.PICBTNclearTable->click();
+    control<QPushButton>(w(), "PICBTNclearTable")->click();
     EXPECT_EQ(s_.state.resetRequest, 1);
     for (const TeachRowCells& row : editor().cells()) EXPECT_EQ(row, defaults);
-    EXPECT_EQ(w().teach.NUMrow->value(), 0);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->value(), 0);
     EXPECT_EQ(editor().markedRow(), 1);
     EXPECT_EQ(s_.state.currentRow, 3);
 
     // Vector number 1: teaching stays on row 0.
     s_.state.config.paramSet(0).maxVectorNo = 1;
-    w().teach.ButtonTeach->click();
-    EXPECT_EQ(w().teach.NUMrow->value(), 0);
+    control<QPushButton>(w(), "ButtonTeach")->click();
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->value(), 0);
     EXPECT_EQ(exchanges(), 0u);
 }
 
@@ -329,14 +329,14 @@ TEST_F(TeachTableTest, RowLabelClickDuringALoopShowsTheStoredCopyWithoutAnExchan
     s_.state.loopState = kLoopRunning;
     for (std::size_t i = 0; i < kStoredSpectrumValues; ++i)
         s_.state.storedSpectra[1][i] = static_cast<std::int16_t>(i * 3);
-    w().ui.TABdisplay->setCurrentIndex(3);
-    w().teach.NUMrow->setValue(4);
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(3);
+    control<QSpinBox>(w(), "NUMrow")->setValue(4);
     emit table()->verticalHeader()->sectionClicked(1);
     EXPECT_EQ(exchanges(), 0u);
-    EXPECT_EQ(w().ui.TABdisplay->currentIndex(), 1);
+    EXPECT_EQ(control<QTabWidget>(w(), "TABdisplay")->currentIndex(), 1);
     EXPECT_TRUE(std::equal(s_.state.storedSpectra[1].begin(), s_.state.storedSpectra[1].end(),
                            s_.state.sensorSpectrum.begin()));
-    EXPECT_EQ(w().teach.NUMrow->value(), 1);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->value(), 1);
     EXPECT_EQ(editor().markedRow(), 2);
     EXPECT_EQ(s_.state.currentRow, 4);
     for (SpectrumGraph which : {SpectrumGraph::Small, SpectrumGraph::Large}) {
@@ -352,7 +352,7 @@ TEST_F(TeachTableTest, RowLabelClickDuringALoopShowsTheStoredCopyWithoutAnExchan
                             s_.state.sensorSpectrum.begin() + kStoredSpectrumValues,
                             [](std::int16_t v) { return v == 0; }));
     EXPECT_EQ(editor().markedRow(), 7);
-    EXPECT_EQ(w().ui.TABdisplay->currentIndex(), 1);
+    EXPECT_EQ(control<QTabWidget>(w(), "TABdisplay")->currentIndex(), 1);
 }
 
 class TeachWithSensorTest : public TeachTableTest {
@@ -373,14 +373,14 @@ class TeachWithSensorTest : public TeachTableTest {
 
 TEST_F(TeachWithSensorTest, TeachFetchAndClearTalkToTheSensorAtOnce) {
     ASSERT_EQ(s_.state.currentParams().maxVectorNo, 5);
-    w().teach.CHECKBOXautoIncrement->setChecked(true);
-    w().teach.NUMrow->setValue(1);
+    control<QCheckBox>(w(), "CHECKBOXautoIncrement")->setChecked(true);
+    control<QSpinBox>(w(), "NUMrow")->setValue(1);
     s_.state.teachRequest = 1;
-    w().teach.ButtonTeach->click();
+    control<QPushButton>(w(), "ButtonTeach")->click();
     EXPECT_EQ(w().statusLine(), "TEACH new spectrum ... -> Ok!");
     EXPECT_EQ(s_.state.teachRequest, 0);
     EXPECT_EQ(s_.state.currentRow, 1);
-    EXPECT_EQ(w().teach.NUMrow->value(), 2);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMrow")->value(), 2);
     EXPECT_EQ(editor().markedRow(), 3);
     const TeachVector& taught = s_.state.config.teachTable(0).rows[1];
     EXPECT_NE(taught, TeachVector{});
@@ -396,10 +396,10 @@ TEST_F(TeachWithSensorTest, TeachFetchAndClearTalkToTheSensorAtOnce) {
                            s_.state.sensorSpectrum.begin()));
 
     // Clearing the row resets its stored spectrum in the sensor.
-    w().teach.CHECKBOXautoIncrement->setChecked(false);
-    w().teach.NUMrow->setValue(1);
+    control<QCheckBox>(w(), "CHECKBOXautoIncrement")->setChecked(false);
+    control<QSpinBox>(w(), "NUMrow")->setValue(1);
     s_.state.resetRequest = 1;
-    w().teach.PICBTNclearTable->click();
+    control<QPushButton>(w(), "PICBTNclearTable")->click();
     EXPECT_TRUE(w().statusLine().startsWith("RESET RAM-spectra: 1"))
         << w().statusLine().toStdString();
     EXPECT_TRUE(w().statusLine().endsWith("-> Ok!"));
@@ -409,13 +409,13 @@ TEST_F(TeachWithSensorTest, TeachFetchAndClearTalkToTheSensorAtOnce) {
     EXPECT_TRUE(storedSpectrumIsZero(1));
 
     // The whole table resets all five stored spectra of the set.
-    w().teach.NUMrow->setValue(0);
-    w().teach.ButtonTeach->click();
+    control<QSpinBox>(w(), "NUMrow")->setValue(0);
+    control<QPushButton>(w(), "ButtonTeach")->click();
     emit table()->verticalHeader()->sectionClicked(0);
     ASSERT_FALSE(storedSpectrumIsZero(0));
-    w().teach.BINSWclearAll->setValue(1);
+    control<QSlider>(w(), "BINSWclearAll")->setValue(1);
     s_.dialogs.confirmAnswers.push_back(true);
-    w().teach.PICBTNclearTable->click();
+    control<QPushButton>(w(), "PICBTNclearTable")->click();
     EXPECT_EQ(w().statusLine(), "RESET RAM-spectra SET0: 0..4  -> Ok!");
     emit table()->verticalHeader()->sectionClicked(0);
     EXPECT_TRUE(storedSpectrumIsZero(0));

@@ -23,50 +23,50 @@ class TransferTest : public ::testing::Test {
         s_.start();
     }
     MainWindow& w() { return s_.window(); }
-    QSpinBox* threshold() { return w().pa1.NUMcorrthd; }
+    QSpinBox* threshold() { return control<QSpinBox>(w(), "NUMcorrthd"); }
 
     WindowSession s_;
 };
 
 TEST_F(TransferTest, TargetRadiosActAsOneGroupThatFallsBackToRam) {
-    w().ui.RBTFile->click();
+    control<QRadioButton>(w(), "RBTFile")->click();
     EXPECT_EQ(s_.state.transferTarget, TransferTarget::File);
-    EXPECT_FALSE(w().ui.RBTRam->isChecked());
-    EXPECT_FALSE(w().ui.RBTEeprom->isChecked());
-    w().ui.RBTEeprom->click();
+    EXPECT_FALSE(control<QRadioButton>(w(), "RBTRam")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(w(), "RBTEeprom")->isChecked());
+    control<QRadioButton>(w(), "RBTEeprom")->click();
     EXPECT_EQ(s_.state.transferTarget, TransferTarget::Eeprom);
-    EXPECT_FALSE(w().ui.RBTFile->isChecked());
-    w().ui.RBTEeprom->click();
+    EXPECT_FALSE(control<QRadioButton>(w(), "RBTFile")->isChecked());
+    control<QRadioButton>(w(), "RBTEeprom")->click();
     EXPECT_EQ(s_.state.transferTarget, TransferTarget::Ram);
-    EXPECT_TRUE(w().ui.RBTRam->isChecked());
-    EXPECT_FALSE(w().ui.RBTEeprom->isChecked());
-    w().ui.RBTRam->click();
+    EXPECT_TRUE(control<QRadioButton>(w(), "RBTRam")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(w(), "RBTEeprom")->isChecked());
+    control<QRadioButton>(w(), "RBTRam")->click();
     EXPECT_EQ(s_.state.transferTarget, TransferTarget::Ram);
-    EXPECT_TRUE(w().ui.RBTRam->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(w(), "RBTRam")->isChecked());
 }
 
 TEST_F(TransferTest, SetSwitchShowsTheOtherSetWithSet0sTriggerMode) {
     s_.state.config.paramSet(0).extTriggerMode = 3;
     s_.state.config.paramSet(1).extTriggerMode = 0;
     s_.state.config.paramSet(1).corrThreshold = 42;
-    w().ui.BINSWpset->setValue(1);
+    control<QSlider>(w(), "BINSWpset")->setValue(1);
     EXPECT_EQ(s_.state.currentSet, 1);
     EXPECT_EQ(s_.state.config.paramSet(1).extTriggerMode, 3);
     EXPECT_EQ(threshold()->value(), 42);
-    EXPECT_EQ(w().ui.TEXTsetLabel->text(), "PARA-SET1");
-    EXPECT_EQ(w().pa1.TEXTsetName->text(), "PARA-SET1");
-    w().ui.BINSWpset->setValue(0);
+    EXPECT_EQ(control<QLabel>(w(), "TEXTsetLabel")->text(), "PARA-SET1");
+    EXPECT_EQ(control<QLabel>(w(), "PagePa1", "TEXTsetName")->text(), "PARA-SET1");
+    control<QSlider>(w(), "BINSWpset")->setValue(0);
     EXPECT_EQ(s_.state.currentSet, 0);
-    EXPECT_EQ(w().teach.TEXTsetName->text(), "PARA-SET0");
+    EXPECT_EQ(control<QLabel>(w(), "PageTeach", "TEXTsetName")->text(), "PARA-SET0");
 }
 
 TEST_F(TransferTest, SendToFileAsksTheUserAndNeverOverwritesWithoutConfirm) {
     const std::string path = s_.dir.file("para.ini");
-    w().ui.RBTFile->click();
+    control<QRadioButton>(w(), "RBTFile")->click();
     threshold()->setValue(55);
 
     s_.dialogs.fileAnswers.push_back({2, path});
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
     EXPECT_EQ(s_.state.config.paramSet(0).corrThreshold, 55);
     ASSERT_EQ(s_.dialogs.fileRequests.size(), 1u);
@@ -82,41 +82,41 @@ TEST_F(TransferTest, SendToFileAsksTheUserAndNeverOverwritesWithoutConfirm) {
     threshold()->setValue(66);
     s_.dialogs.fileAnswers.push_back({1, path});
     s_.dialogs.confirmAnswers.push_back(false);
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_EQ(w().statusLine(), "Parameter not saved to file!");
     EXPECT_EQ(s_.dialogs.confirmTexts.back(), "Parameter-File already exists - overwrite ?");
     EXPECT_EQ(s_.readFile(path), saved);
 
     s_.dialogs.fileAnswers.push_back({1, path});
     s_.dialogs.confirmAnswers.push_back(true);
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
     EXPECT_NE(s_.readFile(path).find("Corr-Threshold = 66"), std::string::npos);
 
     s_.dialogs.fileAnswers.push_back({0, ""});
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_EQ(w().statusLine(), "Parameter saving to file failed!");
 
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("missing-dir/para.ini")});
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_TRUE(w().statusLine().startsWith("Parameter file not saved"))
         << w().statusLine().toStdString();
 }
 
 TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles) {
     const std::string path = s_.dir.file("para.ini");
-    w().ui.RBTFile->click();
+    control<QRadioButton>(w(), "RBTFile")->click();
     threshold()->setValue(55);
     s_.state.config.paramSet(1).corrThreshold = 77;
     s_.dialogs.fileAnswers.push_back({2, path});
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     ASSERT_EQ(w().statusLine(), "Parameter saved to file!");
 
     s_.state.config.paramSet(0).corrThreshold = 3;
     s_.state.config.paramSet(1).corrThreshold = 4;
     threshold()->setValue(3);
     s_.dialogs.fileAnswers.push_back({1, path});
-    w().ui.BTNGet->click();
+    control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_EQ(w().statusLine(), "Parameter read from file!");
     EXPECT_EQ(s_.state.config.paramSet(0).corrThreshold, 55);
     EXPECT_EQ(s_.state.config.paramSet(1).corrThreshold, 77);
@@ -124,19 +124,19 @@ TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles)
 
     const SensorConfiguration before = s_.state.config;
     s_.dialogs.fileAnswers.push_back({0, ""});
-    w().ui.BTNGet->click();
+    control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_EQ(w().statusLine(), "Parameter not read from file!");
 
     const std::string foreign = s_.dir.file("other.ini");
     std::filesystem::create_directory(s_.dir.file("a-directory"));
     { std::ofstream(foreign) << "[Window]\nwidth = 3\n[PSET9]\nPower = 1\n"; }
     s_.dialogs.fileAnswers.push_back({1, foreign});
-    w().ui.BTNGet->click();
+    control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_TRUE(w().statusLine().startsWith("Not a KAVREL parameter file"))
         << w().statusLine().toStdString();
 
     s_.dialogs.fileAnswers.push_back({1, s_.dir.file("a-directory")});
-    w().ui.BTNGet->click();
+    control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_TRUE(w().statusLine().startsWith("Parameter file not read"))
         << w().statusLine().toStdString();
     EXPECT_EQ(s_.state.config, before);
@@ -145,18 +145,18 @@ TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles)
 
 TEST_F(TransferTest, CommandsRaiseRequestFlagsWhileALoopRuns) {
     s_.state.loopState = kLoopRunning;
-    w().ui.BTNSend->click();
-    w().ui.BTNGet->click();
-    w().ui.ButtonReset->click();
+    control<QPushButton>(w(), "BTNSend")->click();
+    control<QPushButton>(w(), "BTNGet")->click();
+    control<QPushButton>(w(), "ButtonReset")->click();
     EXPECT_EQ(s_.state.sendRequest, 1);
     EXPECT_EQ(s_.state.getRequest, 1);
     EXPECT_EQ(s_.state.resetRequest, 1);
     EXPECT_EQ(w().statusLine(), "Waiting for parameter-frame ...");
 
     // A file needs no link, so it is written even while the loop runs.
-    w().ui.RBTFile->click();
+    control<QRadioButton>(w(), "RBTFile")->click();
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("during-loop.ini")});
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
 }
 
@@ -177,26 +177,27 @@ TEST_F(TransferWithSensorTest, SendAndGetWithRamAndEeprom) {
         QRadioButton* radio;
         int value;
     };
-    for (const Case& c : {Case{w().ui.RBTRam, 66}, Case{w().ui.RBTEeprom, 77}}) {
+    for (const Case& c : {Case{control<QRadioButton>(w(), "RBTRam"), 66},
+                          Case{control<QRadioButton>(w(), "RBTEeprom"), 77}}) {
         if (!c.radio->isChecked()) c.radio->click();
         threshold()->setValue(c.value);
-        w().ui.BTNSend->click();
+        control<QPushButton>(w(), "BTNSend")->click();
         EXPECT_EQ(w().statusLine(), "Transmission successful [SET0] - Line Ok!");
         threshold()->setValue(1);
-        w().ui.BTNGet->click();
+        control<QPushButton>(w(), "BTNGet")->click();
         EXPECT_EQ(w().statusLine(), "Teach-Table-Set0: Frame received! - Line Ok!");
         EXPECT_EQ(threshold()->value(), c.value) << c.radio->objectName().toStdString();
         EXPECT_EQ(s_.state.sendRequest, 0);
         EXPECT_EQ(s_.state.getRequest, 0);
     }
-    w().ui.RBTRam->click();
-    w().ui.BTNGet->click();
+    control<QRadioButton>(w(), "RBTRam")->click();
+    control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_EQ(threshold()->value(), 66);
 }
 
 TEST_F(TransferWithSensorTest, ResetClearsTheStoredSpectrumOfTheCurrentRow) {
     s_.state.currentRow = 3;
-    w().ui.ButtonReset->click();
+    control<QPushButton>(w(), "ButtonReset")->click();
     EXPECT_EQ(w().statusLine(), "RESET RAM-spectra: 3  -> Ok!");
 }
 

@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "core/acquisition/spectrum_plot.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
-#include "core/acquisition/spectrum_plot.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/panel/unsent_edit_marks.h"
@@ -54,7 +54,7 @@ class UnsentEditsTest : public ::testing::Test {
     ParameterPanel& panel() { return w().panel(); }
     TeachTableEditor& table() { return w().teachTable(); }
     UnsentEditMarks& marks() { return panel().unsentEdits(); }
-    QTableWidget* grid() { return w().teach.TABLEteach; }
+    QTableWidget* grid() { return control<QTableWidget>(w(), "TABLEteach"); }
     std::string status() { return w().statusLine().toStdString(); }
 
     std::vector<std::string> markedControls() {
@@ -97,7 +97,7 @@ class UnsentEditsTest : public ::testing::Test {
 
 TEST_F(UnsentEditsTest, AChangedControlIsMarkedAloneUntilItIsChangedBack) {
     EXPECT_TRUE(markedControls().empty());
-    QSpinBox* threshold = w().pa1.NUMcorrthd;
+    QSpinBox* threshold = control<QSpinBox>(w(), "NUMcorrthd");
     const QColor field = threshold->palette().color(QPalette::Base);
     ASSERT_NE(field, kShade);
 
@@ -106,7 +106,7 @@ TEST_F(UnsentEditsTest, AChangedControlIsMarkedAloneUntilItIsChangedBack) {
     EXPECT_EQ(threshold->palette().color(QPalette::Base), kShade);
     EXPECT_EQ(markedCells(), 0);
 
-    QSlider* power = w().pa2.SLIDEPower;
+    QSlider* power = control<QSlider>(w(), "SLIDEPower");
     power->setValue(501);
     EXPECT_TRUE(marks().isMarked(PanelControl::SLIDEPower));
     EXPECT_EQ(power->palette().color(QPalette::Window), kShade);
@@ -119,8 +119,8 @@ TEST_F(UnsentEditsTest, AChangedControlIsMarkedAloneUntilItIsChangedBack) {
     EXPECT_FALSE(power->autoFillBackground());
 
     // Controls without a panel callback, and the split cursor that sets NUMsplitfreq.
-    choose(w().pa2.DROPnumPoints, 7);
-    EXPECT_EQ(w().pa2.DROPnumPoints->palette().color(QPalette::Button), kShade);
+    choose(control<QComboBox>(w(), "DROPnumPoints"), 7);
+    EXPECT_EQ(control<QComboBox>(w(), "DROPnumPoints")->palette().color(QPalette::Button), kShade);
     w().evaluation().graph(SpectrumGraph::Small).cursor(11).moveTo({12.34, 1.0});
     w().evaluation().CC_GRAPHSpectraSmall(Event::ValChanged);
     EXPECT_EQ(markedControls(), (std::vector<std::string>{"NUMsplitfreq", "DROPnumPoints"}));
@@ -152,15 +152,15 @@ TEST_F(UnsentEditsTest, AnEditedCellIsMarkedAndPaintedButADimmedOneKeepsItsLook)
 }
 
 TEST_F(UnsentEditsTest, SendToFileLeavesTheRecordEqualToThePanelWithoutMarks) {
-    w().ui.RBTFile->click();
-    w().pa1.NUMcorrthd->setValue(77);
-    w().pa2.SLIDEexposureTime->setValue(2345);
+    control<QRadioButton>(w(), "RBTFile")->click();
+    control<QSpinBox>(w(), "NUMcorrthd")->setValue(77);
+    control<QSlider>(w(), "SLIDEexposureTime")->setValue(2345);
     type(4, 2, "123");
     ASSERT_EQ(markedControls().size(), 2u);
     ASSERT_EQ(markedCells(), 1);
 
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("para.ini")});
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     ASSERT_EQ(status(), "Parameter saved to file!");
     EXPECT_TRUE(markedControls().empty());
     EXPECT_EQ(markedCells(), 0);
@@ -188,54 +188,54 @@ class UnsentEditsWithSensorTest : public UnsentEditsTest {
 };
 
 TEST_F(UnsentEditsWithSensorTest, SendToRamClearsTheMarksAndGetBringsTheSentValuesBack) {
-    w().pa1.NUMcorrthd->setValue(66);
+    control<QSpinBox>(w(), "NUMcorrthd")->setValue(66);
     type(1, 2, "321");
     ASSERT_EQ(markedCells(), 1);
-    w().ui.BTNSend->click();
+    control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_TRUE(markedControls().empty());
     EXPECT_EQ(markedCells(), 0);
 
-    w().pa1.NUMcorrthd->setValue(12);
+    control<QSpinBox>(w(), "NUMcorrthd")->setValue(12);
     type(1, 2, "7");
     ASSERT_EQ(markedControls(), std::vector<std::string>{"NUMcorrthd"});
-    w().ui.BTNGet->click();
+    control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_EQ(status(), "Teach-Table-Set0: Frame received! - Line Ok!");
     EXPECT_TRUE(markedControls().empty());
     EXPECT_EQ(markedCells(), 0);
-    EXPECT_EQ(w().pa1.NUMcorrthd->value(), 66);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMcorrthd")->value(), 66);
     EXPECT_EQ(table().cell(1, 2), 321);
 }
 
 TEST_F(UnsentEditsTest, SetSwitchNamesTheEditsItDropped) {
-    w().pa1.NUMcorrthd->setValue(77);
+    control<QSpinBox>(w(), "NUMcorrthd")->setValue(77);
     type(1, 2, "5");
-    w().ui.BINSWpset->setValue(1);
+    control<QSlider>(w(), "BINSWpset")->setValue(1);
     EXPECT_EQ(status(), "2 unsent edits dropped");
-    EXPECT_EQ(w().pa1.NUMcorrthd->value(), 41);
+    EXPECT_EQ(control<QSpinBox>(w(), "NUMcorrthd")->value(), 41);
     EXPECT_TRUE(markedControls().empty());
     EXPECT_EQ(markedCells(), 0);
     EXPECT_EQ(s_.state.config.paramSet(0).corrThreshold, 40);
 
     // Nothing dropped: the status line keeps what it said.
     w().showStatus("before");
-    w().ui.BINSWpset->setValue(0);
+    control<QSlider>(w(), "BINSWpset")->setValue(0);
     EXPECT_EQ(status(), "before");
 }
 
 TEST_F(UnsentEditsTest, ModeChangesNameOnlyTheEditsTheyDrop) {
     // A calculation-mode change reloads the cells; the new mode itself stays an edit.
-    w().pa1.NUMcorrthd->setValue(77);
+    control<QSpinBox>(w(), "NUMcorrthd")->setValue(77);
     type(1, 1, "50");
     type(3, 2, "60");
-    choose(w().pa1.DROPcalcmode, 6);
+    choose(control<QComboBox>(w(), "DROPcalcmode"), 6);
     EXPECT_EQ(status(), "2 unsent edits dropped");
     EXPECT_EQ(markedCells(), 0);
     EXPECT_EQ(markedControls(), (std::vector<std::string>{"DROPcalcmode", "NUMcorrthd"}));
 
     // Leaving trigger mode 3 while SET1 is shown drops SET1's edits; the new mode goes to SET0.
-    w().ui.BINSWpset->setValue(1);
-    w().pa1.NUMcorrthd->setValue(78);
-    choose(w().pa1.DROP_TrigMode, 0);
+    control<QSlider>(w(), "BINSWpset")->setValue(1);
+    control<QSpinBox>(w(), "NUMcorrthd")->setValue(78);
+    choose(control<QComboBox>(w(), "DROP_TrigMode"), 0);
     ASSERT_EQ(s_.state.currentSet, 0);
     EXPECT_EQ(status(), "1 unsent edit dropped");
     EXPECT_TRUE(markedControls().empty());

@@ -33,19 +33,19 @@ TEST_F(WindowFrameTest, RightClickShowsTheHelpBesideTheControlAndAClickHidesIt) 
         const char* text;
     };
     const Case cases[] = {
-        {w().ui.BTNSend, -25, 10,
+        {control<QPushButton>(w(), "BTNSend"), -25, 10,
          "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of sensor or store "
          "parameter-frame "
          "to output FILE."},
-        {w().ui.BTNGet, -40, 10,
+        {control<QPushButton>(w(), "BTNGet"), -40, 10,
          "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of sensor, or read parametr "
          "from "
          "output FILE."},
-        {w().ui.BINSWpset, -40, 20,
+        {control<QSlider>(w(), "BINSWpset"), -40, 20,
          "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the parameter and "
          "teach-table "
          "of the corresponding set."},
-        {w().connection.CBTNDisconnect, 0, 10,
+        {control<QPushButton>(w(), "CBTNDisconnect"), 0, 10,
          "DISCONNECT:\nCloses the RS232 or TCP port to the sensor."},
     };
     auto* popup = s_.control<HelpPopup>("PANELpopup");
@@ -69,7 +69,7 @@ TEST_F(WindowFrameTest, RightClickShowsTheHelpBesideTheControlAndAClickHidesIt) 
 }
 
 TEST_F(WindowFrameTest, TabInfoAndRightDoubleClickRestoreTheDefaultSize) {
-    emit w().ui.TABmain->tabBar()->customContextMenuRequested(QPoint(1, 1));
+    emit control<QTabWidget>(w(), "TABmain")->tabBar()->customContextMenuRequested(QPoint(1, 1));
     ASSERT_EQ(s_.dialogs.messages.size(), 1u);
     EXPECT_EQ(s_.dialogs.messages[0],
               std::make_pair(std::string("INFO!"), std::string("TabInfoMain")));
@@ -84,9 +84,10 @@ TEST_F(WindowFrameTest, EveryPageFitsTheDefaultSizeWithoutClipping) {
     w().resize(964, 640);
     EXPECT_LE(w().minimumSizeHint().width(), 964);
     EXPECT_LE(w().minimumSizeHint().height(), 640);
-    for (int i = 0; i < w().ui.TABmain->count(); ++i) {
-        QWidget* page = w().ui.TABmain->widget(i);
-        EXPECT_LE(page->minimumSizeHint().height(), w().ui.TABmain->widget(0)->height() + 1)
+    for (int i = 0; i < control<QTabWidget>(w(), "TABmain")->count(); ++i) {
+        QWidget* page = control<QTabWidget>(w(), "TABmain")->widget(i);
+        EXPECT_LE(page->minimumSizeHint().height(),
+                  control<QTabWidget>(w(), "TABmain")->widget(0)->height() + 1)
             << page->objectName().toStdString();
     }
 }

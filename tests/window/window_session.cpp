@@ -51,7 +51,7 @@ WindowSession::~WindowSession() {
 }
 
 void WindowSession::start() {
-    window_ = testing::startWindowIn(dir, state, dialogs);
+    window_ = testing::startWindowIn(dir, state, dialogs, startTcpPort);
 }
 
 void WindowSession::close() {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QWidget>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/state/app_state.h"
-#include "window/main_window.h"
-#include "window/widgets/dialogs.h"
 #include "sim/testing/sim_process.h"
 #include "support/no_sensor_config.h"
 #include "support/simulator_log.h"
@@ -19,6 +19,7 @@
 namespace kavrel::test {
 
 using testing::kNoSensorConfig;
+using testing::LoggedRequest;
 using testing::loggedOrders;
 using testing::waitFor;
 using testing::WhenReady;
@@ -47,6 +48,25 @@ class ScriptedDialogs : public Dialogs {
     FileChoice selectFile(const FileRequest& request) override;
 };
 
+// The one control of this object name under `root`, found as the user finds it on screen. A
+// missing control, one of another kind or a name that more than one control carries ends the
+// test with the name instead of reaching a wrong or absent widget.
+template <typename Widget>
+Widget* control(QWidget& root, const char* name) {
+    const QList<Widget*> found = root.findChildren<Widget*>(QString::fromLatin1(name));
+    if (found.size() != 1)
+        throw std::runtime_error(std::string("no single control ") + name + " (found " +
+                                 std::to_string(found.size()) + ")");
+    return found.front();
+}
+
+// The control on one page (the page's object name, "PagePa1"), for the names that several pages
+// carry (TEXTsetName, CHKautoscale, the mode labels of the display pages).
+template <typename Widget>
+Widget* control(QWidget& root, const char* page, const char* name) {
+    return control<Widget>(*control<QWidget>(root, page), name);
+}
+
 // A started window with its own state, scripted dialogs and a temporary program directory.
 class WindowSession {
   public:
@@ -69,6 +89,9 @@ class WindowSession {
 
     testing::TempDir dir;
     std::string configPath;
+    // The port start-up connects to over TCP; the program's own unless a test starts its
+    // simulator elsewhere.
+    std::int32_t startTcpPort = kStartTcpPort;
     AppState state;
     ScriptedDialogs dialogs;
 

@@ -7,13 +7,14 @@
 #include <functional>
 #include <vector>
 
-#include "window/acquisition/acquisition_commands.h"
-#include "window/acquisition/evaluation_display.h"
-#include "window/panel/mode_layout_view.h"
-#include "window/panel/parameter_panel.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/evaluation_display.h"
 #include "window/main_window.h"
+#include "window/panel/mode_layout_view.h"
+#include "window/panel/parameter_panel.h"
+#include "window/sensor_commands.h"
 
 namespace kavrel {
 
@@ -108,7 +109,7 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
             grab("display-eval2d.png");
             // The sensor evaluates the 3D mode from the next cycle on.
             useMode(window, kMode3D, 4);
-            s.sendRequest = 1;
+            window.sensorCommands().queue(SensorCommand::Send);
         },
         [&] {
             grab("display-eval3d.png");

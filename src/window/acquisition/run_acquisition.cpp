@@ -1,11 +1,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "window/acquisition/acquisition_commands.h"
-#include "window/acquisition/evaluation_display.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/evaluation_display.h"
 #include "window/main_window.h"
+#include "window/sensor_commands.h"
 #include "window/transfer_commands.h"
 
 namespace kavrel {
@@ -45,7 +46,7 @@ void AcquisitionCommands::CC_BTNRun(Event event) {
         if (runDepth_ == 0) runPending_ = true;
         return;
     }
-    if (window_.refuseWhileExchangeWaits()) return;
+    if (window_.sensorCommands().refuseWhileExchangeWaits()) return;
     RunAcquisition();
 }
 
@@ -92,29 +93,13 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
 }
 
 void AcquisitionCommands::serveRequestFlags() {
-    AppState& s = window_.state();
-    Link& link = window_.link();
-    serveRequests(s, [&](Request request) {
-        switch (request) {
-            case Request::Send:
-                SendParameters(link, s.transferTarget, s.currentSet);
-                break;
-            case Request::Get:
-                GetParameters(link, s.transferTarget, s.currentSet);
-                break;
-            case Request::Teach:
-                if (TeachSpectrum(link, s.currentRow, s.currentSet) == 1) {
-                    // The new row shows at once; the page in front stays in front.
-                    const int page = activeDisplayPage();
-                    window_.evaluation().drawTeachVectorsForMode(s.currentParams().calcMode,
-                                                                 s.currentTeachTable());
-                    window_.ui.TABdisplay->setCurrentIndex(page);
-                }
-                break;
-            case Request::Reset:
-                ResetSpectra(link, s.currentRow, s.currentSet);
-                break;
-        }
+    const AppState& s = window_.state();
+    window_.sensorCommands().serveQueued([this, &s] {
+        // The new row shows at once; the page in front stays in front.
+        const int page = activeDisplayPage();
+        window_.evaluation().drawTeachVectorsForMode(s.currentParams().calcMode,
+                                                     s.currentTeachTable());
+        window_.ui.TABdisplay->setCurrentIndex(page);
     });
 }
 

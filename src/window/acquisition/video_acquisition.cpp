@@ -2,15 +2,16 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "window/acquisition/acquisition_commands.h"
-#include "window/acquisition/display_graph.h"
-#include "window/acquisition/evaluation_display.h"
 #include "core/acquisition/video_plot.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "window/main_window.h"
-#include "window/transfer_commands.h"
 #include "qcustomplot.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
+#include "window/main_window.h"
+#include "window/sensor_commands.h"
+#include "window/transfer_commands.h"
 
 namespace kavrel {
 
@@ -38,7 +39,7 @@ void AcquisitionCommands::CC_BTNVideo(Event event) {
         default:
             return;
     }
-    if (s.loopState == kLoopRunning || window_.refuseWhileExchangeWaits()) return;
+    if (s.loopState == kLoopRunning || window_.sensorCommands().refuseWhileExchangeWaits()) return;
     window_.transferCommands().selectTarget(TransferTarget::Ram);
     VideoAcquisition();
 }

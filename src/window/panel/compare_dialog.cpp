@@ -6,15 +6,16 @@
 #include <QTableWidget>
 #include <filesystem>
 
-#include "window/panel/parameter_panel.h"
 #include "core/config/parameter_rules.h"
-#include "window/panel/teach_table_editor.h"
-#include "window/files/parameter_file_flow.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "window/main_window.h"
-#include "window/widgets/dialogs.h"
 #include "ui_compare_dialog.h"
+#include "window/files/parameter_file_flow.h"
+#include "window/main_window.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_table_editor.h"
+#include "window/sensor_commands.h"
+#include "window/widgets/dialogs.h"
 
 namespace kavrel {
 
@@ -141,7 +142,7 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
         say("Sensor not read: stop RUN / VIDEO first!");
         return;
     }
-    if (window_.refuseWhileExchangeWaits()) {
+    if (window_.sensorCommands().refuseWhileExchangeWaits()) {
         say(kLinkBusyText);
         return;
     }
@@ -195,7 +196,7 @@ void CompareDialog::chooseFile() {
 void CompareDialog::take(CompareSource source) {
     // A waiting Get or Send uses the records when its reply arrives; taking now would be lost
     // or sent half.
-    if (window_.refuseWhileExchangeWaits()) {
+    if (window_.sensorCommands().refuseWhileExchangeWaits()) {
         say(kLinkBusyText);
         return;
     }

@@ -8,14 +8,15 @@
 #include <algorithm>
 
 #include "core/acquisition/display_pages.h"
-#include "window/acquisition/evaluation_display.h"
-#include "window/panel/parameter_panel.h"
 #include "core/config/parameter_rules.h"
 #include "core/config/row_colour.h"
-#include "window/panel/teach_cell_delegate.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/acquisition/evaluation_display.h"
 #include "window/main_window.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_cell_delegate.h"
+#include "window/sensor_commands.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
 
@@ -227,9 +228,11 @@ void TeachTableEditor::CC_TABLEteach(int row) {
     if (!click) return;
     // While a loop runs, or another exchange waits for its reply, the fetch is skipped and the
     // graphs show the copy fetched last: no order may cut into a waiting exchange.
-    if (click->fetchRow && !window_.refuseWhileExchangeWaits()) {
-        const BusyScope busy(window_);
-        FetchStoredSpectrum(window_.link(), *click->fetchRow);
+    SensorCommands& commands = window_.sensorCommands();
+    if (click->fetchRow && !commands.refuseWhileExchangeWaits()) {
+        commands.runNow(SensorCommand::Direct, [&click](Link& link) {
+            return FetchStoredSpectrum(link, *click->fetchRow);
+        });
         window_.showStatus(s.statusText);
     }
     if (click->selectSpectrumPage) window_.ui.TABdisplay->setCurrentIndex(kSpectrumPage);
@@ -244,8 +247,7 @@ void TeachTableEditor::CC_TABLEteach(int row) {
 void TeachTableEditor::CC_NUMrow(Event event) {
     if (event != Event::ValChanged) return;
     AppState& s = window_.state();
-    const RowSelection selection =
-        rowSelected(window_.teach.NUMrow->value());
+    const RowSelection selection = rowSelected(window_.teach.NUMrow->value());
     s.currentRow = selection.currentRow;
     markRow(selection.markedRow);
     window_.evaluation().showExposureBand(
@@ -260,20 +262,20 @@ void TeachTableEditor::CC_NUMmaxvec(Event event) {
 void TeachTableEditor::CC_ButtonTeach(Event event) {
     if (event != Event::Commit) return;
     AppState& s = window_.state();
+    SensorCommands& commands = window_.sensorCommands();
+    const CommandRoute route = commands.route(SensorCommand::Teach);
+    if (route == CommandRoute::RefuseBusy) return;
     const TeachCommit commit =
         teachCommit(window_.teach.NUMrow->value(), window_.teach.CHECKBOXautoIncrement->isChecked(),
-                    loopRunning(), s.currentParams().maxVectorNo);
-    if (commit.exchangeNow && window_.refuseWhileExchangeWaits()) return;
+                    route == CommandRoute::QueueForLoop, s.currentParams().maxVectorNo);
     s.currentRow = commit.currentRow;
     if (commit.exchangeNow) {
-        {
-            const BusyScope busy(window_);
-            TeachSpectrum(window_.link(), commit.teachRow, s.currentSet);
-        }
-        s.teachRequest = 0;
+        commands.runNow(SensorCommand::Teach, [&](Link& link) {
+            return TeachSpectrum(link, commit.teachRow, s.currentSet);
+        });
         drawTeachVectors();
     } else {
-        s.teachRequest = 1;
+        commands.queue(SensorCommand::Teach);
     }
     moveRowSelector(commit.numRow);
     markRow(commit.markedRow);
@@ -288,37 +290,43 @@ void TeachTableEditor::writeClearDefaults(int row) {
 void TeachTableEditor::CC_PICBTNclearTable(Event event) {
     if (event != Event::Commit) return;
     AppState& s = window_.state();
+    SensorCommands& commands = window_.sensorCommands();
     const bool whole = window_.teach.BINSWclearAll->value() != 0;
-    if (!loopRunning() && window_.refuseWhileExchangeWaits()) return;
+    const SensorCommand command = whole ? SensorCommand::ClearTable : SensorCommand::ClearRow;
+    const CommandRoute route = commands.route(command);
+    if (route == CommandRoute::RefuseBusy) return;
+    const bool queued = route == CommandRoute::QueueForLoop;
     if (!whole) {
         const ClearRowCommit commit =
             clearRowCommit(window_.teach.NUMrow->value(),
-                           window_.teach.CHECKBOXautoIncrement->isChecked(), loopRunning());
+                           window_.teach.CHECKBOXautoIncrement->isChecked(), queued);
         s.currentRow = commit.currentRow;
         writeClearDefaults(commit.clearedRow);
         moveRowSelector(commit.numRow);
         markRow(commit.markedRow);
         if (commit.exchangeNow) {
-            const BusyScope busy(window_);
-            ResetSpectra(window_.link(), s.currentRow, s.currentSet);
-            s.resetRequest = 0;
+            commands.runNow(command, [&s](Link& link) {
+                return ResetSpectra(link, s.currentRow, s.currentSet);
+            });
         } else {
-            s.resetRequest = 1;
+            commands.queue(command);
         }
         return;
     }
+    // The confirm is modal: no loop starts or ends and no exchange begins while it is open.
     if (!window_.dialogs().confirm(std::string(kClearTableTitle), std::string(kClearTableQuestion)))
         return;
-    const ClearTableCommit commit = clearTableCommit(s.currentSet, s.maxVecGroup, loopRunning());
+    const ClearTableCommit commit = clearTableCommit(s.currentSet, s.maxVecGroup, queued);
     for (int r = 1; r <= kTeachRows; ++r) writeClearDefaults(r);
     markRow(commit.markedRow);
     moveRowSelector(commit.numRow);
     if (commit.exchangeNow) {
-        const BusyScope busy(window_);
-        ResetSpectra(window_.link(), commit.resetArgument, s.currentSet);
-        s.resetRequest = 0;
+        commands.runNow(command, [&](Link& link) {
+            return ResetSpectra(link, commit.resetArgument, s.currentSet);
+        });
     } else {
-        s.resetRequest = 1;
+        // Queued like every reset, without the set's argument: the loop resets the current row.
+        commands.queue(command);
     }
 }
 

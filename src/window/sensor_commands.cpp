@@ -1,0 +1,73 @@
+#include "window/sensor_commands.h"
+
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window/busy_scope.h"
+
+namespace kavrel {
+
+SensorCommands::SensorCommands(AppState& state, Link& link, LinkEffects& effects)
+    : state_(state), link_(link), effects_(effects) {}
+
+CommandRoute SensorCommands::route(SensorCommand command) {
+    const CommandRoute route = routeCommand(command, state_.loopState, link_.exchangeInProgress());
+    if (route == CommandRoute::RefuseBusy) effects_.showStatus(kLinkBusyText);
+    return route;
+}
+
+bool SensorCommands::refuseWhileExchangeWaits() {
+    return route(SensorCommand::Direct) == CommandRoute::RefuseBusy;
+}
+
+void SensorCommands::queue(SensorCommand command, std::optional<std::int32_t> resetArgument) {
+    const std::optional<Request> request = queuedRequest(command);
+    if (!request) return;
+    requestFlag(state_, *request) = 1;
+    if (*request == Request::Reset) resetArgument_ = resetArgument;
+}
+
+int SensorCommands::runNow(SensorCommand command, const std::function<int(Link&)>& operation) {
+    int result = 0;
+    {
+        const BusyScope busy(effects_);
+        result = operation(link_);
+    }
+    if (const std::optional<Request> request = queuedRequest(command)) {
+        requestFlag(state_, *request) = 0;
+        if (*request == Request::Reset) resetArgument_.reset();
+    }
+    return result;
+}
+
+CommandRoute SensorCommands::submit(SensorCommand command,
+                                    const std::function<int(Link&)>& operation) {
+    const CommandRoute how = route(command);
+    if (how == CommandRoute::QueueForLoop) queue(command);
+    if (how == CommandRoute::RunNow) runNow(command, operation);
+    return how;
+}
+
+void SensorCommands::serveQueued(const std::function<void()>& taught) {
+    AppState& s = state_;
+    serveRequests(s, [&](Request request) {
+        switch (request) {
+            case Request::Send:
+                SendParameters(link_, s.transferTarget, s.currentSet);
+                break;
+            case Request::Get:
+                GetParameters(link_, s.transferTarget, s.currentSet);
+                break;
+            case Request::Teach:
+                if (TeachSpectrum(link_, s.currentRow, s.currentSet) == 1) taught();
+                break;
+            case Request::Reset: {
+                const std::int32_t argument = resetArgument_.value_or(s.currentRow);
+                resetArgument_.reset();
+                ResetSpectra(link_, argument, s.currentSet);
+                break;
+            }
+        }
+    });
+}
+
+}  // namespace kavrel

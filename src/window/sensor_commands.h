@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "core/acquisition/command_route.h"
+#include "core/state/app_state.h"
+
+namespace kavrel {
+
+class Link;
+class LinkEffects;
+
+// The one door between a user's command and the link. Every command that needs the sensor asks
+// it first: by routeCommand it runs now, waits for the running loop (its request raised, a reset
+// with its argument) or is refused with the busy text. The loops serve the waiting requests
+// through it between two cycles.
+class SensorCommands {
+  public:
+    SensorCommands(AppState& state, Link& link, LinkEffects& effects);
+    SensorCommands(const SensorCommands&) = delete;
+    SensorCommands& operator=(const SensorCommands&) = delete;
+
+    // How `command` goes now. A refusal shows the busy text in the status line; statusText keeps
+    // what the waiting exchange put there.
+    CommandRoute route(SensorCommand command);
+    // The guard of the direct commands: true, with the busy text shown, while an exchange waits.
+    bool refuseWhileExchangeWaits();
+
+    // Raises the request of a command routed to the loop. A reset may carry its argument (a row,
+    // or 22 / 44 for all spectra of a set); without one the loop resets the row that is current
+    // when it serves the request. The latest reset decides.
+    void queue(SensorCommand command, std::optional<std::int32_t> resetArgument = std::nullopt);
+
+    // Runs a command routed to run now, with the busy cursor, and returns what the operation
+    // returned. A request of the same kind left waiting is dropped: the command has been done.
+    int runNow(SensorCommand command, const std::function<int(Link&)>& operation);
+
+    // Routes `command` and carries it out: queued for the loop, refused, or `operation` run now.
+    CommandRoute submit(SensorCommand command, const std::function<int(Link&)>& operation);
+
+    // Between two cycles of a loop: every raised request in the service order, each with the
+    // transfer target, set and row as they are at that moment. `taught` follows a teach the
+    // sensor acknowledged.
+    void serveQueued(const std::function<void()>& taught);
+
+    Link& link() { return link_; }
+
+  private:
+    AppState& state_;
+    Link& link_;
+    LinkEffects& effects_;
+    std::optional<std::int32_t> resetArgument_;
+};
+
+}  // namespace kavrel

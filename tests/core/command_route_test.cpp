@@ -1,0 +1,56 @@
+#include "core/acquisition/command_route.h"
+
+#include <gtest/gtest.h>
+
+namespace kavrel {
+namespace {
+
+TEST(CommandRoute, ALoopTakesItsCommandsBeforeAWaitingExchangeRefusesThem) {
+    using enum SensorCommand;
+    using enum CommandRoute;
+    struct Case {
+        SensorCommand command;
+        std::int32_t loopState;
+        bool exchangeWaits;
+        CommandRoute route;
+    };
+    const Case cases[] = {
+        // Send, Get and RESET wait for any loop that is not idle, also one ended by a time-out.
+        {Send, kLoopIdle, false, RunNow},
+        {Send, kLoopIdle, true, RefuseBusy},
+        {Send, kLoopRunning, true, QueueForLoop},
+        {Send, kLoopTimedOut, false, QueueForLoop},
+        {Get, kLoopTimedOut, true, QueueForLoop},
+        {ResetSpectra, kLoopRunning, false, QueueForLoop},
+        {ResetSpectra, kLoopIdle, true, RefuseBusy},
+        // Teach and the clears wait only for a running loop.
+        {Teach, kLoopRunning, true, QueueForLoop},
+        {Teach, kLoopTimedOut, false, RunNow},
+        {Teach, kLoopTimedOut, true, RefuseBusy},
+        {ClearRow, kLoopRunning, false, QueueForLoop},
+        {ClearRow, kLoopIdle, true, RefuseBusy},
+        {ClearTable, kLoopRunning, false, QueueForLoop},
+        {ClearTable, kLoopTimedOut, false, RunNow},
+        // The rest never wait for a loop.
+        {Direct, kLoopRunning, false, RunNow},
+        {Direct, kLoopRunning, true, RefuseBusy},
+        {Direct, kLoopIdle, false, RunNow},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(routeCommand(c.command, c.loopState, c.exchangeWaits), c.route)
+            << static_cast<int>(c.command) << " loop " << c.loopState << " waits "
+            << c.exchangeWaits;
+}
+
+TEST(CommandRoute, EachQueuedCommandRaisesItsRequest) {
+    EXPECT_EQ(queuedRequest(SensorCommand::Send), Request::Send);
+    EXPECT_EQ(queuedRequest(SensorCommand::Get), Request::Get);
+    EXPECT_EQ(queuedRequest(SensorCommand::Teach), Request::Teach);
+    for (SensorCommand reset :
+         {SensorCommand::ResetSpectra, SensorCommand::ClearRow, SensorCommand::ClearTable})
+        EXPECT_EQ(queuedRequest(reset), Request::Reset);
+    EXPECT_EQ(queuedRequest(SensorCommand::Direct), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kavrel

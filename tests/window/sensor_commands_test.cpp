@@ -1,0 +1,119 @@
+#include "window/sensor_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/protocol/orders.h"
+#include "core/protocol/sensor_command_rules.h"
+#include "link/link.h"
+#include "link/sensor_operations.h"
+#include "window_session.h"
+
+namespace kavrel::test {
+namespace {
+
+constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
+
+class SensorCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s_.writeConfig(kQuickStart);
+        logPath_ = s_.dir.file("requests.log");
+        sim_ = std::make_unique<sim::testing::SimProcess>(
+            std::vector<std::string>{"--tcp", "0", "--log", logPath_});
+        ASSERT_TRUE(sim_->ready()) << "kavrel-sim did not start";
+        s_.start();
+        connectOverTcp(s_, sim_->tcpPort());
+        ASSERT_EQ(s_.state.tcpConnectResult, 1);
+    }
+    SensorCommands& commands() { return s_.window().sensorCommands(); }
+    std::vector<LoggedRequest> onWireSince(std::size_t count) const {
+        const std::vector<LoggedRequest> all = testing::loggedOrdersAndArguments(logPath_);
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
+    }
+    std::size_t onWire() const { return testing::loggedOrdersAndArguments(logPath_).size(); }
+
+    WindowSession s_;
+    std::string logPath_;
+    std::unique_ptr<sim::testing::SimProcess> sim_;
+};
+
+TEST_F(SensorCommandsTest, ALoopServesAQueuedResetWithTheArgumentItCarries) {
+    s_.state.loopState = kLoopRunning;
+    ASSERT_EQ(commands().route(SensorCommand::ClearTable), CommandRoute::QueueForLoop);
+    const std::size_t before = onWire();
+    commands().queue(SensorCommand::ClearTable, ARG_RESET_ALL_SET0);
+    EXPECT_EQ(s_.state.resetRequest, 1);
+    EXPECT_EQ(onWire(), before) << "queued, not sent";
+    s_.state.currentRow = 3;
+    commands().serveQueued([] {});
+    EXPECT_EQ(s_.state.resetRequest, 0);
+    EXPECT_EQ(onWireSince(before),
+              (std::vector<LoggedRequest>{{ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET0}}));
+
+    // A reset without an argument resets the row current when the loop serves it, and a carried
+    // argument is used only once.
+    commands().queue(SensorCommand::ResetSpectra);
+    s_.state.currentRow = 2;
+    commands().serveQueued([] {});
+    EXPECT_EQ(onWireSince(before + 1), (std::vector<LoggedRequest>{{ORDER_RESET_SPECTRA, 2}}));
+}
+
+TEST_F(SensorCommandsTest, LoopRequestsAreServedInOrderWithTheTaughtRowShown) {
+    s_.state.loopState = kLoopRunning;
+    s_.state.currentRow = 1;
+    for (SensorCommand c : {SensorCommand::Teach, SensorCommand::Send, SensorCommand::ClearRow})
+        commands().queue(c);
+    const std::size_t before = onWire();
+    int taught = 0;
+    commands().serveQueued([&taught] { ++taught; });
+    // Send writes the set and its table to RAM; Teach and the reset take the current row.
+    const int teachArgument = PlanTeach(1, 0, s_.state.maxVecGroup).argument;
+    EXPECT_EQ(onWireSince(before), (std::vector<LoggedRequest>{{ORDER_SEND_RAM, ARG_PARAMS_SET0},
+                                                               {ORDER_SEND_RAM, ARG_TABLE_SET0},
+                                                               {ORDER_TEACH, teachArgument},
+                                                               {ORDER_RESET_SPECTRA, 1}}));
+    EXPECT_EQ(taught, 1);
+    EXPECT_EQ(s_.state.sendRequest + s_.state.teachRequest + s_.state.resetRequest, 0);
+}
+
+TEST_F(SensorCommandsTest, ACommandRunAtOnceLeavesNoRequestOfItsKindWaiting) {
+    s_.state.resetRequest = 1;
+    ASSERT_EQ(commands().route(SensorCommand::ClearRow), CommandRoute::RunNow);
+    const int result = commands().runNow(SensorCommand::ClearRow, [this](Link& link) {
+        return ResetSpectra(link, 1, s_.state.currentSet);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(s_.state.resetRequest, 0);
+}
+
+TEST_F(SensorCommandsTest, WhileAnExchangeWaitsOnlyTheLoopsCommandsGetThrough) {
+    sim_->control("fault late-reply=800");
+    std::vector<CommandRoute> idle;
+    std::vector<CommandRoute> running;
+    std::string statusText;
+    QString shown;
+    QTimer::singleShot(200, &s_.window(), [&] {
+        statusText = s_.state.statusText;
+        for (SensorCommand c : {SensorCommand::Send, SensorCommand::Teach, SensorCommand::Direct})
+            idle.push_back(commands().route(c));
+        shown = s_.window().statusLine();
+        s_.state.loopState = kLoopTimedOut;
+        for (SensorCommand c : {SensorCommand::Send, SensorCommand::Teach, SensorCommand::Direct})
+            running.push_back(commands().route(c));
+        s_.state.loopState = kLoopIdle;
+        EXPECT_EQ(s_.state.statusText, statusText) << "the busy text is shown, not kept";
+    });
+    control<QPushButton>(s_.window(), "BTNGet")->click();
+    EXPECT_EQ(idle, (std::vector<CommandRoute>(3, CommandRoute::RefuseBusy)));
+    EXPECT_EQ(shown.toStdString(), kLinkBusyText);
+    // After a loop's time-out Send still waits for the next loop; Teach does not.
+    EXPECT_EQ(running,
+              (std::vector<CommandRoute>{CommandRoute::QueueForLoop, CommandRoute::RefuseBusy,
+                                         CommandRoute::RefuseBusy}));
+}
+
+}  // namespace
+}  // namespace kavrel::test

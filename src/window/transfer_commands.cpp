@@ -4,6 +4,7 @@
 
 #include "window/panel/parameter_panel.h"
 #include "core/config/unsent_edits.h"
+#include "core/protocol/write_verification.h"
 #include "window/files/parameter_file_flow.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
@@ -94,6 +95,12 @@ void TransferCommands::CC_BTNSend(Event event) {
     if (window_.refuseWhileExchangeWaits()) return;
     const BusyScope busy(window_);
     SendParameters(window_.link(), s.transferTarget, s.currentSet);
+    // The read-back's verdict is coloured, so a failed write does not pass for the success text
+    // that follows it.
+    if (reportsFailedVerification(s.statusText))
+        window_.setMessageColour(QColor(0xFF, 0x00, 0x00));
+    else if (reportsVerifiedWrite(s.statusText))
+        window_.setMessageColour(Qt::black);
     s.sendRequest = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/acquisition/acquisition_cycle.h"
+#include "core/acquisition/axis_titles.h"
 #include "core/acquisition/current_result.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/recording.h"
@@ -93,6 +94,11 @@ void showLamp(QLabel* lamp, bool on) {
 void setTableNumber(QTableWidgetItem* item, int value) {
     const QString text = QString::number(value);
     if (item->text() != text) item->setText(text);
+}
+
+void showAxisTitles(DisplayGraph& graph, const AxisTitles& titles) {
+    graph.plot()->xAxis->setLabel(QString::fromLatin1(titles.x.data(), titles.x.size()));
+    graph.plot()->yAxis->setLabel(QString::fromLatin1(titles.y.data(), titles.y.size()));
 }
 
 }  // namespace
@@ -218,9 +224,11 @@ void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTa
         projection.clearPlots();
         projection.plot()->setVisible(g == drawing.visibleProjection);
         for (const PlotShape& shape : drawing.shapes[g]) projection.addShape(shape);
+        if (g == drawing.visibleProjection) showAxisTitles(projection, axisTitles2D(calcMode));
         projection.redraw();
     }
     exposure().clearPlots();
+    showAxisTitles(exposure(), kExposureGraphTitles);
     if (drawing.exposureBand) exposure().addShape(*drawing.exposureBand);
     exposure().redraw();
     s.teachExtents = drawing.extents;
@@ -236,6 +244,7 @@ void EvaluationDisplay::DrawTeachVectors3D(std::uint16_t calcMode, const TeachTa
     for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
         DisplayGraph& projection = graph3D(g);
         for (const PlotShape& shape : drawing.shapes[g]) projection.addShape(shape);
+        showAxisTitles(projection, projectionAxisTitles(kProjections3D[g]));
         projection.redraw();
     }
     s.teachExtents = drawing.extents;

@@ -25,7 +25,7 @@ int ReadParameters(Link& link, TransferTarget target, int set, ReadBack& read);
 // Writes the set's ParameterSet, then its TeachTable, to EEPROM (EEPROM target) or RAM (any
 // other). Returns 1 when both were acknowledged, -1 otherwise. With verifyWrites on, an
 // acknowledged set is read back from the same memory into scratch records (the shown ones stay
-// as they are) and the status ends in " - verified" (1) or " - VERIFY FAILED: ..." (-1).
+// as they are) and the status ends in " - verified" (1) or starts with "VERIFY FAILED: ..." (-1).
 int SendParameters(Link& link, TransferTarget target, int set);
 // Teaches row 0..20 (higher rows count as 20) of the set; returns 1 or -1.
 int TeachSpectrum(Link& link, int row, int set);

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 
 #include "core/config/unsent_edits.h"
+#include "core/protocol/write_verification.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/files/parameter_file_flow.h"
@@ -88,9 +89,16 @@ void TransferCommands::CC_BTNSend(Event event) {
         saveParameterFileFlow(window_);
         return;
     }
-    window_.sensorCommands().submit(SensorCommand::Send, [&s](Link& link) {
+    const CommandRoute route = window_.sensorCommands().submit(SensorCommand::Send, [&s](Link& link) {
         return SendParameters(link, s.transferTarget, s.currentSet);
     });
+    if (route != CommandRoute::RunNow) return;
+    // The read-back's verdict is coloured, so a failed write does not pass for the success text
+    // that follows it.
+    if (reportsFailedVerification(s.statusText))
+        window_.setMessageColour(QColor(0xFF, 0x00, 0x00));
+    else if (reportsVerifiedWrite(s.statusText))
+        window_.setMessageColour(Qt::black);
 }
 
 void TransferCommands::CC_BTNGet(Event event) {

@@ -55,11 +55,11 @@ TEST(VerifiedWrites, TheStoreDifferentFaultIsCaughtAndTheShownRecordsStay) {
     } cases[] = {
         // Every store inverts its first byte: the parameter set's power differs first.
         {"fault store-different",
-         "Transmission successful [SET1] - Line Ok! - VERIFY FAILED: Power sent 640, read 639"},
+         "VERIFY FAILED: Power sent 640, read 639 - Transmission successful [SET1] - Line Ok!"},
         // Only every second store: the set is right, the teach table's first word is not.
         {"fault store-different 2",
-         "Transmission successful [SET1] - Line Ok! - VERIFY FAILED: teach row 1 Frequency at "
-         "max. Amplitude sent 32, read 223"},
+         "VERIFY FAILED: teach row 1 Frequency at max. Amplitude sent 32, read 223 - "
+         "Transmission successful [SET1] - Line Ok!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -83,7 +83,7 @@ TEST(VerifiedWrites, AFailedReadBackIsNoVerification) {
     ASSERT_FALSE(s.control("fault no-reply 3").empty());
     EXPECT_EQ(SendParameters(s.link(), TransferTarget::Eeprom, 0), -1);
     EXPECT_EQ(s.state().statusText,
-              "Transmission successful [SET0] - Line Ok! - VERIFY FAILED: read-back failed");
+              "VERIFY FAILED: read-back failed - Transmission successful [SET0] - Line Ok!");
 }
 
 TEST(VerifiedWrites, KavrelctlPushVerifies) {
@@ -108,7 +108,7 @@ TEST(VerifiedWrites, KavrelctlPushVerifies) {
     ASSERT_FALSE(caught.lines.empty());
     EXPECT_EQ(
         caught.lines.back(),
-        "Transmission successful [SET0] - Line Ok! - VERIFY FAILED: Power sent 500, read 267");
+        "VERIFY FAILED: Power sent 500, read 267 - Transmission successful [SET0] - Line Ok!");
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ TEST(WriteVerification, VerdictTexts) {
     const WriteVerdict same = judgeWrite(sentText, params, table, ReadBack{params, table});
     EXPECT_TRUE(same.verified);
     EXPECT_EQ(same.statusText, "Transmission successful [SET0] - Line Ok! - verified");
+    EXPECT_TRUE(reportsVerifiedWrite(same.statusText));
+    EXPECT_FALSE(reportsFailedVerification(same.statusText));
 
     ReadBack changed{params, table};
     changed.params.calcMode = 5;
@@ -42,12 +44,15 @@ TEST(WriteVerification, VerdictTexts) {
     EXPECT_FALSE(differs.verified);
     EXPECT_EQ(
         differs.statusText,
-        "Transmission successful [SET0] - Line Ok! - VERIFY FAILED: Calc-Mode sent 3, read 5");
+        "VERIFY FAILED: Calc-Mode sent 3, read 5 - Transmission successful [SET0] - Line Ok!");
+    EXPECT_TRUE(reportsFailedVerification(differs.statusText));
+    EXPECT_FALSE(reportsVerifiedWrite(differs.statusText));
 
     const WriteVerdict unread = judgeWrite(sentText, params, table, std::nullopt);
     EXPECT_FALSE(unread.verified);
     EXPECT_EQ(unread.statusText,
-              "Transmission successful [SET0] - Line Ok! - VERIFY FAILED: read-back failed");
+              "VERIFY FAILED: read-back failed - Transmission successful [SET0] - Line Ok!");
+    EXPECT_TRUE(reportsFailedVerification(unread.statusText));
 }
 
 }  // namespace

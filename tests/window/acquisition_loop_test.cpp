@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <fstream>
 
 #include "core/acquisition/acquisition_cycle.h"
@@ -133,6 +135,24 @@ TEST_F(AcquisitionLoopTest, VideoDimsItsButtonsAndDrawsOnlyTheActivePage) {
     EXPECT_EQ(video->data()->at(10)->value, s_.state.videoBuffer[10]);
     EXPECT_EQ(s_.state.spectrumPlot[0], 0);
     EXPECT_EQ(s_.state.spectrumPlot[5], s_.state.sensorSpectrum[5]);
+}
+
+TEST_F(AcquisitionLoopTest, StartingALoopPutsTheKeyboardFocusOnStop) {
+    for (const char* start : {"BTNVideo", "BTNRun"}) {
+        SCOPED_TRACE(start);
+        const int before = cycles();
+        QString focusedWhileRunning;
+        const WhenReady stop([&] { return cycles() >= before + 2; },
+                             [&] {
+                                 if (QWidget* focused = QApplication::focusWidget())
+                                     focusedWhileRunning = focused->objectName();
+                                 w().ui.BTNStop->click();
+                             });
+        QTest::mouseClick(s_.control<QPushButton>(start), Qt::LeftButton);
+
+        ASSERT_TRUE(stop.done());
+        EXPECT_EQ(focusedWhileRunning, "BTNStop");
+    }
 }
 
 TEST_F(AcquisitionLoopTest, SpectrumFreeModeShowsTheVideoOnThe3DPage) {

@@ -13,6 +13,7 @@
 #include "window/panel/teach_table_editor.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/help_popup.h"
+#include "qcustomplot.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -360,6 +361,33 @@ TEST_F(PanelTest, TriggerModeAwayFrom3WhileSet1IsShownShowsSet0) {
     EXPECT_EQ(s_.state.config.paramSet(1).extTriggerMode, 1);
     choose(control<QComboBox>(w(), "DROP_TrigMode"), 3);
     EXPECT_TRUE(control<QSlider>(w(), "BINSWpset")->isEnabled());
+}
+
+TEST_F(PanelTest, CalcModeTitlesTheEvaluationAxesWithTheirFeatures) {
+    ParameterSet p;
+    p.maxVectorNo = 3;
+    p.calcMode = 16;
+    show(p);
+    struct Case {
+        int mode;
+        QCustomPlot* graph;
+        const char* x;
+        const char* y;
+    };
+    for (const Case& c : {
+             Case{0, w().eval2d.GRAPHfreqAmpl, "FREQ [1/10 line]", "AMPL"},
+             Case{6, w().eval2d.GRAPHfreqArea, "FREQ [1/10 line]", "AREA"},
+             Case{5, w().eval2d.GRAPHexposure, "", "EXPT [ms]"},
+             Case{16, w().eval3d.GRAPHvlenDmmv3d, "VLEN", "DMMV"},
+             Case{16, w().eval3d.GRAPHdmmvExpt3d, "DMMV", "EXPT [1/100 ms]"},
+             Case{15, w().eval3d.GRAPHvlenAmpl3d, "VLEN", "AMPL"},
+         }) {
+        SCOPED_TRACE(c.graph->objectName().toStdString() + " in mode " + std::to_string(c.mode));
+        choose(w().pa1.DROPcalcmode, c.mode);
+        EXPECT_FALSE(c.graph->isHidden());
+        EXPECT_EQ(c.graph->xAxis->label(), c.x);
+        EXPECT_EQ(c.graph->yAxis->label(), c.y);
+    }
 }
 
 TEST_F(PanelTest, CalcModeChangeSetsPagesAndLayoutAndDropsCellEdits) {

@@ -106,10 +106,10 @@ TEST_F(TeachTableTest, TypedValuesAreTruncatedAtCollectOrRefusedAtTheCell) {
         const char* hint;
     };
     for (const Refused& r :
-         {Refused{1, "70000", "Value refused: column 1 holds whole numbers 0 to 65535."},
-          Refused{2, "12.5", "Value refused: column 2 holds whole numbers 0 to 65535."},
-          Refused{7, "-3", "Value refused: column 7 holds whole numbers 0 to 65535."},
-          Refused{8, "655.36", "Value refused: column 8 holds 0.00 to 655.35 ms."}}) {
+         {Refused{1, "70000", "Value refused: FREQ holds whole numbers 0 to 65535."},
+          Refused{2, "12.5", "Value refused: AMPL holds whole numbers 0 to 65535."},
+          Refused{7, "-3", "Value refused: TOL holds whole numbers 0 to 65535."},
+          Refused{8, "655.36", "Value refused: E-TOL holds 0.00 to 655.35 ms."}}) {
         SCOPED_TRACE(r.text);
         const double before = editor().cell(2, r.column);
         QLineEdit* e = edit(2, r.column);
@@ -120,6 +120,8 @@ TEST_F(TeachTableTest, TypedValuesAreTruncatedAtCollectOrRefusedAtTheCell) {
         EXPECT_EQ(openEditor(), e);
         EXPECT_EQ(e->toolTip(), r.hint);
         EXPECT_EQ(w().statusLine(), r.hint);
+        // The hint names the column as its header does.
+        EXPECT_TRUE(e->toolTip().contains(table()->horizontalHeaderItem(r.column - 1)->text()));
         press(e, Qt::Key_Escape);
         EXPECT_EQ(openEditor(), nullptr);
         EXPECT_EQ(editor().cell(2, r.column), before);
@@ -221,7 +223,7 @@ TEST_F(TeachTableTest, SetSelectionToWritesTheLeftColumnOfTheSelection) {
     editor().setSelectionAction()->trigger();
     s_.dialogs.promptAnswers.push_back("70000");
     editor().setSelectionAction()->trigger();
-    EXPECT_EQ(w().statusLine(), "Value refused: column 1 holds whole numbers 0 to 65535.");
+    EXPECT_EQ(w().statusLine(), "Value refused: FREQ holds whole numbers 0 to 65535.");
     EXPECT_EQ(editor().cells(), before);
 
     // Nothing selected: nothing asked.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -193,6 +195,34 @@ TEST_F(TransferWithSensorTest, SendAndGetWithRamAndEeprom) {
     control<QRadioButton>(w(), "RBTRam")->click();
     control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_EQ(threshold()->value(), 66);
+}
+
+TEST_F(TransferWithSensorTest, AFailedVerificationLeadsTheStatusInRed) {
+    const auto statusColour = [this] { return w().ui.STRINGstatus->palette().color(QPalette::Text); };
+    w().connection.CHECKverifyWrites->click();
+    ASSERT_TRUE(s_.state.verifyWrites);
+    struct Case {
+        const char* control;
+        const char* statusStart;
+        const char* statusEnd;
+        QColor colour;
+    };
+    // Every store inverts its first byte, so the set's first word, Power, comes back different.
+    // A good write after the failed one turns the status black again.
+    for (const Case& c :
+         {Case{"fault store-different", "VERIFY FAILED: Power sent ",
+               " - Transmission successful [SET0] - Line Ok!", QColor(0xFF, 0x00, 0x00)},
+          Case{"fault off", "Transmission successful [SET0] - Line Ok!", " - verified",
+               QColor(Qt::black)}}) {
+        SCOPED_TRACE(c.control);
+        ASSERT_FALSE(sim_->control(c.control).empty());
+        threshold()->setValue(66);
+        w().ui.BTNSend->click();
+        const QString status = w().statusLine();
+        EXPECT_TRUE(status.startsWith(QLatin1String(c.statusStart))) << status.toStdString();
+        EXPECT_TRUE(status.endsWith(QLatin1String(c.statusEnd))) << status.toStdString();
+        EXPECT_EQ(statusColour(), c.colour);
+    }
 }
 
 TEST_F(TransferWithSensorTest, ResetClearsTheStoredSpectrumOfTheCurrentRow) {

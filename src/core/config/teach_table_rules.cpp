@@ -33,9 +33,9 @@ std::optional<double> numberIn(std::string_view text) {
 }
 
 std::string refusal(int column) {
-    if (isDecimalColumn(column))
-        return "Value refused: column " + std::to_string(column) + " holds 0.00 to 655.35 ms.";
-    return "Value refused: column " + std::to_string(column) + " holds whole numbers 0 to 65535.";
+    const std::string title = kTeachColumnTitles[std::clamp(column, 1, kTeachDataColumns) - 1];
+    if (isDecimalColumn(column)) return "Value refused: " + title + " holds 0.00 to 655.35 ms.";
+    return "Value refused: " + title + " holds whole numbers 0 to 65535.";
 }
 
 int nextRow(int row, int rowCount) {

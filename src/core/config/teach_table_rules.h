@@ -20,6 +20,11 @@ namespace kavrel {
 using TeachRowCells = std::array<double, kTeachDataColumns>;
 using TeachTableCells = std::array<TeachRowCells, kTeachRows>;
 
+// The teach table's column titles as its header shows them (index column - 1); messages about a
+// cell name its column by this title.
+inline constexpr const char* kTeachColumnTitles[kLegendColumn] = {
+    "FREQ", "AMPL", "AREA", "VLEN", "DMMV", "EXPT", "TOL", "E-TOL", "GRP", ""};
+
 bool isDecimalColumn(int column);
 // Largest value a cell of this column can hold: 65535, or 655.35 ms for the decimal columns.
 double cellMaximum(int column);

@@ -8,6 +8,9 @@ namespace kavrel {
 
 namespace {
 
+constexpr std::string_view kVerifyFailed = "VERIFY FAILED: ";
+constexpr std::string_view kVerified = " - verified";
+
 template <typename Record>
 struct NamedWord {
     std::string_view name;
@@ -85,11 +88,19 @@ std::optional<std::string> firstWriteDifference(const TeachTable& sent, const Te
 
 WriteVerdict judgeWrite(const std::string& sentText, const ParameterSet& sentParams,
                         const TeachTable& sentTable, const std::optional<ReadBack>& read) {
-    if (!read) return {false, sentText + " - VERIFY FAILED: read-back failed"};
+    if (!read) return {false, std::string(kVerifyFailed) + "read-back failed - " + sentText};
     auto difference = firstWriteDifference(sentParams, read->params);
     if (!difference) difference = firstWriteDifference(sentTable, read->table);
-    if (difference) return {false, sentText + " - VERIFY FAILED: " + *difference};
-    return {true, sentText + " - verified"};
+    if (difference) return {false, std::string(kVerifyFailed) + *difference + " - " + sentText};
+    return {true, sentText + std::string(kVerified)};
+}
+
+bool reportsFailedVerification(std::string_view statusText) {
+    return statusText.starts_with(kVerifyFailed);
+}
+
+bool reportsVerifiedWrite(std::string_view statusText) {
+    return statusText.ends_with(kVerified);
 }
 
 }  // namespace kavrel

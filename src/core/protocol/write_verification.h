@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/config/parameter_set.h"
 
@@ -24,10 +25,18 @@ struct WriteVerdict {
     std::string statusText;
 };
 
-// The status after a send that was read back: `sentText` followed by " - verified", or by
-// " - VERIFY FAILED: " and the first difference, or by " - VERIFY FAILED: read-back failed" when
-// the read-back exchanges did not succeed (no `read`).
+// The status after a send that was read back: `sentText` followed by " - verified", or, when the
+// set came back different, "VERIFY FAILED: " and the first difference followed by " - " and
+// `sentText`; "VERIFY FAILED: read-back failed" when the read-back exchanges did not succeed (no
+// `read`). A failure leads with what failed, so the transmission's own success text does not
+// read as the outcome.
 WriteVerdict judgeWrite(const std::string& sentText, const ParameterSet& sentParams,
                         const TeachTable& sentTable, const std::optional<ReadBack>& read);
+
+// Whether a status text is the verdict of a read-back that found the sensor holding something
+// other than what was sent (or could not read it back).
+bool reportsFailedVerification(std::string_view statusText);
+// Whether a status text is the verdict of a read-back that matched what was sent.
+bool reportsVerifiedWrite(std::string_view statusText);
 
 }  // namespace kavrel

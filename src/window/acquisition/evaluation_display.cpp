@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/acquisition/acquisition_cycle.h"
+#include "core/acquisition/axis_titles.h"
 #include "core/acquisition/current_result.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/recording.h"
@@ -96,6 +97,11 @@ void setTableNumber(QTableWidgetItem* item, int value) {
     if (item->text() != text) item->setText(text);
 }
 
+void showAxisTitles(DisplayGraph& graph, const AxisTitles& titles) {
+    graph.plot()->xAxis->setLabel(QString::fromLatin1(titles.x.data(), titles.x.size()));
+    graph.plot()->yAxis->setLabel(QString::fromLatin1(titles.y.data(), titles.y.size()));
+}
+
 }  // namespace
 
 struct EvaluationDisplay::Graphs {
@@ -145,11 +151,17 @@ void EvaluationDisplay::setUpGraphs() {
         for (DisplayGraph& g : *graphs) addSaveGraphAction(window_, g.plot());
     addSaveGraphAction(window_, exposure().plot());
 
-    // The x labels of the FREQ graphs read in tenths of a line, as NUMresultFreq does.
-    for (std::size_t g = 0; g < kProjectionCount2D; ++g)
+    // The x labels of the FREQ graphs read in tenths of a line, as NUMresultFreq does. Each
+    // graph shows one projection whatever the mode, so its axis titles are set once.
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
         if (kProjections2D[g].x == Feature::Freq) graph2D(g).setXLabelScale(10.0);
-    for (std::size_t g = 0; g < kProjectionCount3D; ++g)
+        showAxisTitles(graph2D(g), projectionAxisTitles(kProjections2D[g]));
+    }
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
         if (kProjections3D[g].x == Feature::Freq) graph3D(g).setXLabelScale(10.0);
+        showAxisTitles(graph3D(g), projectionAxisTitles(kProjections3D[g]));
+    }
+    showAxisTitles(exposure(), kExposureGraphTitles);
 
     for (SpectrumGraph which : {SpectrumGraph::Small, SpectrumGraph::Large, SpectrumGraph::Eval}) {
         QCustomPlot* plot = graph(which).plot();

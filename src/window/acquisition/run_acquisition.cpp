@@ -72,6 +72,9 @@ void AcquisitionCommands::CC_BTNStop(Event event) {
 void AcquisitionCommands::beginLoop() {
     window_.ui.BTNVideo->setEnabled(false);
     window_.ui.BTNGet->setEnabled(false);
+    // Dimming the pressed button hands the focus to its neighbour RESET, where a stray Space or
+    // Enter would reset a stored spectrum; on STOP a key only ends the loop.
+    window_.ui.BTNStop->setFocus(Qt::OtherFocusReason);
     window_.transferCommands().selectTarget(TransferTarget::Ram);
     beginAcquisition(window_.state());
 }

@@ -26,8 +26,7 @@ namespace {
 
 constexpr int kTableColumns = kLegendColumn;
 // Short titles fit the narrow columns; the header's tooltip names each column in full.
-constexpr const char* kColumnTitles[kTableColumns] = {"FREQ", "AMPL", "AREA",  "VLEN", "DMMV",
-                                                      "EXPT", "TOL",  "E-TOL", "GRP",  ""};
+constexpr const auto& kColumnTitles = kTeachColumnTitles;
 constexpr const char* kColumnNames[kTableColumns] = {
     "FREQ",      "AMPL", "AREA",          "VLEN",  "DMMV",
     "EXPT [ms]", "TOL",  "EXPT TOL [ms]", "GROUP", "legend colour"};

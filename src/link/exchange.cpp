@@ -7,8 +7,9 @@ namespace kavrel {
 
 bool RefuseWhileBusy(Link& link) {
     if (!link.exchangeInProgress()) return false;
-    link.state().statusText = kLinkBusyText;
-    link.effects().showStatus(link.state().statusText);
+    // Shown, not kept: statusText belongs to the waiting exchange, whose operation may still add
+    // to it.
+    link.effects().showStatus(kLinkBusyText);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "link/identification.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 
 #include "core/config/byte_view.h"
@@ -16,13 +14,6 @@ namespace kavrel {
 namespace {
 
 constexpr int kFirmwareInfoPauseMs = 50;
-
-// Lets the sensor settle between the echo and the firmware request; events run meanwhile.
-void pause(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void showRejection(Link& link, const IdentificationVerdict& verdict) {
     link.effects().showLinkState(LinkState::Error);
@@ -124,7 +115,8 @@ int IdentifySensor(Link& link) {
             log = state.statusText;
             return 0;
         }
-        pause(kFirmwareInfoPauseMs);
+        // The sensor settles between the echo and the firmware request.
+        link.pause(kFirmwareInfoPauseMs);
         if (ReadFirmwareInfo(link) < static_cast<int>(kFirmwareInfoBytes)) {
             state.statusText = "Timeout/Error reading firmware-info!";
             return 0;

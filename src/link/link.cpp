@@ -1,6 +1,8 @@
 #include "link/link.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <span>
@@ -94,9 +96,9 @@ void Link::CloseComPort() {
 
 int Link::ConnectTcp() {
     if (tcp_->connecting()) {
-        // Pressed again while the first attempt still waits: that attempt decides.
-        state_.statusText = kLinkBusyText;
-        effects_.showStatus(state_.statusText);
+        // Pressed again while the first attempt still waits: that attempt decides. The busy
+        // text is shown only; statusText stays the waiting attempt's.
+        effects_.showStatus(kLinkBusyText);
         return state_.tcpConnectResult;
     }
     if (state_.tcpConnectResult > 0) DisconnectTcp();
@@ -105,8 +107,11 @@ int Link::ConnectTcp() {
     int code = TcpTransport::checkPort(state_.tcpPort);
     if (code == 0) {
         effects_.setBusyCursor(true);
+        holding_ = true;
         code = tcp_->open(state_.ipAddress, state_.tcpPort);
+        holding_ = false;
         effects_.setBusyCursor(false);
+        emit exchangeEnded();
     }
 
     if (code < 0) {
@@ -188,7 +193,9 @@ Link::WaitEnd Link::waitForBytes(Transport& on, std::size_t wanted, int limitMs)
 
 int Link::Transact(std::size_t count) {
     if (inExchange_) {
-        state_.statusText = kLinkBusyText;
+        // Shown, not kept: statusText belongs to the waiting exchange, whose operation may still
+        // add to it.
+        effects_.showStatus(kLinkBusyText);
         return -1;
     }
     Transport& on = line();
@@ -212,7 +219,17 @@ int Link::Transact(std::size_t count) {
         trace_.frame(TraceMark::Received, std::span(state_.rxFrame).first(received_));
     for (const std::string& text : exchangeEvents_) trace_.event(text);
     exchangeEvents_.clear();
+    emit exchangeEnded();
     return result;
+}
+
+void Link::pause(int milliseconds) {
+    holding_ = true;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    holding_ = false;
+    emit exchangeEnded();
 }
 
 int Link::exchange(Transport& on, std::size_t count) {

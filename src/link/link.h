@@ -73,8 +73,13 @@ class Link : public QObject {
     int ReceiveHeader();
     int ReceiveData(std::size_t length);
 
-    // True while an exchange waits for its reply; sensor operations are refused then.
-    bool exchangeInProgress() const { return inExchange_; }
+    // True while an exchange waits for its reply, and while the connect or a pause between two
+    // exchanges of one operation lets events run: sensor operations are refused then.
+    bool exchangeInProgress() const { return inExchange_ || holding_; }
+
+    // Lets `milliseconds` pass with events running (the sensor settles between two orders); the
+    // link counts as busy meanwhile.
+    void pause(int milliseconds);
 
     // Bytes that arrived on the line of linkKind outside any exchange (a reply that came too
     // late, the rest of a refused one); the next exchange throws them away.
@@ -98,6 +103,8 @@ class Link : public QObject {
     const LinkStatistics& statistics() const { return statistics_; }
 
   signals:
+    // An exchange, the connect or a pause has ended: a command refused meanwhile may go now.
+    void exchangeEnded();
     // The sensor's server closed the TCP conversation (tcpConnectResult is 0 now).
     void tcpDisconnected();
     // The serial device vanished; the port is closed (comOpenResult is 0 now).
@@ -130,6 +137,7 @@ class Link : public QObject {
     std::unique_ptr<SerialTransport> serial_;
     std::unique_ptr<TcpTransport> tcp_;
     bool inExchange_ = false;
+    bool holding_ = false;  // the connect or a pause lets events run
     std::size_t received_ = 0;  // reply bytes the current exchange has read into rxFrame
     LinkStatistics statistics_;
     WireTrace trace_;

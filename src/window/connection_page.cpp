@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QTimer>
+#include <utility>
 
 #include "core/files/address_list.h"
 #include "link/baud_rate_change.h"
@@ -183,11 +184,25 @@ void ConnectionPage::CBF_StringPortNumber(Event event) {
     if (event == Event::Commit) dimAccept();
 }
 
+bool ConnectionPage::stopLoop() {
+    AppState& s = window_.state();
+    const bool running = s.loopState == kLoopRunning;
+    s.loopState = kLoopIdle;
+    return running;
+}
+
+bool ConnectionPage::waitForStoppedLoop(void (ConnectionPage::*command)(Event)) {
+    const bool stopped = std::exchange(pressStoppedLoop_, false);
+    if (!stopped || !window_.link().exchangeInProgress()) return false;
+    window_.sensorCommands().whenLinkFree([this, command] { (this->*command)(Event::Commit); });
+    return true;
+}
+
 void ConnectionPage::CC_CBTNTryToConnect(Event event) {
     AppState& s = window_.state();
     Link& link = window_.link();
     if (event == Event::LeftClick) {
-        s.loopState = kLoopIdle;
+        pressStoppedLoop_ = stopLoop();
         window_.setMessageColour(Qt::black);
         return;
     }
@@ -199,7 +214,9 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
             "port number.");
         return;
     }
-    if (event != Event::Commit || window_.sensorCommands().refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNTryToConnect) ||
+        window_.sensorCommands().refuseWhileExchangeWaits())
+        return;
     s.loopState = kLoopIdle;
     if (s.comOpenResult > 0) link.CloseComPort();
     if (s.tcpConnectResult > 0) link.DisconnectTcp();
@@ -238,7 +255,7 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
     Link& link = window_.link();
     if (event == Event::LeftClick) {
         window_.showStatus("DISCONNECTION ...");
-        s.loopState = kLoopIdle;
+        pressStoppedLoop_ = stopLoop();
         return;
     }
     if (event == Event::RightClick) {
@@ -246,7 +263,9 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
                                "DISCONNECT:\nCloses the RS232 or TCP port to the sensor.");
         return;
     }
-    if (event != Event::Commit || window_.sensorCommands().refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNDisconnect) ||
+        window_.sensorCommands().refuseWhileExchangeWaits())
+        return;
     s.loopState = kLoopIdle;
     if (s.linkKind == LinkKind::Rs232) {
         if (s.comOpenResult > 0) {

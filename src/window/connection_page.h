@@ -50,8 +50,14 @@ class ConnectionPage {
   private:
     void showComDevice();
     void dimAccept();
+    // The press stops a running loop; true when it did.
+    bool stopLoop();
+    // True when the commit of a press that stopped a loop must wait for the loop's last
+    // exchange: it is then carried out when that exchange is over, so one press is enough.
+    bool waitForStoppedLoop(void (ConnectionPage::*command)(Event));
 
     MainWindow& window_;
+    bool pressStoppedLoop_ = false;
     QTimer* statisticsRefresh_ = nullptr;
 };
 

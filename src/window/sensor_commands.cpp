@@ -1,5 +1,7 @@
 #include "window/sensor_commands.h"
 
+#include <utility>
+
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/busy_scope.h"
@@ -45,6 +47,26 @@ CommandRoute SensorCommands::submit(SensorCommand command,
     if (how == CommandRoute::QueueForLoop) queue(command);
     if (how == CommandRoute::RunNow) runNow(command, operation);
     return how;
+}
+
+void SensorCommands::whenLinkFree(std::function<void()> action) {
+    const bool armed = static_cast<bool>(waitingAction_);
+    waitingAction_ = std::move(action);
+    if (!link_.exchangeInProgress()) {
+        std::exchange(waitingAction_, {})();
+        return;
+    }
+    if (armed) return;
+    // Queued: the action runs after the exchange's caller has seen its result, when the ending
+    // loop has had its chance to return; if another exchange waits by then, it waits for that.
+    QObject::connect(
+        &link_, &Link::exchangeEnded, &waitingContext_,
+        [this] {
+            if (!waitingAction_) return;
+            auto action = std::exchange(waitingAction_, {});
+            whenLinkFree(std::move(action));
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void SensorCommands::serveQueued(const std::function<void()>& taught) {

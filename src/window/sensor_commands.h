@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,6 +41,11 @@ class SensorCommands {
     // Routes `command` and carries it out: queued for the loop, refused, or `operation` run now.
     CommandRoute submit(SensorCommand command, const std::function<int(Link&)>& operation);
 
+    // Carries out `action` as soon as no exchange waits: at once when the link is free, else
+    // when the waiting exchange (and any that the ending loop still makes) is over. A later call
+    // replaces an action still waiting.
+    void whenLinkFree(std::function<void()> action);
+
     // Between two cycles of a loop: every raised request in the service order, each with the
     // transfer target, set and row as they are at that moment. `taught` follows a teach the
     // sensor acknowledged.
@@ -52,6 +58,8 @@ class SensorCommands {
     Link& link_;
     LinkEffects& effects_;
     std::optional<std::int32_t> resetArgument_;
+    std::function<void()> waitingAction_;
+    QObject waitingContext_;  // ends the connection of a waiting action with the door
 };
 
 }  // namespace kavrel

@@ -117,7 +117,20 @@ void TransferCommands::CC_BTNGet(Event event) {
         default:
             return;
     }
-    if (s.transferTarget == TransferTarget::File && !loadParameterFileFlow(window_)) return;
+    if (s.transferTarget == TransferTarget::File) {
+        if (!loadParameterFileFlow(window_)) return;
+        // A file needs no link: what was read is shown at once, also while an exchange waits or
+        // after a loop's time-out, and a Get still waiting for the next loop is dropped, or it
+        // would replace the file's values with the sensor's. Only a running loop shows the file,
+        // between two of its cycles.
+        if (s.loopState == kLoopRunning) {
+            window_.sensorCommands().queue(SensorCommand::Get);
+            return;
+        }
+        GetParameters(window_.link(), TransferTarget::File, s.currentSet);
+        s.getRequest = 0;
+        return;
+    }
     window_.sensorCommands().submit(SensorCommand::Get, [&s](Link& link) {
         return GetParameters(link, s.transferTarget, s.currentSet);
     });

@@ -15,7 +15,8 @@ TEST(CommandRoute, ALoopTakesItsCommandsBeforeAWaitingExchangeRefusesThem) {
         CommandRoute route;
     };
     const Case cases[] = {
-        // Send, Get and RESET wait for any loop that is not idle, also one ended by a time-out.
+        // Every queued command waits for any loop that is not idle, also one ended by a
+        // time-out: its request is served when the next loop starts.
         {Send, kLoopIdle, false, RunNow},
         {Send, kLoopIdle, true, RefuseBusy},
         {Send, kLoopRunning, true, QueueForLoop},
@@ -23,14 +24,14 @@ TEST(CommandRoute, ALoopTakesItsCommandsBeforeAWaitingExchangeRefusesThem) {
         {Get, kLoopTimedOut, true, QueueForLoop},
         {ResetSpectra, kLoopRunning, false, QueueForLoop},
         {ResetSpectra, kLoopIdle, true, RefuseBusy},
-        // Teach and the clears wait only for a running loop.
         {Teach, kLoopRunning, true, QueueForLoop},
-        {Teach, kLoopTimedOut, false, RunNow},
-        {Teach, kLoopTimedOut, true, RefuseBusy},
+        {Teach, kLoopTimedOut, false, QueueForLoop},
+        {Teach, kLoopTimedOut, true, QueueForLoop},
+        {Teach, kLoopIdle, false, RunNow},
         {ClearRow, kLoopRunning, false, QueueForLoop},
         {ClearRow, kLoopIdle, true, RefuseBusy},
         {ClearTable, kLoopRunning, false, QueueForLoop},
-        {ClearTable, kLoopTimedOut, false, RunNow},
+        {ClearTable, kLoopTimedOut, false, QueueForLoop},
         // The rest never wait for a loop.
         {Direct, kLoopRunning, false, RunNow},
         {Direct, kLoopRunning, true, RefuseBusy},

@@ -144,9 +144,9 @@ TEST(TeachSelection, ResetSelectionSkipsTheDmmvAndLegendColumns) {
 }
 
 TEST(TeachRowLabel, StoredSpectraBelongToRowsOneToFive) {
-    EXPECT_FALSE(rowLabelClick(0, 0, false, 0).has_value());
+    EXPECT_FALSE(rowLabelClick(0, 0, true, 0).has_value());
 
-    const auto seven = rowLabelClick(7, 0, false, 3);
+    const auto seven = rowLabelClick(7, 0, true, 3);
     ASSERT_TRUE(seven.has_value());
     EXPECT_EQ(seven->fetchRow, 6);
     EXPECT_FALSE(seven->storedSlot.has_value());
@@ -154,7 +154,8 @@ TEST(TeachRowLabel, StoredSpectraBelongToRowsOneToFive) {
     EXPECT_EQ(seven->numRow, 6);
     EXPECT_EQ(seven->markedRow, 7);
 
-    const auto three = rowLabelClick(3, 1, true, 1);
+    // A loop that is not idle (running, or ended by a time-out) fetches nothing.
+    const auto three = rowLabelClick(3, 1, false, 1);
     ASSERT_TRUE(three.has_value());
     EXPECT_FALSE(three->fetchRow.has_value());
     EXPECT_EQ(three->storedSlot, 7u);

@@ -66,18 +66,24 @@ TEST(Transport, SecondExchangeDuringAWaitIsRefused) {
 
     std::vector<int> nested;
     FrameBuffer txDuringWait{};
+    std::string textBefore;
+    std::string textAfter;
     QTimer::singleShot(100, [&] {
+        textBefore = s.state().statusText;
         nested.push_back(GetParameters(s.link(), TransferTarget::Ram, 1));
         nested.push_back(SendParameters(s.link(), TransferTarget::Ram, 0));
         nested.push_back(TeachSpectrum(s.link(), 3, 0));
         nested.push_back(IdentifySensor(s.link()));
         nested.push_back(s.link().Transact(8));
         txDuringWait = s.state().txFrame;
+        textAfter = s.state().statusText;
     });
     EXPECT_EQ(Exchange(s.link(), ORDER_ECHO, 0), -1);
     EXPECT_EQ(nested, (std::vector<int>{-1, -1, -1, 0, -1}));
     EXPECT_EQ(txDuringWait, request);
     EXPECT_TRUE(s.effects().saw(std::string("status:") + kLinkBusyText));
+    // The refusals show the busy text but leave statusText to the waiting exchange.
+    EXPECT_EQ(textAfter, textBefore);
     EXPECT_EQ(s.state().config, before);
     EXPECT_EQ(s.state().statusText, "TIMEOUT!");
     EXPECT_EQ(s.requests().size(), 1u);

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <fstream>
 
@@ -16,6 +19,7 @@
 #include "core/acquisition/video_plot.h"
 #include "core/config/byte_view.h"
 #include "core/protocol/orders.h"
+#include "link/link.h"
 #include "qcustomplot.h"
 #include "sim/testing/frame_client.h"
 #include "window/acquisition/acquisition_commands.h"
@@ -362,6 +366,107 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
     ASSERT_TRUE(video && video->data.size() == 512u);
     using Samples = std::array<std::int16_t, 256>;
     EXPECT_EQ(recordFromBytes<Samples>(video->data), lastVideo);
+}
+
+// A loop ended by a time-out still owns the sensor's commands: Teach, Clear and the row-label
+// fetch send nothing then, and the next loop serves what they asked.
+TEST_F(AcquisitionLoopTest, AfterALoopsTimeOutTeachAndClearWaitForTheNextLoop) {
+    const WhenReady fault([this] { return cycles() >= 2; },
+                          [this] { sim_->control("fault no-reply"); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(fault.done());
+    ASSERT_EQ(s_.state.loopState, kLoopTimedOut);
+    sim_->control("fault off");
+
+    const std::size_t before = ordersOnWire().size();
+    control<QPushButton>(w(), "ButtonTeach")->click();
+    control<QSlider>(w(), "BINSWclearAll")->setValue(0);
+    control<QPushButton>(w(), "PICBTNclearTable")->click();
+    emit control<QTableWidget>(w(), "TABLEteach")->verticalHeader()->sectionClicked(2);
+    EXPECT_EQ(ordersOnWire().size(), before) << "nothing is sent before the next loop";
+    EXPECT_EQ(s_.state.teachRequest, 1);
+    EXPECT_EQ(s_.state.resetRequest, 1);
+
+    const WhenReady stop(
+        [this] { return s_.state.teachRequest == 0 && s_.state.resetRequest == 0; },
+        [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(stop.done());
+    const std::vector<int> orders = ordersOnWire();
+    const std::vector<int> served(orders.begin() + static_cast<std::ptrdiff_t>(before),
+                                  orders.end());
+    EXPECT_EQ(std::count(served.begin(), served.end(), ORDER_TEACH), 1);
+    EXPECT_EQ(std::count(served.begin(), served.end(), ORDER_RESET_SPECTRA), 1);
+    EXPECT_EQ(std::count(served.begin(), served.end(), ORDER_GET_RAM_SPECTRUM), 0);
+}
+
+// A parameter file needs no link: after a loop's time-out it is shown at once, and the next
+// loop does not replace it with the sensor's RAM.
+TEST_F(AcquisitionLoopTest, AfterALoopsTimeOutAFileGetIsShownAtOnce) {
+    QSpinBox* threshold = control<QSpinBox>(w(), "NUMcorrthd");
+    const std::string path = s_.dir.file("para.ini");
+    control<QRadioButton>(w(), "RBTFile")->click();
+    const int fromFile = threshold->value() == 55 ? 56 : 55;
+    threshold->setValue(fromFile);
+    s_.dialogs.fileAnswers.push_back({2, path});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(w().statusLine(), "Parameter saved to file!");
+
+    const WhenReady fault([this] { return cycles() >= 2; },
+                          [this] { sim_->control("fault no-reply"); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(fault.done());
+    ASSERT_EQ(s_.state.loopState, kLoopTimedOut);
+    sim_->control("fault off");
+
+    threshold->setValue(3);
+    control<QRadioButton>(w(), "RBTFile")->click();
+    s_.dialogs.fileAnswers.push_back({1, path});
+    control<QPushButton>(w(), "BTNGet")->click();
+    EXPECT_EQ(w().statusLine(), "Parameter read from file!");
+    EXPECT_EQ(threshold->value(), fromFile);
+    EXPECT_EQ(s_.state.getRequest, 0);
+
+    const std::size_t before = ordersOnWire().size();
+    const std::size_t cyclesBefore = static_cast<std::size_t>(cycles());
+    const WhenReady stop([this, cyclesBefore] { return static_cast<std::size_t>(cycles()) > cyclesBefore; },
+                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(stop.done());
+    const std::vector<int> orders = ordersOnWire();
+    EXPECT_EQ(std::count(orders.begin() + static_cast<std::ptrdiff_t>(before), orders.end(),
+                         ORDER_GET_RAM),
+              0);
+    EXPECT_EQ(threshold->value(), fromFile);
+}
+
+// On a slow link the press that stops a loop lands while the loop's last exchange waits; the
+// command is carried out when that exchange is over, so one press is enough.
+TEST_F(AcquisitionLoopTest, OnePressOfDisconnectOrTryToConnectDuringALoop) {
+    for (const char* button : {"CBTNTryToConnect", "CBTNDisconnect"}) {
+        SCOPED_TRACE(button);
+        ASSERT_EQ(s_.state.tcpConnectResult, 1);
+        sim_->control("fault late-reply=300");
+        const auto log = [this] {
+            return control<QPlainTextEdit>(w(), "TEXTBOXconnectionLog")->toPlainText().toStdString();
+        };
+        const std::size_t logBefore = log().size();
+        const WhenReady press([this] { return cycles() >= 1 && w().link().exchangeInProgress(); },
+                              [this, button] { control<QPushButton>(w(), button)->click(); });
+        statuses_.clear();
+        control<QPushButton>(w(), "BTNVideo")->click();
+        ASSERT_TRUE(press.done());
+        sim_->control("fault off");
+        const std::string expected =
+            std::string(button) == "CBTNDisconnect" ? "SENSOR DISCONNECTED!" : "TRY TO CONNECT! ...";
+        EXPECT_TRUE(waitFor([&] {
+            return log().find(expected, logBefore) != std::string::npos &&
+                   !w().link().exchangeInProgress();
+        })) << log().substr(logBefore);
+        EXPECT_EQ(s_.state.loopState, kLoopIdle);
+    }
+    EXPECT_EQ(s_.state.tcpConnectResult, 0);
+    EXPECT_EQ(w().statusLine(), "SENSOR DISCONNECTED!");
 }
 
 }  // namespace

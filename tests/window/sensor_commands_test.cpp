@@ -9,6 +9,7 @@
 #include "core/protocol/sensor_command_rules.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "support/waits.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -109,10 +110,33 @@ TEST_F(SensorCommandsTest, WhileAnExchangeWaitsOnlyTheLoopsCommandsGetThrough) {
     control<QPushButton>(s_.window(), "BTNGet")->click();
     EXPECT_EQ(idle, (std::vector<CommandRoute>(3, CommandRoute::RefuseBusy)));
     EXPECT_EQ(shown.toStdString(), kLinkBusyText);
-    // After a loop's time-out Send still waits for the next loop; Teach does not.
+    // After a loop's time-out Send and Teach wait for the next loop; the rest is refused.
     EXPECT_EQ(running,
-              (std::vector<CommandRoute>{CommandRoute::QueueForLoop, CommandRoute::RefuseBusy,
+              (std::vector<CommandRoute>{CommandRoute::QueueForLoop, CommandRoute::QueueForLoop,
                                          CommandRoute::RefuseBusy}));
+}
+
+// Identification pauses between the echo and the firmware request with events running; a click
+// then is refused like any other during an exchange, so no order cuts into the identification.
+TEST_F(SensorCommandsTest, ACommandClickedDuringTheIdentificationIsRefused) {
+    const std::size_t before = onWire();
+    QString seen;
+    const WhenReady betweenEchoAndFirmware(
+        [this, before] {
+            const std::vector<LoggedRequest> sent = onWireSince(before);
+            return sent.size() == 1 && sent.front().order == ORDER_ECHO;
+        },
+        [this, &seen] {
+            control<QPushButton>(s_.window(), "BTNGet")->click();
+            seen = s_.window().statusLine();
+        });
+    control<QPushButton>(s_.window(), "CBTNTryToConnect")->click();
+    ASSERT_TRUE(betweenEchoAndFirmware.done());
+    EXPECT_EQ(seen.toStdString(), kLinkBusyText);
+    const std::vector<LoggedRequest> sent = onWireSince(before);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1].order, ORDER_FIRMWARE_INFO);
+    EXPECT_EQ(s_.state.tcpConnectResult, 1);
 }
 
 }  // namespace

@@ -9,11 +9,10 @@ bool loopTakes(SensorCommand command, std::int32_t loopState) {
         case SensorCommand::Send:
         case SensorCommand::Get:
         case SensorCommand::ResetSpectra:
-            return loopState != kLoopIdle;
         case SensorCommand::Teach:
         case SensorCommand::ClearRow:
         case SensorCommand::ClearTable:
-            return loopState == kLoopRunning;
+            return loopState != kLoopIdle;
         case SensorCommand::Direct:
             break;
     }

@@ -13,7 +13,6 @@ enum class SensorCommand {
     Send,
     Get,
     ResetSpectra,
-    // Queued only while a loop runs.
     Teach,
     ClearRow,
     ClearTable,

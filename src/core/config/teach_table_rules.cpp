@@ -181,12 +181,12 @@ std::vector<CellWrite> resetSelection(const TableSelection& cut) {
     return writes;
 }
 
-std::optional<RowLabelClick> rowLabelClick(int row, std::uint16_t currentSet, bool loopRunning,
+std::optional<RowLabelClick> rowLabelClick(int row, std::uint16_t currentSet, bool loopIdle,
                                            int activeDisplayPage) {
     if (row < 1 || row > kTeachRows) return std::nullopt;
     constexpr int kSpectrumPage = 1;
     RowLabelClick click;
-    if (!loopRunning) click.fetchRow = row - 1;
+    if (loopIdle) click.fetchRow = row - 1;
     click.selectSpectrumPage = activeDisplayPage > kSpectrumPage;
     if (row <= kStoredSpectraPerSet)
         click.storedSlot = static_cast<std::size_t>(currentSet * kStoredSpectraPerSet + row - 1);

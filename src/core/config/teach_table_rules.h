@@ -141,9 +141,10 @@ SelectionWrites setSelectionTo(const TableSelection& cut, std::string_view answe
 // are left as they are.
 std::vector<CellWrite> resetSelection(const TableSelection& cut);
 
-// A click on row label `row` (a click on a column header, row 0, gives nothing). With no loop
-// running FetchStoredSpectrum(row - 1) runs first; while a loop runs the fetch is skipped, so no
-// order interleaves with the loop's exchange and the graphs show the copy fetched last. Then the
+// A click on row label `row` (a click on a column header, row 0, gives nothing). With the loop
+// idle FetchStoredSpectrum(row - 1) runs first; while a loop runs, or after one ended by a
+// time-out, the fetch is skipped, so no order interleaves with the loop's exchange and the
+// graphs show the copy fetched last. Then the
 // spectrum page is selected if a later page was active, both spectrum graphs are cleared, the
 // row's stored spectrum (rows 1..5) or zeros are put into sensorSpectrum and plotted in
 // kStoredSpectrumColour, and NUMrow and the marker move to the row (currentRow stays).
@@ -156,7 +157,7 @@ struct RowLabelClick {
     int numRow = 0;
     int markedRow = 1;
 };
-std::optional<RowLabelClick> rowLabelClick(int row, std::uint16_t currentSet, bool loopRunning,
+std::optional<RowLabelClick> rowLabelClick(int row, std::uint16_t currentSet, bool loopIdle,
                                            int activeDisplayPage);
 
 // Fills the first 128 values of sensorSpectrum from the chosen stored spectrum, or with zeros.

@@ -210,10 +210,6 @@ void TeachTableEditor::setRowMaximum(int maximum) {
     window_.teach.NUMrow->setMaximum(maximum);
 }
 
-bool TeachTableEditor::loopRunning() const {
-    return window_.state().loopState == kLoopRunning;
-}
-
 void TeachTableEditor::drawTeachVectors() {
     const AppState& s = window_.state();
     window_.evaluation().DrawTeachVectors2D(s.currentParams().calcMode, s.currentTeachTable());
@@ -223,10 +219,10 @@ void TeachTableEditor::drawTeachVectors() {
 void TeachTableEditor::CC_TABLEteach(int row) {
     AppState& s = window_.state();
     const auto click =
-        rowLabelClick(row, s.currentSet, loopRunning(), window_.ui.TABdisplay->currentIndex());
+        rowLabelClick(row, s.currentSet, s.loopState == kLoopIdle, window_.ui.TABdisplay->currentIndex());
     if (!click) return;
-    // While a loop runs, or another exchange waits for its reply, the fetch is skipped and the
-    // graphs show the copy fetched last: no order may cut into a waiting exchange.
+    // While a loop is not idle, or another exchange waits for its reply, the fetch is skipped and
+    // the graphs show the copy fetched last: no order may cut into a waiting exchange.
     SensorCommands& commands = window_.sensorCommands();
     if (click->fetchRow && !commands.refuseWhileExchangeWaits()) {
         commands.runNow(SensorCommand::Direct, [&click](Link& link) {

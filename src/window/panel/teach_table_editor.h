@@ -70,7 +70,6 @@ class TeachTableEditor : public QObject {
     void resetSelection();
 
   private:
-    bool loopRunning() const;
     std::optional<TableSelection> takeCutSelection();
     void write(const std::vector<CellWrite>& writes);
     void writeClearDefaults(int row);

@@ -469,5 +469,28 @@ TEST_F(AcquisitionLoopTest, OnePressOfDisconnectOrTryToConnectDuringALoop) {
     EXPECT_EQ(w().statusLine(), "SENSOR DISCONNECTED!");
 }
 
+// Clearing the whole table during a loop resets all stored spectra of the set when the loop
+// serves it, as a clear without a loop does, not only the current row's.
+TEST_F(AcquisitionLoopTest, AWholeTableClearDuringALoopResetsTheWholeSet) {
+    const std::size_t before = ordersOnWire().size();
+    s_.dialogs.confirmAnswers.push_back(true);
+    const WhenReady clear([this] { return cycles() >= 1; },
+                          [this] {
+                              control<QSpinBox>(w(), "NUMrow")->setValue(2);
+                              control<QSlider>(w(), "BINSWclearAll")->setValue(1);
+                              control<QPushButton>(w(), "PICBTNclearTable")->click();
+                          });
+    const WhenReady stop([this, &clear] { return clear.done() && s_.state.resetRequest == 0; },
+                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(stop.done());
+    std::vector<testing::LoggedRequest> resets;
+    const std::vector<testing::LoggedRequest> sent = testing::loggedOrdersAndArguments(logPath_);
+    std::copy_if(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(),
+                 std::back_inserter(resets),
+                 [](const testing::LoggedRequest& r) { return r.order == ORDER_RESET_SPECTRA; });
+    EXPECT_EQ(resets, (std::vector<testing::LoggedRequest>{{ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET0}}));
+}
+
 }  // namespace
 }  // namespace kavrel::test

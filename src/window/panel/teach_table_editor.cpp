@@ -320,8 +320,9 @@ void TeachTableEditor::CC_PICBTNclearTable(Event event) {
             return ResetSpectra(link, commit.resetArgument, s.currentSet);
         });
     } else {
-        // Queued like every reset, without the set's argument: the loop resets the current row.
-        commands.queue(command);
+        // The queued reset carries the set's argument, so the loop resets all five stored
+        // spectra as the immediate clear does, not only the current row's.
+        commands.queue(command, commit.resetArgument);
     }
 }
 

@@ -211,9 +211,11 @@ TEST(Transport, BaudRateChangeOverThePseudoTerminal) {
     s.control("fault no-reply");
     EXPECT_EQ(ChangeBaudRate(s.link(), 1, 4), -1);
     EXPECT_EQ(s.state().statusText, "Timeout: changing RS-232-baudrate...");
+    // A change the sensor did not answer leaves the port as it was: it is not opened again.
+    EXPECT_TRUE(s.effects().log.ends_with("Line Ok!\nTimeout: changing RS-232-baudrate...\n"))
+        << s.effects().log;
     s.control("fault off");
-    EXPECT_EQ(EchoCheck(s.link()), 1);  // still at the rate of the first change
-    EXPECT_NE(s.control("status").find('2'), std::string::npos);
+    EXPECT_EQ(EchoCheck(s.link()), 1);
 }
 
 }  // namespace

@@ -147,6 +147,10 @@ int main(int argc, char** argv) {
         printFigure(std::string("video_tcp_cpu_") + page.name, f.cores, "cores",
                     busiest ? "<=0.25" : "-",
                     "CPU of the window process in video mode over TCP, " + where);
+        // The window's CPU grows with the rate the link reaches; per cycle it is comparable.
+        printFigure(std::string("video_tcp_cpu_per_cycle_") + page.name,
+                    f.cyclesPerSecond > 0.0 ? 1e6 * f.cores / f.cyclesPerSecond : 0.0, "us", "-",
+                    "CPU time of the window process per video cycle over TCP, " + where);
     }
 
     // At a sensor's pace, as a demo against the simulator's defaults runs.

@@ -1,14 +1,17 @@
-// Drawing time of one video cycle for each page of TABdisplay in the real window (offscreen,
-// default size, 21 teach vectors): the page's plots and the run result, then the queued replots
-// and the paint they cause, as the loop's event processing runs them. No link is involved.
+// Drawing time of one redraw of the live display for each page of TABdisplay in the real window
+// (default size, 21 teach vectors, on the platform QT_QPA_PLATFORM names, offscreen when unset):
+// the page's plots and the run result of one video cycle, then the queued replots and the paint
+// they cause, as the loop's event processing runs them. No link is involved.
 // Usage: drawing_bench [cycles per page, default 400]
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "bench_window.h"
 #include "figure_line.h"
@@ -58,8 +61,9 @@ int main(int argc, char** argv) {
     long replots = 0;
     for (QCustomPlot* graph : bench.window->findChildren<QCustomPlot*>())
         QObject::connect(graph, &QCustomPlot::afterReplot, [&replots] { ++replots; });
-    std::printf("Drawing time per video cycle, window %dx%d, %d cycles per page\n",
-                bench.window->width(), bench.window->height(), cycles);
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    std::printf("Drawing time per redraw, window %dx%d, %d redraws per page, %s platform\n",
+                bench.window->width(), bench.window->height(), cycles, platform.c_str());
     for (const BenchPage& page : kBenchPages) {
         bench.showPage(page.index, page.calcMode);
         QCoreApplication::processEvents();
@@ -81,11 +85,12 @@ int main(int argc, char** argv) {
             "  %-9s (mode %2d): median %6.2f ms, 99th percentile %6.2f ms, %.1f graphs "
             "replotted per cycle\n",
             page.name, page.calcMode, median, p99, static_cast<double>(replots) / cycles);
-        printFigure(std::string("draw_median_") + page.name, median, "ms", "-",
-                    std::string("drawing time per video cycle, median, ") + page.name + " page");
-        printFigure(
-            std::string("draw_p99_") + page.name, p99, "ms", "-",
-            std::string("drawing time per video cycle, 99th percentile, ") + page.name + " page");
+        const std::string where = std::string(page.name) + " page, " + platform + " platform";
+        const bool busiest = page.index == 4;
+        printFigure(std::string("draw_median_") + page.name, median, "ms", busiest ? "<=2" : "-",
+                    "drawing time per redraw, median, " + where);
+        printFigure(std::string("draw_p99_") + page.name, p99, "ms", "-",
+                    "drawing time per redraw, 99th percentile, " + where);
     }
     return 0;
 }

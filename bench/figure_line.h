@@ -11,13 +11,18 @@
 // rest of the line.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace kavrel::bench {
 
+// KAVREL_FIGURE_SUFFIX is appended to every figure name, so a second run of a program (the
+// window benchmarks under a real X server, say) is told apart from the first in the report.
 inline void printFigure(const std::string& name, double value, const std::string& unit,
                         const std::string& reference, const std::string& description) {
-    std::printf("FIGURE %s %.6g %s %s %s\n", name.c_str(), value, unit.c_str(), reference.c_str(),
+    const char* suffix = std::getenv("KAVREL_FIGURE_SUFFIX");
+    const std::string shown = name + (suffix ? suffix : "");
+    std::printf("FIGURE %s %.6g %s %s %s\n", shown.c_str(), value, unit.c_str(), reference.c_str(),
                 description.c_str());
     std::fflush(stdout);
 }

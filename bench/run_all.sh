@@ -18,9 +18,11 @@ command_line="bash bench/run_all.sh"
 # <name>_<page>; they appear in their own section as soon as a bench program prints them.
 later_figures=(
   "video_tcp_cycles|video cycles per second over TCP on each display page"
+  "video_tcp_redraws|redraws per second of the display meanwhile"
+  "video_tcp_cpu|CPU of the window process meanwhile"
   "video_serial_cycles|video cycles per second over the paced serial line, against the wire limit"
-  "draw_median|drawing time per video cycle of each display page, median"
-  "draw_p99|drawing time per video cycle of each display page, 99th percentile"
+  "draw_median|drawing time per redraw of each display page, median"
+  "draw_p99|drawing time per redraw of each display page, 99th percentile"
   "startup|start-up time until the main window shows"
 )
 
@@ -69,25 +71,45 @@ fi
 
 figures="$logs/figures.txt" # program <tab> FIGURE line
 trap 'rm -f "$report.tmp"; [[ -z "$own_runtime_dir" ]] || rm -rf "$own_runtime_dir"' EXIT
-status_rows="$logs/programs.txt"
+status_rows="$logs/programs.txt" # label <tab> exit status <tab> FIGURE lines <tab> seconds <tab> log
 : >"$figures"
 : >"$status_rows"
 failed=0
-for program in "${programs[@]}"; do
-  name="$(basename "$program")"
-  echo "== $name" >&2
+run_program() { # $1: label in the report, $2: name of its logs, then the command line
+  local label="$1" log="$logs/$2"
+  shift 2
+  echo "== $label" >&2
+  local start status seconds count
   start=$(date +%s.%N)
   set +e
-  "$program" >"$logs/$name.out" 2>"$logs/$name.err" </dev/null
+  "$@" >"$log.out" 2>"$log.err" </dev/null
   status=$?
   set -e
   seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
-  cat "$logs/$name.out" >&2
-  count=$(grep -c '^FIGURE ' "$logs/$name.out" || true)
-  grep '^FIGURE ' "$logs/$name.out" | sed "s/^/$name\t/" >>"$figures" || true
-  printf '%s\t%s\t%s\t%s\n' "$name" "$status" "$count" "$seconds" >>"$status_rows"
+  cat "$log.out" >&2
+  count=$(grep -c '^FIGURE ' "$log.out" || true)
+  grep '^FIGURE ' "$log.out" | sed "s/^/$label\t/" >>"$figures" || true
+  printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$status" "$count" "$seconds" "$log" >>"$status_rows"
   ((status == 0)) || failed=1
+}
+for program in "${programs[@]}"; do
+  name="$(basename "$program")"
+  run_program "$name" "$name" "$program"
 done
+# The window benchmarks once more under a real X server, their figures named with _xvfb: the
+# offscreen platform paints into memory only, while an X server also takes every picture the
+# window flushes, as a desktop does.
+if command -v xvfb-run >/dev/null; then
+  for program in "${programs[@]}"; do
+    name="$(basename "$program")"
+    case "$name" in
+      video_cycle_bench | drawing_bench)
+        run_program "$name (Xvfb)" "$name-xvfb" env KAVREL_FIGURE_SUFFIX=_xvfb QT_QPA_PLATFORM=xcb \
+          xvfb-run -a -s "-screen 0 1280x800x24" "$program"
+        ;;
+    esac
+  done
+fi
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # ---- machine --------------------------------------------------------------------------------
@@ -196,22 +218,21 @@ figure_rows() { # $1: "main" for the figures of today, "later" for those of late
   echo
   echo "| Program | Exit status | FIGURE lines | Wall time |"
   echo "|---|---|---|---|"
-  while IFS=$'\t' read -r name status count seconds; do
+  while IFS=$'\t' read -r name status count seconds log; do
     echo "| $name | $status | $count | $seconds s |"
   done <"$status_rows"
   echo
   echo "## Output of each program"
-  for program in "${programs[@]}"; do
-    name="$(basename "$program")"
+  while IFS=$'\t' read -r name status count seconds log; do
     echo
     echo "### $name"
     echo
     echo '```'
-    grep -v '^FIGURE ' "$logs/$name.out" || true
+    grep -v '^FIGURE ' "$log.out" || true
     # The offscreen platform's notice about window size hints says nothing about the figures.
-    grep -v 'does not support propagateSizeHints' "$logs/$name.err" || true
+    grep -v 'does not support propagateSizeHints' "$log.err" || true
     echo '```'
-  done
+  done <"$status_rows"
 } >"$report.tmp"
 mv "$report.tmp" "$report"
 echo "wrote $report" >&2

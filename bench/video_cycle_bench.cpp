@@ -1,8 +1,9 @@
-// Video mode of the real window against kavrel-sim: cycles per second with each page of
-// TABdisplay drawn every cycle over TCP with the simulator answering at once, the window
-// process's CPU use meanwhile, the same at a sensor's pace (a measurement every 10 ms, the
-// simulator's default), and the cycle rate over the pseudo-terminal paced at 115200 bit/s
-// against the wire limit.
+// Video mode of the real window against kavrel-sim: cycles per second, redraws per second and
+// the window process's CPU use with each page of TABdisplay in front, over TCP with the simulator
+// answering at once, the same at a sensor's pace (a measurement every 10 ms, the simulator's
+// default), and the cycle rate over the pseudo-terminal paced at 115200 bit/s against the wire
+// limit. The loop takes every cycle; the display shows the latest at most once per screen frame.
+// Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 // Usage: video_cycle_bench [seconds per measurement, default 5]
 
 #include <sys/resource.h>
@@ -10,21 +11,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QLineEdit>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/acquisition/acquisition_commands.h"
-#include "core/acquisition/acquisition_cycle.h"
 #include "bench_window.h"
+#include "core/acquisition/acquisition_cycle.h"
 #include "figure_line.h"
-#include "window/connection_page.h"
 #include "link/link.h"
 #include "sim/testing/sim_process.h"
 #include "support/window_start.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "window/acquisition/redraw_scheduler.h"
+#include "window/connection_page.h"
 #include "window/widgets/control_values.h"
 
 namespace kavrel::bench {
@@ -49,35 +51,42 @@ double cpuSeconds() {
 
 struct LoopFigures {
     double cyclesPerSecond = 0.0;
+    double redrawsPerSecond = 0.0;
     double cores = 0.0;
 };
 
-// Runs the video loop for `seconds`, counting the cycles by their status texts.
+// Runs the video loop for `seconds`, counting the cycles the loop took and the redraws the
+// display made of them.
 LoopFigures measureVideo(BenchWindow& bench, double seconds) {
     MainWindow& w = *bench.window;
-    long cycles = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(w.ui.STRINGstatus, &QLineEdit::textChanged, [&cycles](const QString& t) {
-            if (t.startsWith(QStringLiteral("Transmission successful ")) &&
-                t.endsWith(QStringLiteral("Line Ok!")))
-                ++cycles;
-        });
+    const RedrawScheduler& redraws = w.acquisition().redrawScheduler();
     // Settle first: the first cycles also draw the page for the first time.
     long startCycles = 0;
+    long startRedraws = 0;
     double startCpu = 0.0;
     QElapsedTimer clock;
     QTimer::singleShot(500, &w, [&] {
-        startCycles = cycles;
+        startCycles = redraws.cyclesTaken();
+        startRedraws = redraws.redraws();
         startCpu = cpuSeconds();
         clock.start();
     });
-    QTimer::singleShot(500 + static_cast<int>(seconds * 1000), &w, [&w] { w.ui.BTNStop->click(); });
+    long endCycles = 0;
+    long endRedraws = 0;
+    double endCpu = 0.0;
+    double elapsed = 0.0;
+    QTimer::singleShot(500 + static_cast<int>(seconds * 1000), &w, [&] {
+        endCycles = redraws.cyclesTaken();
+        endRedraws = redraws.redraws();
+        endCpu = cpuSeconds();
+        elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        w.ui.BTNStop->click();
+    });
     w.acquisition().VideoAcquisition();
-    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    QObject::disconnect(counting);
     if (elapsed <= 0.0) return {};
-    return {static_cast<double>(cycles - startCycles) / elapsed,
-            (cpuSeconds() - startCpu) / elapsed};
+    return {static_cast<double>(endCycles - startCycles) / elapsed,
+            static_cast<double>(endRedraws - startRedraws) / elapsed,
+            (endCpu - startCpu) / elapsed};
 }
 
 bool connectSerial(BenchWindow& bench, const std::string& pty) {
@@ -115,21 +124,33 @@ int main(int argc, char** argv) {
     }
     bench.fillTeachTables();
 
-    std::printf("Video mode over TCP against kavrel-sim, %.1f s per page, window %dx%d\n", seconds,
-                bench.window->width(), bench.window->height());
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    std::printf(
+        "Video mode over TCP against kavrel-sim, %.1f s per page, window %dx%d, %s "
+        "platform\n",
+        seconds, bench.window->width(), bench.window->height(), platform.c_str());
     for (const BenchPage& page : kBenchPages) {
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
-        std::printf("  %-9s (mode %2d): %7.1f cycles/s, window process %.2f cores\n", page.name,
-                    page.calcMode, f.cyclesPerSecond, f.cores);
+        std::printf(
+            "  %-9s (mode %2d): %7.1f cycles/s, %5.1f redraws/s, window process %.2f "
+            "cores\n",
+            page.name, page.calcMode, f.cyclesPerSecond, f.redrawsPerSecond, f.cores);
         const bool busiest = page.index == 4;
+        const std::string where = std::string(page.name) + " page, " + platform + " platform";
         printFigure(std::string("video_tcp_cycles_") + page.name, f.cyclesPerSecond, "cycles/s",
-                    busiest ? ">=60" : "-",
-                    std::string("video cycles per second over TCP, ") + page.name +
-                        " page drawn each cycle (21 vectors)");
+                    busiest ? ">=1000" : "-",
+                    "video cycles per second over TCP, " + where + " (21 vectors)");
+        printFigure(std::string("video_tcp_redraws_") + page.name, f.redrawsPerSecond, "redraws/s",
+                    busiest ? "<=62" : "-",
+                    "redraws per second of the display in video mode over TCP, " + where);
         printFigure(std::string("video_tcp_cpu_") + page.name, f.cores, "cores",
-                    busiest ? "<=1" : "-",
-                    std::string("CPU of the window process in video mode, ") + page.name + " page");
+                    busiest ? "<=0.25" : "-",
+                    "CPU of the window process in video mode over TCP, " + where);
+        // The window's CPU grows with the rate the link reaches; per cycle it is comparable.
+        printFigure(std::string("video_tcp_cpu_per_cycle_") + page.name,
+                    f.cyclesPerSecond > 0.0 ? 1e6 * f.cores / f.cyclesPerSecond : 0.0, "us", "-",
+                    "CPU time of the window process per video cycle over TCP, " + where);
     }
 
     // At a sensor's pace, as a demo against the simulator's defaults runs.
@@ -138,14 +159,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no TCP connection to the paced kavrel-sim\n");
         return 1;
     }
-    std::printf("Video mode over TCP against kavrel-sim at its default pace (a measurement every "
-                "10 ms)\n");
+    std::printf(
+        "Video mode over TCP against kavrel-sim at its default pace (a measurement every "
+        "10 ms)\n");
     {
         const BenchPage& page = kBenchPages.front();
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
-        std::printf("  %-9s (mode %2d): %7.1f cycles/s, window process %.2f cores\n", page.name,
-                    page.calcMode, f.cyclesPerSecond, f.cores);
+        std::printf(
+            "  %-9s (mode %2d): %7.1f cycles/s, %5.1f redraws/s, window process %.2f "
+            "cores\n",
+            page.name, page.calcMode, f.cyclesPerSecond, f.redrawsPerSecond, f.cores);
         printFigure("video_tcp_cycles_paced", f.cyclesPerSecond, "cycles/s",
                     referenceValue(kSensorCyclesPerSecond),
                     "video cycles per second over TCP against kavrel-sim at its default "
@@ -164,8 +188,11 @@ int main(int argc, char** argv) {
     for (const BenchPage& page : {kBenchPages.front(), kBenchPages.back()}) {
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, 2.0 * seconds);
-        std::printf("  %-9s: %5.2f cycles/s = %5.1f %% of the wire limit, %.2f cores\n", page.name,
-                    f.cyclesPerSecond, 100.0 * f.cyclesPerSecond / kWireLimit, f.cores);
+        std::printf(
+            "  %-9s: %5.2f cycles/s = %5.1f %% of the wire limit, %5.2f redraws/s, %.2f "
+            "cores\n",
+            page.name, f.cyclesPerSecond, 100.0 * f.cyclesPerSecond / kWireLimit,
+            f.redrawsPerSecond, f.cores);
         printFigure(std::string("video_serial_cycles_") + page.name, f.cyclesPerSecond, "cycles/s",
                     ">=" + referenceValue(0.95 * kWireLimit),
                     std::string("video cycles per second over the paced pseudo-terminal at "

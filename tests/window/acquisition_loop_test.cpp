@@ -60,9 +60,12 @@ class AcquisitionLoopTest : public ::testing::Test {
     }
     MainWindow& w() { return s_.window(); }
     AcquisitionCommands& loops() { return w().acquisition(); }
+    // Cycles shown: the status line's arrow moves with each.
     int cycles() const {
         return static_cast<int>(std::count_if(statuses_.begin(), statuses_.end(), isLineOk));
     }
+    // Cycles the loops took, shown or not.
+    int takenCycles() { return static_cast<int>(loops().redrawScheduler().cyclesTaken()); }
     std::vector<QString> lineOkTexts() const {
         std::vector<QString> out;
         std::copy_if(statuses_.begin(), statuses_.end(), std::back_inserter(out), isLineOk);
@@ -296,7 +299,8 @@ TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
     const WhenReady stop([this] { return cycles() >= 4; },
                          [this] { control<QPushButton>(w(), "BTNStop")->click(); });
     control<QPushButton>(w(), "BTNRun")->click();
-    const int shown = cycles();
+    const int taken = takenCycles();
+    EXPECT_GE(taken, cycles());
 
     std::ifstream file(path);
     std::string header;
@@ -304,7 +308,7 @@ TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
     EXPECT_EQ(header.rfind("time,row,freq,", 0), 0u) << header;
     std::vector<std::string> rows;
     for (std::string line; std::getline(file, line);) rows.push_back(line);
-    EXPECT_EQ(static_cast<int>(rows.size()), shown);
+    EXPECT_EQ(static_cast<int>(rows.size()), taken);
     ASSERT_FALSE(rows.empty());
     // 2024-05-01T12:00:00.123,row,...
     EXPECT_EQ(rows[0][4], '-');
@@ -320,11 +324,11 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
     w().ui.CHKrecord->click();
     const WhenReady stopVideo([this] { return cycles() >= 3; }, [this] { w().ui.BTNStop->click(); });
     w().ui.BTNVideo->click();
-    const int videoCycles = cycles();
+    const int videoCycles = takenCycles();
     const std::array<std::int16_t, 256> lastVideo = s_.state.videoBuffer;
     const RunResult lastResult = s_.state.runResult;
     // A run appended to the same file starts a section with the run columns.
-    const WhenReady stopRun([this, videoCycles] { return cycles() >= videoCycles + 2; },
+    const WhenReady stopRun([this, videoCycles] { return takenCycles() >= videoCycles + 2; },
                             [this] { w().ui.BTNStop->click(); });
     w().ui.BTNRun->click();
     w().ui.CHKrecord->click();

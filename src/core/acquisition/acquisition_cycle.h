@@ -21,8 +21,8 @@ inline constexpr std::string_view kTransferStopped = "Data-Transfer Stopped!";
 inline constexpr std::string_view kTimeoutRs232 = "Timeout RS232-Line!";
 inline constexpr std::string_view kTimeoutTcp = "Timeout TCP-Server-error!";
 
-// The status text of each good cycle alternates, so a running loop shows a moving arrow; the
-// first cycle points right. One toggle per loop run.
+// The status text of each good cycle shown alternates, so a running loop shows a moving arrow;
+// the first cycle points right. One toggle per loop run.
 class LineOkToggle {
   public:
     std::string_view next();

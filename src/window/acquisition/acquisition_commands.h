@@ -4,6 +4,7 @@
 
 #include "core/acquisition/acquisition_cycle.h"
 #include "window/acquisition/recording.h"
+#include "window/acquisition/redraw_scheduler.h"
 #include "window/widgets/event_adapter.h"
 
 namespace kavrel {
@@ -13,7 +14,8 @@ class MainWindow;
 // Run, Stop and Video with the two acquisition loops. A loop is an ordinary function called from
 // the button's commit; events run nested only inside the link's reply waits and, in video mode,
 // once between two cycles. Buttons that need the link raise request flags meanwhile, which the
-// loop serves between its orders.
+// loop serves between its orders. Every cycle is recorded as it is taken; the status line, the
+// result indicators and the graphs show the latest cycle at most once per screen frame.
 class AcquisitionCommands : public QObject {
   public:
     explicit AcquisitionCommands(MainWindow& window);
@@ -31,6 +33,7 @@ class AcquisitionCommands : public QObject {
     void EndAcquisition();
 
     ResultRecorder& recorder() { return recorder_; }
+    RedrawScheduler& redrawScheduler() { return redraws_; }
     bool runLoopActive() const { return runDepth_ > 0; }
     bool videoLoopActive() const { return videoDepth_ > 0; }
 
@@ -40,7 +43,8 @@ class AcquisitionCommands : public QObject {
 
   private:
     void beginLoop();
-    void showLineOk(LineOkToggle& toggle);
+    // Hands the cycle just fetched to the display.
+    void cycleTaken(bool videoCycle);
     // Records the cycle's result (with the profile and spectrum of a video cycle), then serves
     // the request flags.
     void cycleDone(bool videoCycle);
@@ -50,6 +54,9 @@ class AcquisitionCommands : public QObject {
 
     MainWindow& window_;
     ResultRecorder recorder_;
+    RedrawScheduler redraws_;
+    // The status line's arrow of the running loop; a loop starts it anew.
+    LineOkToggle lineOk_;
     // A Run pressed while the video loop waits for a reply: the video loop starts the run loop
     // between two of its cycles, since no exchange may start inside a waiting one.
     bool runPending_ = false;

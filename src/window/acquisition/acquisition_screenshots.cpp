@@ -1,5 +1,6 @@
 #include "window/acquisition/acquisition_screenshots.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
@@ -125,6 +126,10 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     timer.start();
     window.ui.BTNVideo->click();
     timer.stop();
+    // Right after Stop, once the window has drawn what the loop left: the last cycle it took,
+    // in the graphs and in the indicators.
+    QCoreApplication::processEvents();
+    grab("live-after-stop.png");
     return saved && next == steps.size();
 }
 

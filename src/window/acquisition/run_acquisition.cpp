@@ -1,5 +1,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabWidget>
+#include <array>
+#include <string>
+#include <utility>
 
 #include "link/link.h"
 #include "link/sensor_operations.h"
@@ -11,13 +15,39 @@
 
 namespace kavrel {
 
-AcquisitionCommands::AcquisitionCommands(MainWindow& window) : window_(window), recorder_(window) {}
+namespace {
+
+// What the display shows of one cycle. The next cycle's fetches overwrite the result and the
+// profile in the state while a cycle is held for the end of its frame, so a cycle is drawn from
+// its own copy: the copy is swapped into the state for the drawing, and whatever the state holds
+// meanwhile is swapped back. The spectrum needs no copy: the loop writes it after its last fetch.
+struct ShownCycle {
+    RunResult runResult;
+    std::array<std::int16_t, 256> video;
+
+    void swapWith(AppState& s) {
+        std::swap(runResult, s.runResult);
+        std::swap(video, s.videoBuffer);
+    }
+};
+
+}  // namespace
+
+AcquisitionCommands::AcquisitionCommands(MainWindow& window)
+    : window_(window), recorder_(window), redraws_([this] {
+          const AppState& s = window_.state();
+          return DisplayedView{activeDisplayPage(), s.currentSet, s.currentParams().calcMode};
+      }) {}
 
 void AcquisitionCommands::bind() {
     bindButton(window_.ui.BTNRun, [this](Event e) { CC_BTNRun(e); });
     bindButton(window_.ui.BTNStop, [this](Event e) { CC_BTNStop(e); });
     bindButton(window_.ui.BTNVideo, [this](Event e) { CC_BTNVideo(e); });
     window_.ui.BTNStop->installEventFilter(this);
+    // A page brought to the front under a running loop shows the latest cycle at once.
+    QObject::connect(window_.ui.TABdisplay, &QTabWidget::currentChanged, this, [this] {
+        if (runDepth_ > 0 || videoDepth_ > 0) redraws_.redrawLatest();
+    });
     recorder_.bind();
 }
 
@@ -77,12 +107,27 @@ void AcquisitionCommands::beginLoop() {
     window_.ui.BTNStop->setFocus(Qt::OtherFocusReason);
     window_.transferCommands().selectTarget(TransferTarget::Ram);
     beginAcquisition(window_.state());
+    lineOk_ = LineOkToggle{};
+    // A run started inside the video loop shows the video cycle it interrupts first.
+    redraws_.drawHeldNow();
+    redraws_.restart();
 }
 
-void AcquisitionCommands::showLineOk(LineOkToggle& toggle) {
+void AcquisitionCommands::cycleTaken(bool videoCycle) {
     AppState& s = window_.state();
-    s.statusText = std::string(toggle.next());
-    window_.showStatus(s.statusText);
+    redraws_.cycleTaken(
+        [this, videoCycle, cycle = ShownCycle{s.runResult, s.videoBuffer}]() mutable {
+            AppState& state = window_.state();
+            cycle.swapWith(state);
+            // The arrow moves with every cycle shown, so the eye sees the link alive at any
+            // cycle rate.
+            state.statusText = std::string(lineOk_.next());
+            window_.showStatus(state.statusText);
+            const int page = activeDisplayPage();
+            if (videoCycle) window_.evaluation().drawVideoCycle(page);
+            window_.evaluation().ShowRunResult(page);
+            cycle.swapWith(state);
+        });
 }
 
 void AcquisitionCommands::cycleDone(bool videoCycle) {
@@ -110,14 +155,12 @@ void AcquisitionCommands::RunAcquisition() {
     AppState& s = window_.state();
     beginLoop();
     ++runDepth_;
-    LineOkToggle toggle;
     for (;;) {
         if (FetchRunResult(window_.link()) != 1) {
             reportTimeout(runTimeout(s));
             break;
         }
-        showLineOk(toggle);
-        window_.evaluation().ShowRunResult(activeDisplayPage());
+        cycleTaken(false);
         cycleDone(false);
         if (!continueAfterCycle(s)) break;
     }
@@ -127,6 +170,7 @@ void AcquisitionCommands::RunAcquisition() {
 
 void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
     AppState& s = window_.state();
+    redraws_.drawHeldNow();
     if (report.textColour) window_.setMessageColour(QColor::fromRgb(*report.textColour));
     if (report.showConnectionPage) window_.showConnectionPage();
     if (report.logLine) window_.appendConnectionLog(std::string(*report.logLine));
@@ -135,6 +179,7 @@ void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
 }
 
 void AcquisitionCommands::EndAcquisition() {
+    redraws_.drawHeldNow();
     window_.ui.BTNVideo->setEnabled(true);
     window_.ui.BTNGet->setEnabled(true);
     if (const auto text = endAcquisition(window_.state())) window_.showStatus(std::string(*text));

@@ -49,7 +49,6 @@ void AcquisitionCommands::VideoAcquisition() {
     Link& link = window_.link();
     beginLoop();
     ++videoDepth_;
-    LineOkToggle toggle;
     for (;;) {
         // A failed fetch of the result or the video ends the loop after this cycle (the fetch
         // makes the loop idle); the spectrum fetch decides about a time-out.
@@ -60,14 +59,11 @@ void AcquisitionCommands::VideoAcquisition() {
             break;
         }
         std::copy_n(s.sensorSpectrum.begin(), s.spectrumPlot.size(), s.spectrumPlot.begin());
-        showLineOk(toggle);
-        const int page = activeDisplayPage();
-        window_.evaluation().drawVideoCycle(page);
-        window_.evaluation().ShowRunResult(page);
+        cycleTaken(true);
         cycleDone(true);
         if (!continueAfterCycle(s)) break;
-        // The graphs drawn and the buttons pressed since the last wait get their turn; this
-        // returns at once when nothing is pending.
+        // A drawing and the buttons pressed since the last wait get their turn; this returns at
+        // once when nothing is pending.
         QCoreApplication::processEvents();
         if (runPending_ && s.loopState == kLoopRunning) {
             runPending_ = false;

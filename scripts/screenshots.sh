@@ -35,7 +35,7 @@ control() {
 kavrelctl="$build/bin/kavrelctl"
 for surface in 1 2 3 4; do
   control "surface $surface"
-  "$kavrelctl" teach --tcp 127.0.0.1:5000 --set 0 --row $((surface - 1)) >/dev/null
+  "$kavrelctl" teach --tcp 127.0.0.1:5000 --set 0 --row "$surface" >/dev/null
 done
 "$kavrelctl" pull --tcp 127.0.0.1:5000 -o "$session/sets.ini" >/dev/null
 # Four active vectors in SET0 (its section comes first), each with a tolerance of 20.

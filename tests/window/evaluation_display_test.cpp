@@ -76,10 +76,11 @@ TEST_F(EvaluationDisplayTest, SpectrumPlotClearsBin0AndPlacesFreqAndFirCursors) 
     EXPECT_EQ(cursor(SpectrumGraph::Large, 2), (PlotPoint{10.0, 1024.0}));
     EXPECT_EQ(cursor(SpectrumGraph::Large, 10), (PlotPoint{40.0, 2.0}));
 
-    // Autoscale fits the data; the other graphs stayed untouched.
+    // Autoscale fits the data with room above the top; the other graphs stayed untouched.
     control<QCheckBox>(w(), "PageSpectrum", "CHKautoscale")->setChecked(true);
     display().PlotSpectrum(SpectrumGraph::Large);
-    EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 227));
+    EXPECT_EQ(plot->yAxis->range().lower, 0.0);
+    EXPECT_DOUBLE_EQ(plot->yAxis->range().upper, 227.0 * 1.05);
     EXPECT_EQ(display().graph(SpectrumGraph::Small).plot()->graphCount(), 0);
 }
 
@@ -337,6 +338,22 @@ TEST_F(EvaluationDisplayTest, CurrentResult2DFollowsTheZoomSwitch) {
     EXPECT_EQ(freqAmpl.plot()->yAxis->range(), QCPRange(450, 550));
     EXPECT_EQ(freqAmpl.cursor(1).position(), (PlotPoint{35.0, 480.0}));
     EXPECT_EQ(display().exposure().plot()->yAxis->range(), QCPRange(7, 13));
+}
+
+TEST_F(EvaluationDisplayTest, AutoscaleShowsTheTallestPeakWhole) {
+    params().calcMode = 13;
+    s_.state.spectrumPlot[40] = 900;
+    control<QCheckBox>(w(), "PageSpectrum", "CHKautoscale")->setChecked(true);
+    control<QCheckBox>(w(), "CHKspectrumAutoscale")->setChecked(true);
+    for (SpectrumGraph g : {SpectrumGraph::Small, SpectrumGraph::Large, SpectrumGraph::Eval}) {
+        SCOPED_TRACE(static_cast<int>(g));
+        display().PlotSpectrum(g);
+        const QCPRange shown = display().graph(g).plot()->yAxis->range();
+        // The peak stays clear of the top edge by a visible margin; the base line shows too.
+        EXPECT_GE((shown.upper - 900.0) / shown.size(), 0.03) << shown.upper;
+        EXPECT_LE(shown.lower, 0.0);
+        EXPECT_LT(shown.upper, 1000.0);
+    }
 }
 
 }  // namespace

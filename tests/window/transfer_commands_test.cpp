@@ -8,12 +8,14 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/config/byte_view.h"
+#include "core/ini/ini_file.h"
 #include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
 #include "window/panel/parameter_panel.h"
@@ -165,6 +167,46 @@ TEST_F(TransferTest, CommandsRaiseRequestFlagsWhileALoopRuns) {
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("during-loop.ini")});
     control<QPushButton>(w(), "BTNSend")->click();
     EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
+}
+
+TEST_F(TransferTest, FileDialogsOfAnInstalledProgramStartWhereTheUserLastChose) {
+    // An installed program's folder the user cannot write in: here one that is no folder at all,
+    // which not even root can write in.
+    const std::string installed = s_.dir.file("usr-local") + "/bin";
+    const std::string mine = s_.dir.file("mine");
+    std::filesystem::create_directories(mine);
+    s_.state.projectDir = installed;
+    control<QRadioButton>(w(), "RBTFile")->click();
+
+    s_.dialogs.fileAnswers.push_back({2, mine + "/a.ini"});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(w().statusLine(), "Parameter saved to file!");
+    s_.dialogs.fileAnswers.push_back({1, mine + "/a.ini"});
+    control<QPushButton>(w(), "BTNGet")->click();
+    ASSERT_EQ(s_.dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(s_.dialogs.fileRequests[0].directory, QDir::homePath().toStdString());
+    EXPECT_EQ(s_.dialogs.fileRequests[1].directory, mine);
+
+    // The folder outlives the run in the configuration file.
+    s_.close();
+    IniDocument ini;
+    ASSERT_TRUE(readIniFile(s_.configPath, ini).ok());
+    EXPECT_EQ(ini.getString("FILE FOLDERS", "PARAMETER FILES"), mine);
+    s_.state = AppState{};
+    s_.start();
+    s_.state.projectDir = installed;
+    control<QRadioButton>(w(), "RBTFile")->click();
+    s_.dialogs.fileAnswers.push_back({0, ""});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(s_.dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(s_.dialogs.fileRequests[2].directory, mine);
+
+    // A program folder the user may write in is where the dialogs start.
+    s_.state.projectDir = s_.dir.path();
+    s_.dialogs.fileAnswers.push_back({0, ""});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(s_.dialogs.fileRequests.size(), 4u);
+    EXPECT_EQ(s_.dialogs.fileRequests[3].directory, s_.dir.path());
 }
 
 class TransferWithSensorTest : public TransferTest {

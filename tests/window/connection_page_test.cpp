@@ -265,8 +265,7 @@ TEST(ConnectionPageRefusal, RefusedFirmwareShowsThePopupBeforeTheLinkState) {
 
     const std::string refusal = "Please use KAVREL-Zezir version newer than V2.1 !";
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
-    EXPECT_EQ(s.dialogs.messages[0].second,
-              "Incompatible or newer firmware detected!\n" + refusal);
+    EXPECT_EQ(s.dialogs.messages[0].second, "Incompatible or newer firmware detected!\n" + refusal);
     // Behind the popup the line still shows the accepted hardware type in black.
     ASSERT_EQ(behindPopup.size(), 1u);
     EXPECT_NE(behindPopup[0].status.toStdString(), refusal);

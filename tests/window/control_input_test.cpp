@@ -56,16 +56,16 @@ void pick(QComboBox* ring, int value) {
 
 void turnWheel(QWidget* widget, int notches) {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
 }
 
 void clickUpArrow(QSpinBox* numeric) {
     QStyleOptionSpinBox option;
     option.initFrom(numeric);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
-                         QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
+                         QStyle::SC_SpinBoxEditField;
     option.buttonSymbols = numeric->buttonSymbols();
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     option.frame = numeric->hasFrame();

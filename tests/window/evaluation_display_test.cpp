@@ -381,14 +381,15 @@ TEST_F(EvaluationDisplayTest, TickLabelsOfThe3DPageStayApartAtTheDefaultSize) {
                 for (qsizetype i = 1; i < ticks.size(); ++i) {
                     const double gap =
                         std::abs(axis->coordToPixel(ticks[i]) - axis->coordToPixel(ticks[i - 1]));
-                    const double needed =
-                        axis == plot->xAxis
-                            ? (metrics.horizontalAdvance(labels[i]) +
-                               metrics.horizontalAdvance(labels[i - 1])) / 2.0 + 3.0
-                            : metrics.height();
-                    EXPECT_GE(gap, needed) << plot->objectName().toStdString() << " "
-                                           << labels[i - 1].toStdString() << "|"
-                                           << labels[i].toStdString();
+                    const double needed = axis == plot->xAxis
+                                              ? (metrics.horizontalAdvance(labels[i]) +
+                                                 metrics.horizontalAdvance(labels[i - 1])) /
+                                                        2.0 +
+                                                    3.0
+                                              : metrics.height();
+                    EXPECT_GE(gap, needed)
+                        << plot->objectName().toStdString() << " " << labels[i - 1].toStdString()
+                        << "|" << labels[i].toStdString();
                 }
             }
         }

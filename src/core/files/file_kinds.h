@@ -9,9 +9,9 @@ namespace kavrel {
 // chosen in.
 enum class FileKind { ParameterFile, HardwareInfoFile, Recording, GraphPicture };
 
-inline constexpr std::array<FileKind, 4> kFileKinds = {
-    FileKind::ParameterFile, FileKind::HardwareInfoFile, FileKind::Recording,
-    FileKind::GraphPicture};
+inline constexpr std::array<FileKind, 4> kFileKinds = {FileKind::ParameterFile,
+                                                       FileKind::HardwareInfoFile,
+                                                       FileKind::Recording, FileKind::GraphPicture};
 
 // The kind's key in the configuration file's "FILE FOLDERS" section.
 constexpr std::string_view fileFolderKey(FileKind kind) {

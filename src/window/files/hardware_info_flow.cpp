@@ -12,10 +12,9 @@ namespace kavrel {
 void WriteHardwareInfoFile(MainWindow& window) {
     AppState& s = window.state();
     if (FetchHardwareInfoBlock(window.link(), s.hwInfoAccessValue) == 1) {
-        const FileChoice choice =
-            window.dialogs().selectFile({fileDialogFolder(window, FileKind::HardwareInfoFile),
-                                         "HardwareInfoFile.ini", "*.ini",
-                                         "Generate Hardware Info File", true, false});
+        const FileChoice choice = window.dialogs().selectFile(
+            {fileDialogFolder(window, FileKind::HardwareInfoFile), "HardwareInfoFile.ini", "*.ini",
+             "Generate Hardware Info File", true, false});
         if (choice.result >= 1) {
             s.hwInfoPath = choice.path;
             rememberFileFolder(window, FileKind::HardwareInfoFile, choice.path);

@@ -45,8 +45,9 @@ std::vector<RingChoice> ringChoices(const ControlSpec& spec, std::uint16_t shown
 // The variant's power modes, with a stored mode the variant does not list as an item of its own
 // (as ringEntries does for the panel's rings), so the next Send writes back what was shown.
 std::vector<RingChoice> powerModeChoices(std::vector<RingChoice> modes, std::uint16_t shown) {
-    const bool listed = std::any_of(modes.begin(), modes.end(),
-                                    [shown](const RingChoice& mode) { return mode.second == shown; });
+    const bool listed = std::any_of(modes.begin(), modes.end(), [shown](const RingChoice& mode) {
+        return mode.second == shown;
+    });
     if (!listed) modes.emplace_back(std::to_string(shown), shown);
     return modes;
 }

@@ -38,8 +38,7 @@ void bindRing(QComboBox* ring, Callback callback) {
     // moved the ring to another item is a value change. Program writes block the ring's signals,
     // so an index change seen here is the user's.
     auto moved = std::make_shared<bool>(false);
-    QObject::connect(ring, &QComboBox::currentIndexChanged, ring,
-                     [moved](int) { *moved = true; });
+    QObject::connect(ring, &QComboBox::currentIndexChanged, ring, [moved](int) { *moved = true; });
     QObject::connect(ring, &QComboBox::activated, ring, [callback, moved](int) {
         if (std::exchange(*moved, false)) callback(Event::ValChanged);
         callback(Event::Commit);

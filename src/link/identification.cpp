@@ -15,10 +15,12 @@ namespace {
 
 constexpr int kFirmwareInfoPauseMs = 50;
 
+// The popup first: behind it the window still shows how far the identification got; the red
+// state and the dimmed commands follow once the user has read why.
 void showRejection(Link& link, const IdentificationVerdict& verdict) {
-    link.effects().showLinkState(LinkState::Error);
     link.effects().showMessage(std::string(kAttentionTitle), verdict.popupText);
     link.state().statusText = verdict.statusText;
+    link.effects().showLinkState(LinkState::Error);
 }
 
 // The accepted sensor's configuration: both sets from RAM, then the current one on screen.

@@ -225,7 +225,7 @@ void MainWindow::showComPort(int port, const std::string& device) {
 }
 
 void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {
-    fillRing(pa2.DROPpowerMode, items);
+    panel().setPowerModes(items);
 }
 
 void MainWindow::setPowerSliderDimmed(bool dimmed) {

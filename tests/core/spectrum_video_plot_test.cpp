@@ -56,10 +56,12 @@ TEST(SpectrumPlot, ConstantBinIsClearedAndAxesFollowTheGraph) {
     EXPECT_EQ(manual->underColour, Rgb{0x00FF00});
     EXPECT_EQ(manual->overColour, Rgb{0x0000FF});
 
-    // The 3D page scales itself whatever a switch says; the range spans the drawn values.
+    // The 3D page scales itself whatever a switch says; the range spans the drawn values with
+    // room above the tallest.
     const auto eval =
         planSpectrumPlot(SpectrumGraph::Eval, false, displayed(0), spectrumResult(), s);
-    EXPECT_EQ(eval->yAxis, (AxisRange{0.0, 627.0}));
+    EXPECT_EQ(eval->yAxis.min, 0.0);
+    EXPECT_DOUBLE_EQ(eval->yAxis.max, 627.0 * 1.05);
 
     Spectrum flat{};
     const auto zero =
@@ -104,12 +106,12 @@ TEST(SpectrumPlot, CursorsFollowTheSpectrumFunctions) {
 TEST(SpectrumPlot, AmplitudeCursorIsLimitedIntoAnAutomaticRange) {
     Spectrum s = ramp();
     RunResult r = spectrumResult();
-    r.ampl = 300;  // below the data's 0..627, so it stays
+    r.ampl = 300;  // inside the graph's range 0..658.35 (627 with room above), so it stays
     auto plot = planSpectrumPlot(SpectrumGraph::Large, true, displayed(0, 2, 1), r, s);
     EXPECT_EQ(plot->cursors.cursor2, (PlotPoint{20.0, 300.0}));
     r.ampl = 700;
     plot = planSpectrumPlot(SpectrumGraph::Large, true, displayed(0, 2, 1), r, s);
-    EXPECT_EQ(plot->cursors.cursor2, (PlotPoint{20.0, 627.0}));
+    EXPECT_EQ(plot->cursors.cursor2, (PlotPoint{20.0, 658.0}));
 }
 
 TEST(SplitCursor, PositionFromTheParameterAndDragIntoNumSplitFreq) {

@@ -41,14 +41,14 @@ TEST(UnsentEdits, NoneWhileThePanelShowsTheRecord) {
 
 TEST(UnsentEdits, RecordValuesTheControlsCannotShowAreComparedAsShown) {
     ParameterSet p = shownSet();
-    // A spectrum start beyond the field's range stands at its end; a filter type above 7 shows
-    // all three function buttons off.
+    // A filter type above 7 shows all three function buttons off; a spectrum start far beyond
+    // the spectrum's end is shown as it is.
     p.spectraEvalBeg = 2000;
     p.firFilterType = 9;
     PanelValues panel = panelValuesFromSet(p);
-    panel.spectraEvalBeg = 1270;
+    EXPECT_EQ(panel.spectraEvalBeg, 2000);
     EXPECT_EQ(findUnsentEdits(p, shownTable(), panel, cellsFromTable(shownTable())).count(), 0);
-    panel.spectraEvalBeg = 1269;
+    panel.spectraEvalBeg = 1999;
     panel.fir3 = true;
     const UnsentEdits edits = findUnsentEdits(p, shownTable(), panel, cellsFromTable(shownTable()));
     EXPECT_EQ(edits.count(), 2);

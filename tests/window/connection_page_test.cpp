@@ -242,5 +242,40 @@ TEST(ConnectionPageSerial, ConnectAndChangeBaudRateOverThePseudoTerminal) {
     EXPECT_EQ(w.statusLine(), "Teach-Table-Set0: Frame received! - Line Ok!");
 }
 
+TEST(ConnectionPageRefusal, RefusedFirmwareShowsThePopupBeforeTheLinkState) {
+    sim::testing::SimProcess sim({"--tcp", "0", "--fw-version", "220"});
+    ASSERT_TRUE(sim.ready());
+    WindowSession s;
+    s.writeConfig(kNoSensorConfig);
+    s.start();
+    MainWindow& w = s.window();
+    auto* status = control<QLineEdit>(w, "STRINGstatus");
+    auto* send = control<QPushButton>(w, "BTNSend");
+    struct Seen {
+        QString status;
+        QColor colour;
+        bool sendEnabled = false;
+    };
+    std::vector<Seen> behindPopup;
+    s.dialogs.whileMessageShows = [&] {
+        behindPopup.push_back(
+            {status->text(), status->palette().color(QPalette::Text), send->isEnabled()});
+    };
+    connectOverTcp(s, sim.tcpPort());
+
+    const std::string refusal = "Please use KAVREL-Zezir version newer than V2.1 !";
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].second, "Incompatible or newer firmware detected!\n" + refusal);
+    // Behind the popup the line still shows the accepted hardware type in black.
+    ASSERT_EQ(behindPopup.size(), 1u);
+    EXPECT_NE(behindPopup[0].status.toStdString(), refusal);
+    EXPECT_EQ(behindPopup[0].colour, QColor(Qt::black));
+    EXPECT_TRUE(behindPopup[0].sendEnabled);
+    // Closing it shows the refusal in red and dims the commands.
+    EXPECT_EQ(status->text().toStdString(), refusal);
+    EXPECT_EQ(status->palette().color(QPalette::Text), QColor(0xFF, 0x00, 0x00));
+    EXPECT_FALSE(send->isEnabled());
+}
+
 }  // namespace
 }  // namespace kavrel::test

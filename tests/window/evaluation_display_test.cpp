@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "core/acquisition/evaluation_features.h"
@@ -15,6 +16,7 @@
 #include "qcustomplot.h"
 #include "window/acquisition/display_graph.h"
 #include "window/panel/mode_layout_view.h"
+#include "window/panel/parameter_panel.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -76,10 +78,11 @@ TEST_F(EvaluationDisplayTest, SpectrumPlotClearsBin0AndPlacesFreqAndFirCursors) 
     EXPECT_EQ(cursor(SpectrumGraph::Large, 2), (PlotPoint{10.0, 1024.0}));
     EXPECT_EQ(cursor(SpectrumGraph::Large, 10), (PlotPoint{40.0, 2.0}));
 
-    // Autoscale fits the data; the other graphs stayed untouched.
+    // Autoscale fits the data with room above the top; the other graphs stayed untouched.
     control<QCheckBox>(w(), "PageSpectrum", "CHKautoscale")->setChecked(true);
     display().PlotSpectrum(SpectrumGraph::Large);
-    EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 227));
+    EXPECT_EQ(plot->yAxis->range().lower, 0.0);
+    EXPECT_DOUBLE_EQ(plot->yAxis->range().upper, 227.0 * 1.05);
     EXPECT_EQ(display().graph(SpectrumGraph::Small).plot()->graphCount(), 0);
 }
 
@@ -337,6 +340,61 @@ TEST_F(EvaluationDisplayTest, CurrentResult2DFollowsTheZoomSwitch) {
     EXPECT_EQ(freqAmpl.plot()->yAxis->range(), QCPRange(450, 550));
     EXPECT_EQ(freqAmpl.cursor(1).position(), (PlotPoint{35.0, 480.0}));
     EXPECT_EQ(display().exposure().plot()->yAxis->range(), QCPRange(7, 13));
+}
+
+TEST_F(EvaluationDisplayTest, AutoscaleShowsTheTallestPeakWhole) {
+    params().calcMode = 13;
+    s_.state.spectrumPlot[40] = 900;
+    control<QCheckBox>(w(), "PageSpectrum", "CHKautoscale")->setChecked(true);
+    control<QCheckBox>(w(), "CHKspectrumAutoscale")->setChecked(true);
+    for (SpectrumGraph g : {SpectrumGraph::Small, SpectrumGraph::Large, SpectrumGraph::Eval}) {
+        SCOPED_TRACE(static_cast<int>(g));
+        display().PlotSpectrum(g);
+        const QCPRange shown = display().graph(g).plot()->yAxis->range();
+        // The peak stays clear of the top edge by a visible margin; the base line shows too.
+        EXPECT_GE((shown.upper - 900.0) / shown.size(), 0.03) << shown.upper;
+        EXPECT_LE(shown.lower, 0.0);
+        EXPECT_LT(shown.upper, 1000.0);
+    }
+}
+
+TEST_F(EvaluationDisplayTest, TickLabelsOfThe3DPageStayApartAtTheDefaultSize) {
+    w().show();
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(4);
+    for (std::uint16_t mode = 11; mode <= 16; ++mode) {
+        SCOPED_TRACE(mode);
+        params().calcMode = mode;
+        params().maxVectorNo = 5;
+        w().panel().showParameterSet(s_.state.currentSet);
+        display().PlotSpectrum(SpectrumGraph::Eval);
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (QCustomPlot* plot :
+             control<QWidget>(w(), "PageEval3d")->findChildren<QCustomPlot*>()) {
+            if (!plot->isVisible()) continue;
+            ++checked;
+            plot->replot(QCustomPlot::rpImmediateRefresh);
+            for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
+                const QFontMetrics metrics(axis->tickLabelFont());
+                const QVector<double> ticks = axis->tickVector();
+                const QVector<QString> labels = axis->tickVectorLabels();
+                for (qsizetype i = 1; i < ticks.size(); ++i) {
+                    const double gap =
+                        std::abs(axis->coordToPixel(ticks[i]) - axis->coordToPixel(ticks[i - 1]));
+                    const double needed = axis == plot->xAxis
+                                              ? (metrics.horizontalAdvance(labels[i]) +
+                                                 metrics.horizontalAdvance(labels[i - 1])) /
+                                                        2.0 +
+                                                    3.0
+                                              : metrics.height();
+                    EXPECT_GE(gap, needed)
+                        << plot->objectName().toStdString() << " " << labels[i - 1].toStdString()
+                        << "|" << labels[i].toStdString();
+                }
+            }
+        }
+        EXPECT_GE(checked, 4);
+    }
 }
 
 }  // namespace

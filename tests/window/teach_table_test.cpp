@@ -441,5 +441,37 @@ TEST_F(TeachWithSensorTest, Set1RowLabelPastRow5FetchesTheEmptySlotWithoutAnErro
                             [](std::int16_t v) { return v == 0; }));
 }
 
+TEST_F(TeachWithSensorTest, TeachingARowKeepsItsUnsentToleranceAndGroupEdits) {
+    ParameterSet& p = s_.state.config.paramSet(0);
+    p.calcMode = 5;
+    p.digOutMode = 2;
+    p.structureGroup = 1;
+    w().panel().showParameterSet(0);
+    const TeachVector before = s_.state.config.teachTable(0).rows[2];
+
+    // TOL, E-TOL and GRP of row 3 typed but not sent.
+    const std::pair<int, const char*> typed[] = {{7, "33"}, {8, "4.5"}, {9, "2"}};
+    for (const auto& [column, text] : typed) {
+        QLineEdit* cell = edit(3, column);
+        ASSERT_NE(cell, nullptr) << column;
+        cell->setText(QString::fromLatin1(text));
+        press(cell, Qt::Key_Return);
+    }
+    control<QSpinBox>(w(), "NUMrow")->setValue(2);
+    control<QPushButton>(w(), "ButtonTeach")->click();
+    ASSERT_EQ(w().statusLine(), "TEACH new spectrum ... -> Ok!");
+
+    const TeachVector& taught = s_.state.config.teachTable(0).rows[2];
+    EXPECT_NE(taught, before);
+    const TeachRowCells sensor = cellsFromVector(taught);
+    const TeachRowCells shown = editor().cells()[2];
+    for (std::size_t c = 0; c < 6; ++c) EXPECT_EQ(shown[c], sensor[c]) << "column " << c + 1;
+    EXPECT_EQ(shown[6], 33.0);
+    EXPECT_EQ(shown[7], 4.5);
+    EXPECT_EQ(shown[8], 2.0);
+    // What the sensor holds differs from what the user typed: the typed cells stay marked.
+    for (int column : {7, 8, 9}) EXPECT_TRUE(editor().hasUnsentMark(3, column)) << column;
+}
+
 }  // namespace
 }  // namespace kavrel::test

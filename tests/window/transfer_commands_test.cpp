@@ -9,10 +9,19 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "core/config/byte_view.h"
+#include "core/ini/ini_file.h"
+#include "core/protocol/orders.h"
+#include "sim/testing/frame_client.h"
 #include "window/panel/parameter_panel.h"
+#include "window/widgets/control_values.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -162,6 +171,46 @@ TEST_F(TransferTest, CommandsRaiseRequestFlagsWhileALoopRuns) {
     EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
 }
 
+TEST_F(TransferTest, FileDialogsOfAnInstalledProgramStartWhereTheUserLastChose) {
+    // An installed program's folder the user cannot write in: here one that is no folder at all,
+    // which not even root can write in.
+    const std::string installed = s_.dir.file("usr-local") + "/bin";
+    const std::string mine = s_.dir.file("mine");
+    std::filesystem::create_directories(mine);
+    s_.state.projectDir = installed;
+    control<QRadioButton>(w(), "RBTFile")->click();
+
+    s_.dialogs.fileAnswers.push_back({2, mine + "/a.ini"});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(w().statusLine(), "Parameter saved to file!");
+    s_.dialogs.fileAnswers.push_back({1, mine + "/a.ini"});
+    control<QPushButton>(w(), "BTNGet")->click();
+    ASSERT_EQ(s_.dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(s_.dialogs.fileRequests[0].directory, QDir::homePath().toStdString());
+    EXPECT_EQ(s_.dialogs.fileRequests[1].directory, mine);
+
+    // The folder outlives the run in the configuration file.
+    s_.close();
+    IniDocument ini;
+    ASSERT_TRUE(readIniFile(s_.configPath, ini).ok());
+    EXPECT_EQ(ini.getString("FILE FOLDERS", "PARAMETER FILES"), mine);
+    s_.state = AppState{};
+    s_.start();
+    s_.state.projectDir = installed;
+    control<QRadioButton>(w(), "RBTFile")->click();
+    s_.dialogs.fileAnswers.push_back({0, ""});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(s_.dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(s_.dialogs.fileRequests[2].directory, mine);
+
+    // A program folder the user may write in is where the dialogs start.
+    s_.state.projectDir = s_.dir.path();
+    s_.dialogs.fileAnswers.push_back({0, ""});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(s_.dialogs.fileRequests.size(), 4u);
+    EXPECT_EQ(s_.dialogs.fileRequests[3].directory, s_.dir.path());
+}
+
 class TransferWithSensorTest : public TransferTest {
   protected:
     void SetUp() override {
@@ -229,6 +278,63 @@ TEST_F(TransferWithSensorTest, ResetClearsTheStoredSpectrumOfTheCurrentRow) {
     s_.state.currentRow = 3;
     control<QPushButton>(w(), "ButtonReset")->click();
     EXPECT_EQ(w().statusLine(), "RESET RAM-spectra: 3  -> Ok!");
+}
+
+// The word of a ParameterSet at `index` in the data of a logged request line.
+int loggedWord(const std::string& line, std::size_t index) {
+    std::istringstream bytes(line);
+    std::vector<int> values;
+    for (std::string hex; bytes >> hex;) values.push_back(std::stoi(hex, nullptr, 16));
+    const std::size_t at = sizeof(FrameHeader) + 2 * index;
+    if (values.size() < at + 2) return -1;
+    return values[at] | values[at + 1] << 8;
+}
+
+// A sensor of a variant without the DYN-POW power mode whose SET0 holds that mode and a spectrum
+// begin above what the panel offers: neither is the panel's to change.
+TEST(TransferStoredValues, SendWritesBackTheValuesTheSensorHeld) {
+    WindowSession s;
+    const std::string logPath = s.dir.file("requests.log");
+    sim::testing::SimProcess sim({"--tcp", "0", "--variant", "730214", "--log", logPath});
+    ASSERT_TRUE(sim.ready());
+    ParameterSet held;
+    held.exposureMode = 1;
+    held.spectraEvalBeg = 2000;
+    {
+        auto client = sim::testing::FrameClient::tcp(sim.tcpPort());
+        ASSERT_TRUE(client.connected());
+        const auto bytes = bytesOf(held);
+        ASSERT_TRUE(client.exchange(ORDER_SEND_RAM, 0, bytes));
+    }
+    s.writeConfig(kNoSensorConfig);
+    s.start();
+    MainWindow& w = s.window();
+    ASSERT_TRUE(waitFor([&] {
+        connectOverTcp(s, sim.tcpPort());
+        return s.state.tcpConnectResult == 1;
+    }));
+
+    QComboBox* powerMode = control<QComboBox>(w, "DROPpowerMode");
+    EXPECT_EQ(ringValue(powerMode), 1);
+    EXPECT_EQ(powerMode->currentText(), "1");
+    EXPECT_GE(powerMode->findData(0), 0);
+    EXPECT_GE(powerMode->findData(2), 0);
+    EXPECT_EQ(control<QSpinBox>(w, "NUMfreqbeg")->value(), 2000);
+
+    control<QRadioButton>(w, "RBTRam")->click();
+    control<QPushButton>(w, "BTNSend")->click();
+    ASSERT_EQ(w.statusLine(), "Transmission successful [SET0] - Line Ok!");
+    std::string sent;
+    for (const std::string& line : testing::loggedRequests(logPath))
+        if (line.rfind("55 01 00 00", 0) == 0) sent = line;
+    EXPECT_EQ(loggedWord(sent, offsetof(ParameterSet, exposureMode) / 2), 1) << sent;
+    EXPECT_EQ(loggedWord(sent, offsetof(ParameterSet, spectraEvalBeg) / 2), 2000) << sent;
+
+    // A set whose mode the variant lists shows the variant's own list again.
+    s.state.config.paramSet(0).exposureMode = 2;
+    w.panel().showParameterSet(0);
+    EXPECT_EQ(powerMode->currentText(), "DYN-EXPOSE");
+    EXPECT_EQ(powerMode->findData(1), -1);
 }
 
 }  // namespace

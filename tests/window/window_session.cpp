@@ -8,6 +8,7 @@ namespace kavrel::test {
 
 void ScriptedDialogs::message(const std::string& title, const std::string& text) {
     messages.emplace_back(title, text);
+    if (whileMessageShows) whileMessageShows();
 }
 
 bool ScriptedDialogs::confirm(const std::string&, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,8 @@ class ScriptedDialogs : public Dialogs {
     };
     std::vector<PromptAsked> prompts;
     std::vector<std::pair<std::string, std::string>> messages;
+    // Runs while a message popup is up, to see the window as the user sees it behind the popup.
+    std::function<void()> whileMessageShows;
 
     void message(const std::string& title, const std::string& text) override;
     bool confirm(const std::string& title, const std::string& text) override;

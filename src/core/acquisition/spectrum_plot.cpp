@@ -11,12 +11,16 @@ namespace {
 constexpr double kManualTop = 1024.0;
 constexpr double kFirCursorY = 2.0;
 constexpr std::size_t kFirCursors = 8;
+// Room above the tallest bin, a share of the drawn span: a peak on the very top edge of the
+// graph is drawn half outside it, and so is the amplitude cursor on it.
+constexpr double kAutoscaleHeadroom = 0.05;
 
 AxisRange dataRange(const std::array<std::int16_t, kSpectrumBins>& values) {
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     // A flat spectrum still needs an axis with width.
     if (*lo == *hi) return {*lo - 1.0, *hi + 1.0};
-    return {static_cast<double>(*lo), static_cast<double>(*hi)};
+    const double span = static_cast<double>(*hi) - *lo;
+    return {static_cast<double>(*lo), *hi + span * kAutoscaleHeadroom};
 }
 
 SpectrumCursors cursorsFor(const ParameterSet& p, const RunResult& r, AxisRange y) {

@@ -87,7 +87,8 @@ constexpr ControlSpec number(PanelControl id, std::string_view name, PanelPage p
 }
 
 // Spectrum window fields count tenths of a line of the 128-line spectrum; the split needs room on
-// both sides. The exposure field holds at most 65535 microseconds.
+// both sides. The begin is never brought into range, so its field takes any value the sensor
+// holds. The exposure field holds at most 65535 microseconds.
 const std::array<ControlSpec, kPanelControlCount> kControls = {
     ring(DROPevalmode, "DROPevalmode", PA1, kEvalModes),
     ring(DROPcalcmode, "DROPcalcmode", PA1, kCalcModes),
@@ -103,7 +104,7 @@ const std::array<ControlSpec, kPanelControlCount> kControls = {
     number(SLIDEPower, "SLIDEPower", PA2, Slider, 0, 1000),
     ControlSpec{
         SLIDEexposureTime, "SLIDEexposureTime", PA2, Slider, 0.0, 65.535, 0.001, 3, "ms", {}},
-    number(NUMfreqbeg, "NUMfreqbeg", PA2, Numeric, 0, 1270),
+    number(NUMfreqbeg, "NUMfreqbeg", PA2, Numeric, 0, 65535),
     number(NUMfreqend, "NUMfreqend", PA2, Numeric, 0, 1270),
     number(NUMsplitfreq, "NUMsplitfreq", PA2, Numeric, 1, 1260),
     ring(DROPvideoMode, "DROPvideoMode", PA2, kVideoModes),

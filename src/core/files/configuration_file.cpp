@@ -18,6 +18,7 @@ constexpr std::string_view kOptions = "OPTIONS";
 constexpr std::string_view kVerifyWrites = "VERIFY WRITES";
 constexpr std::string_view kHwInfoAccess = "HWINFO ACCESS";
 constexpr std::string_view kSerialDevices = "SERIAL DEVICES";
+constexpr std::string_view kFileFolders = "FILE FOLDERS";
 constexpr int kMaxComPort = 255;
 
 std::string addressKey(std::size_t entry) {
@@ -122,6 +123,10 @@ ConfigurationValues configurationFromIni(const IniDocument& ini,
     v.hwInfoAccessText = ini.getString(kOptions, kHwInfoAccess).value_or("");
     v.hwInfoAccessValue = parseAccessValue(v.hwInfoAccessText).value_or(kDefaultHwInfoAccessValue);
     v.serialDevices = readSerialDevices(ini);
+    for (const FileKind kind : kFileKinds) {
+        const auto folder = ini.getString(kFileFolders, fileFolderKey(kind));
+        if (folder && !folder->empty()) v.fileFolders[kind] = *folder;
+    }
     return v;
 }
 
@@ -179,6 +184,8 @@ IniDocument configurationToIni(const ConfigurationValues& values) {
     }
     for (const auto& [port, device] : values.serialDevices.devices)
         if (port >= 1 && port <= kMaxComPort) ini.putString(kSerialDevices, comKey(port), device);
+    for (const auto& [kind, folder] : values.fileFolders)
+        if (!folder.empty()) ini.putString(kFileFolders, fileFolderKey(kind), folder);
     return ini;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/protocol/access_value.h"
 #include "core/state/app_state.h"
 #include "core/ini/ini_file.h"
+#include "core/files/file_kinds.h"
 #include "core/files/serial_device_name.h"
 
 namespace kavrel {
@@ -56,6 +58,9 @@ struct ConfigurationValues {
     // "SERIAL DEVICES" / "COM<n>": the device a COM port number opens instead of
     // /dev/ttyS<n-1>, such as a USB adapter; the section is written only when it maps a port.
     SerialDeviceMap serialDevices;
+    // "FILE FOLDERS" / one key per kind of file: the folder the user last chose such a file in,
+    // where its dialog starts when the program's folder cannot be written.
+    std::map<FileKind, std::string> fileFolders;
 };
 
 // "0x5A3C", "0X5a3c" or "23100" (blanks around it allowed); nothing for any other text or a

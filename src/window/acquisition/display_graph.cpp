@@ -1,6 +1,7 @@
 #include "window/acquisition/display_graph.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "qcustomplot.h"
@@ -22,8 +23,19 @@ class ScaledTicker : public QCPAxisTicker {
 namespace {
 
 constexpr double kCursorMarkerSize = 7.0;
+// Room a tick label takes along its axis, with the gap to its neighbour.
+constexpr int kPixelsPerXTick = 60;
+constexpr int kPixelsPerYTick = 36;
 
-// A graph whose drawing was skipped while hidden draws itself when it comes into view.
+// As many ticks as the graph's size leaves room for, so the labels of the small evaluation
+// graphs never run into each other; the axis ticker rounds the count to a readable step.
+void fitTickCounts(QCustomPlot* plot) {
+    plot->xAxis->ticker()->setTickCount(std::clamp(plot->width() / kPixelsPerXTick, 2, 4));
+    plot->yAxis->ticker()->setTickCount(std::clamp(plot->height() / kPixelsPerYTick, 2, 5));
+}
+
+// A graph whose drawing was skipped while hidden draws itself when it comes into view; a graph
+// that changed its size fits its ticks to it.
 class ReplotWhenShown : public QObject {
   public:
     explicit ReplotWhenShown(QCustomPlot* plot) : QObject(plot), plot_(plot) {
@@ -32,8 +44,9 @@ class ReplotWhenShown : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == plot_ && event->type() == QEvent::Show)
-            plot_->replot(QCustomPlot::rpQueuedReplot);
+        if (watched != plot_) return false;
+        if (event->type() == QEvent::Resize) fitTickCounts(plot_);
+        if (event->type() == QEvent::Show) plot_->replot(QCustomPlot::rpQueuedReplot);
         return false;
     }
 
@@ -105,9 +118,8 @@ DisplayGraph::DisplayGraph(QCustomPlot* plot, std::span<const CursorSpec> cursor
     plot_->setPlottingHint(QCP::phFastPolylines, true);
     plot_->setPlottingHint(QCP::phCacheLabels, true);
     plot_->setAutoAddPlottableToLegend(false);
-    // Few ticks keep the labels of the small evaluation graphs apart.
-    ticker_->setTickCount(4);
     plot_->xAxis->setTicker(ticker_);
+    fitTickCounts(plot_);
     for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
         QFont font = axis->tickLabelFont();
         font.setPointSizeF(font.pointSizeF() * 0.8);

@@ -485,9 +485,9 @@ void EvaluationDisplay::plotStoredSpectrum(const std::array<std::int16_t, 128>& 
 
 void EvaluationDisplay::showSplitFrequency(std::uint16_t splitTenths) {
     const PlotPoint at = splitCursorPosition(splitTenths);
-    for (SpectrumGraph which : {SpectrumGraph::Small, SpectrumGraph::Large}) {
-        graph(which).cursor(kSplitCursor).moveTo(at);
-        graph(which).redraw();
+    for (DisplayGraph& spectrum : graphs_->spectra) {
+        spectrum.cursor(kSplitCursor).moveTo(at);
+        spectrum.redraw();
     }
 }
 

@@ -57,7 +57,7 @@ class EvaluationDisplay {
     // A stored spectrum of a teach row: one dark-green plot in GRAPHSpectraSmall and
     // GRAPHSpectra, nothing else changed.
     void plotStoredSpectrum(const std::array<std::int16_t, 128>& values);
-    // Cursor 11 of the overview and spectrum graphs at the split frequency (tenths of a line).
+    // Cursor 11 of the three spectrum graphs at the split frequency (tenths of a line).
     void showSplitFrequency(std::uint16_t splitTenths);
 
     // Callbacks of the spectrum and video graphs; a cursor drag raises ValChanged.

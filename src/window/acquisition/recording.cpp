@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/acquisition/result_csv.h"
+#include "window/files/file_folders.h"
 #include "window/main_window.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
@@ -46,12 +47,13 @@ void ResultRecorder::CC_CHKrecord(Event event) {
         return;
     }
     FileRequest request;
-    request.directory = window_.state().projectDir;
+    request.directory = fileDialogFolder(window_, FileKind::Recording);
     request.defaultName = "KAVRELresults.csv";
     request.filter = "*.csv";
     request.title = "Record results to file";
     request.forSaving = true;
     const FileChoice choice = window_.dialogs().selectFile(request);
+    if (choice.result >= 1) rememberFileFolder(window_, FileKind::Recording, choice.path);
     if (choice.result < 1 || !open(choice.path)) {
         setChecked(window_.ui.CHKrecord, false);
         if (choice.result >= 1)
@@ -111,13 +113,14 @@ void addSaveGraphAction(MainWindow& window, QCustomPlot* graph) {
     graph->setContextMenuPolicy(Qt::ActionsContextMenu);
     QObject::connect(action, &QAction::triggered, graph, [&window, graph] {
         FileRequest request;
-        request.directory = window.state().projectDir;
+        request.directory = fileDialogFolder(window, FileKind::GraphPicture);
         request.defaultName = graph->objectName().toStdString() + ".png";
         request.filter = "*.png";
         request.title = "Save graph as PNG";
         request.forSaving = true;
         const FileChoice choice = window.dialogs().selectFile(request);
         if (choice.result < 1) return;
+        rememberFileFolder(window, FileKind::GraphPicture, choice.path);
         window.showStatus(saveGraphPicture(graph, choice.path)
                               ? "Graph saved to " + choice.path
                               : "Graph could not be saved to " + choice.path);

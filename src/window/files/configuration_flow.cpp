@@ -5,6 +5,7 @@
 
 #include "core/files/configuration_file.h"
 #include "window/connection_page.h"
+#include "window/files/file_folders.h"
 #include "link/link.h"
 #include "window/main_window.h"
 
@@ -64,6 +65,7 @@ void readConfiguration(MainWindow& window) {
     s.hwInfoAccessValue = v.hwInfoAccessValue;
     s.hwInfoAccessText = v.hwInfoAccessText;
     window.link().setSerialDeviceMap(v.serialDevices);
+    setFileFolders(window, v.fileFolders);
     window.connectionPage().setAddressList(v.addressList);
     if (v.panel) restorePlacement(window, *v.panel);
     window.connectionPage().showSettings();
@@ -87,6 +89,7 @@ void writeConfiguration(MainWindow& window) {
     v.verifyWrites = s.verifyWrites;
     v.hwInfoAccessText = s.hwInfoAccessText;
     v.serialDevices = window.link().serialDeviceMap();
+    v.fileFolders = fileFolders(window);
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) window.showStatus("Configuration file not saved: " + outcome.message);
 }

@@ -1,6 +1,7 @@
 #include "window/files/hardware_info_flow.h"
 
 #include "core/files/hardware_info_file.h"
+#include "window/files/file_folders.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/main_window.h"
@@ -11,11 +12,12 @@ namespace kavrel {
 void WriteHardwareInfoFile(MainWindow& window) {
     AppState& s = window.state();
     if (FetchHardwareInfoBlock(window.link(), s.hwInfoAccessValue) == 1) {
-        const FileChoice choice =
-            window.dialogs().selectFile({s.projectDir, "HardwareInfoFile.ini", "*.ini",
-                                         "Generate Hardware Info File", true, false});
+        const FileChoice choice = window.dialogs().selectFile(
+            {fileDialogFolder(window, FileKind::HardwareInfoFile), "HardwareInfoFile.ini", "*.ini",
+             "Generate Hardware Info File", true, false});
         if (choice.result >= 1) {
             s.hwInfoPath = choice.path;
+            rememberFileFolder(window, FileKind::HardwareInfoFile, choice.path);
             HardwareInfo info;
             info.block = s.hwInfoBlock;
             info.productName = s.productName;

@@ -1,14 +1,15 @@
 #include "window/files/parameter_file_flow.h"
 
 #include "core/config/parameter_file.h"
+#include "window/files/file_folders.h"
 #include "window/main_window.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel {
 
-FileRequest parameterFileRequest(const AppState& s, bool forSaving) {
-    return {s.projectDir, "KAVRELpara.ini", "*.ini", "KAVREL-Series Parameter-File", forSaving,
-            true};
+FileRequest parameterFileRequest(MainWindow& window, bool forSaving) {
+    return {fileDialogFolder(window, FileKind::ParameterFile), "KAVRELpara.ini", "*.ini",
+            "KAVREL-Series Parameter-File", forSaving, true};
 }
 
 namespace {
@@ -27,12 +28,13 @@ bool holdsParameterSections(const IniDocument& ini) {
 
 void saveParameterFileFlow(MainWindow& window) {
     AppState& s = window.state();
-    const FileChoice choice = window.dialogs().selectFile(parameterFileRequest(s, true));
+    const FileChoice choice = window.dialogs().selectFile(parameterFileRequest(window, true));
     if (choice.result < 1) {
         window.showStatus("Parameter saving to file failed!");
         return;
     }
     s.paramFilePath = choice.path;
+    rememberFileFolder(window, FileKind::ParameterFile, choice.path);
     if (choice.result == 1 &&
         !window.dialogs().confirm("ATTENTION!", "Parameter-File already exists - overwrite ?")) {
         window.showStatus("Parameter not saved to file!");
@@ -45,12 +47,13 @@ void saveParameterFileFlow(MainWindow& window) {
 
 bool loadParameterFileFlow(MainWindow& window) {
     AppState& s = window.state();
-    const FileChoice choice = window.dialogs().selectFile(parameterFileRequest(s, false));
+    const FileChoice choice = window.dialogs().selectFile(parameterFileRequest(window, false));
     if (choice.result < 1) {
         window.showStatus("Parameter not read from file!");
         return false;
     }
     s.paramFilePath = choice.path;
+    rememberFileFolder(window, FileKind::ParameterFile, choice.path);
     IniDocument ini;
     const FileOutcome outcome = readIniFile(s.paramFilePath, ini);
     if (!outcome.ok()) {

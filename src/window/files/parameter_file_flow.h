@@ -7,8 +7,9 @@ namespace kavrel {
 
 class MainWindow;
 
-// The file selection of Send and Get with the File target.
-FileRequest parameterFileRequest(const AppState& s, bool forSaving);
+// The file selection of Send and Get with the File target, in the folder parameter files are
+// chosen in.
+FileRequest parameterFileRequest(MainWindow& window, bool forSaving);
 
 // Send with the File target: asks for a path, asks before replacing an existing file and saves
 // both sets with their teach tables. The status line tells the outcome; a file that cannot be

@@ -9,6 +9,7 @@
 #include "core/config/parameter_rules.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/files/file_folders.h"
 #include "ui_compare_dialog.h"
 #include "window/files/parameter_file_flow.h"
 #include "window/main_window.h"
@@ -170,12 +171,12 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
 }
 
 void CompareDialog::chooseFile() {
-    const AppState& s = window_.state();
-    const FileChoice choice = window_.dialogs().selectFile(parameterFileRequest(s, false));
+    const FileChoice choice = window_.dialogs().selectFile(parameterFileRequest(window_, false));
     if (choice.result < 1) {
         say("Parameter not read from file!");
         return;
     }
+    rememberFileFolder(window_, FileKind::ParameterFile, choice.path);
     LoadedParameterFile loaded;
     const FileOutcome outcome = loadParameterFileForDiff(choice.path, loaded);
     sources_.setFileName(std::filesystem::path(choice.path).filename().string());

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "window/acquisition/evaluation_display.h"
 #include "window/panel/mode_layout_view.h"
@@ -40,6 +42,16 @@ std::vector<RingChoice> ringChoices(const ControlSpec& spec, std::uint16_t shown
     return choices;
 }
 
+// The variant's power modes, with a stored mode the variant does not list as an item of its own
+// (as ringEntries does for the panel's rings), so the next Send writes back what was shown.
+std::vector<RingChoice> powerModeChoices(std::vector<RingChoice> modes, std::uint16_t shown) {
+    const bool listed = std::any_of(modes.begin(), modes.end(), [shown](const RingChoice& mode) {
+        return mode.second == shown;
+    });
+    if (!listed) modes.emplace_back(std::to_string(shown), shown);
+    return modes;
+}
+
 }  // namespace
 
 ParameterPanel::ParameterPanel(MainWindow& window) : window_(window), marks_(window) {}
@@ -50,6 +62,8 @@ QWidget* ParameterPanel::control(PanelControl id) const {
 
 void ParameterPanel::buildControls() {
     const PanelValues start = panelValuesFromSet(window_.state().currentParams());
+    const ControlSpec& powerModes = controlSpec(PanelControl::DROPpowerMode);
+    powerModes_ = ringChoices(powerModes, powerModes.items.front().value);
     for (const ControlSpec& spec : panelControls()) {
         QWidget* w = control(spec.id);
         if (spec.kind == ControlKind::Ring) {
@@ -192,8 +206,9 @@ void ParameterPanel::writeControls(const PanelValues& values) {
                 auto* ring = static_cast<QComboBox*>(w);
                 const auto shown = static_cast<std::uint16_t>(screen);
                 // The power-mode list belongs to the sensor variant; the others to the panel.
-                if (spec.id != PanelControl::DROPpowerMode)
-                    fillRing(ring, ringChoices(spec, shown));
+                fillRing(ring, spec.id == PanelControl::DROPpowerMode
+                                   ? powerModeChoices(powerModes_, shown)
+                                   : ringChoices(spec, shown));
                 setRingValue(ring, shown);
                 break;
             }
@@ -210,6 +225,11 @@ void ParameterPanel::writeControls(const PanelValues& values) {
     }
     window_.pa2.TEXTexposureValue->setText(QString::number(values.exposureMs, 'f', 3));
     window_.pa2.TEXTpowerValue->setText(QString::number(values.power));
+}
+
+void ParameterPanel::setPowerModes(const std::vector<RingChoice>& modes) {
+    powerModes_ = modes;
+    fillRing(window_.pa2.DROPpowerMode, modes);
 }
 
 VectorLimits ParameterPanel::limits() const {

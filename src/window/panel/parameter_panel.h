@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/config/panel_controls.h"
 #include "core/config/parameter_rules.h"
 #include "core/config/parameter_set.h"
 #include "window/panel/unsent_edit_marks.h"
+#include "window/widgets/control_values.h"
 #include "window/widgets/event_adapter.h"
 
 class QWidget;
@@ -45,6 +47,9 @@ class ParameterPanel {
     // The panel control of this id.
     QWidget* control(PanelControl id) const;
 
+    // The power modes of the identified sensor variant, the items of DROPpowerMode.
+    void setPowerModes(const std::vector<RingChoice>& modes);
+
     // Right-click help of a control of the PA1 or PA2 page, beside TABmain.
     void showHelp(PanelControl id);
 
@@ -75,6 +80,7 @@ class ParameterPanel {
 
     MainWindow& window_;
     UnsentEditMarks marks_;
+    std::vector<RingChoice> powerModes_;
 };
 
 }  // namespace kavrel

@@ -129,8 +129,11 @@ void TeachTableEditor::showCells(const TeachTableCells& cells) {
 }
 
 void TeachTableEditor::showTeachRow(int row, const TeachVector& vector) {
+    // The sensor measures the features and the exposure time; tolerance, exposure tolerance and
+    // group stay what the user has in the row, sent or not.
+    constexpr int kTaughtColumns = 6;
     const TeachRowCells values = cellsFromVector(vector);
-    for (int c = 1; c <= kTeachDataColumns; ++c)
+    for (int c = 1; c <= kTaughtColumns; ++c)
         setCell(row + 1, c, values[static_cast<std::size_t>(c - 1)]);
 }
 

@@ -25,11 +25,14 @@ void bindButton(QAbstractButton* button, Callback callback);
 // Radio buttons, check boxes, toggle buttons: a click that changes the state raises ValChanged,
 // then Commit.
 void bindToggle(QAbstractButton* button, Callback callback);
-// Drop-down rings: choosing an item raises ValChanged, then Commit.
+// Drop-down rings: choosing an item raises Commit, preceded by ValChanged when it is another item
+// than the one chosen before.
 void bindRing(QComboBox* ring, Callback callback);
-// An editable combo box: Enter or choosing from the list raises Commit.
+// An editable combo box: choosing from the list, or finishing a typed entry (Enter, focus loss),
+// raises Commit.
 void bindEditableCombo(QComboBox* combo, Callback callback);
-// Numerics: a changed value raises ValChanged; finishing the edit (Enter, focus loss) Commit.
+// Numerics: a changed value raises ValChanged; a step (arrow button, arrow key, wheel) then also
+// Commit; typed digits raise Commit when the edit is finished (Enter, focus loss).
 void bindNumeric(QAbstractSpinBox* numeric, Callback callback);
 // Sliders and binary switches: every change raises ValChanged, then Commit.
 void bindSlider(QAbstractSlider* slider, Callback callback);

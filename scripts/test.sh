@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything twice (normal and with address + undefined-behaviour
-# sanitizers) and runs every test against both builds.
+# sanitizers) and runs every test against both builds. The sanitizer run also reports leaks: none
+# of the program's, Qt's or the system's allocations is left over at exit, so nothing is
+# suppressed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,5 +18,5 @@ ctest --preset default -j "$jobs"
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset sanitize -j "$jobs"

@@ -73,6 +73,16 @@ class AcquisitionLoopTest : public ::testing::Test {
     }
     // The order byte of every request the simulator received, in arrival order.
     std::vector<int> ordersOnWire() const { return loggedOrders(logPath_); }
+    // RUN until the simulator stops answering after two cycles; the loop ends by its time-out
+    // and the simulator answers again.
+    void runUntilATimeOutEndsTheLoop() {
+        const WhenReady fault([this] { return cycles() >= 2; },
+                              [this] { sim_->control("fault no-reply"); });
+        control<QPushButton>(w(), "BTNRun")->click();
+        ASSERT_TRUE(fault.done());
+        ASSERT_EQ(s_.state.loopState, kLoopTimedOut);
+        sim_->control("fault off");
+    }
     QColor statusColour() {
         return control<QLineEdit>(w(), "STRINGstatus")->palette().color(QPalette::Text);
     }
@@ -375,12 +385,7 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
 // A loop ended by a time-out still owns the sensor's commands: Teach, Clear and the row-label
 // fetch send nothing then, and the next loop serves what they asked.
 TEST_F(AcquisitionLoopTest, AfterALoopsTimeOutTeachAndClearWaitForTheNextLoop) {
-    const WhenReady fault([this] { return cycles() >= 2; },
-                          [this] { sim_->control("fault no-reply"); });
-    control<QPushButton>(w(), "BTNRun")->click();
-    ASSERT_TRUE(fault.done());
-    ASSERT_EQ(s_.state.loopState, kLoopTimedOut);
-    sim_->control("fault off");
+    ASSERT_NO_FATAL_FAILURE(runUntilATimeOutEndsTheLoop());
 
     const std::size_t before = ordersOnWire().size();
     control<QPushButton>(w(), "ButtonTeach")->click();
@@ -416,12 +421,7 @@ TEST_F(AcquisitionLoopTest, AfterALoopsTimeOutAFileGetIsShownAtOnce) {
     control<QPushButton>(w(), "BTNSend")->click();
     ASSERT_EQ(w().statusLine(), "Parameter saved to file!");
 
-    const WhenReady fault([this] { return cycles() >= 2; },
-                          [this] { sim_->control("fault no-reply"); });
-    control<QPushButton>(w(), "BTNRun")->click();
-    ASSERT_TRUE(fault.done());
-    ASSERT_EQ(s_.state.loopState, kLoopTimedOut);
-    sim_->control("fault off");
+    ASSERT_NO_FATAL_FAILURE(runUntilATimeOutEndsTheLoop());
 
     threshold->setValue(3);
     control<QRadioButton>(w(), "RBTFile")->click();

@@ -89,6 +89,11 @@ LoopFigures measureVideo(BenchWindow& bench, double seconds) {
             (endCpu - startCpu) / elapsed};
 }
 
+void printPageLine(const BenchPage& page, const LoopFigures& f) {
+    std::printf("  %-9s (mode %2d): %7.1f cycles/s, %5.1f redraws/s, window process %.2f cores\n",
+                page.name, page.calcMode, f.cyclesPerSecond, f.redrawsPerSecond, f.cores);
+}
+
 bool connectSerial(BenchWindow& bench, const std::string& pty) {
     MainWindow& w = *bench.window;
     setRingValue(w.connection.DROPComType, 0);
@@ -132,10 +137,7 @@ int main(int argc, char** argv) {
     for (const BenchPage& page : kBenchPages) {
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
-        std::printf(
-            "  %-9s (mode %2d): %7.1f cycles/s, %5.1f redraws/s, window process %.2f "
-            "cores\n",
-            page.name, page.calcMode, f.cyclesPerSecond, f.redrawsPerSecond, f.cores);
+        printPageLine(page, f);
         const bool busiest = page.index == 4;
         const std::string where = std::string(page.name) + " page, " + platform + " platform";
         printFigure(std::string("video_tcp_cycles_") + page.name, f.cyclesPerSecond, "cycles/s",
@@ -166,10 +168,7 @@ int main(int argc, char** argv) {
         const BenchPage& page = kBenchPages.front();
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
-        std::printf(
-            "  %-9s (mode %2d): %7.1f cycles/s, %5.1f redraws/s, window process %.2f "
-            "cores\n",
-            page.name, page.calcMode, f.cyclesPerSecond, f.redrawsPerSecond, f.cores);
+        printPageLine(page, f);
         printFigure("video_tcp_cycles_paced", f.cyclesPerSecond, "cycles/s",
                     referenceValue(kSensorCyclesPerSecond),
                     "video cycles per second over TCP against kavrel-sim at its default "

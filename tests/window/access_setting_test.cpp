@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,10 @@
 namespace kavrel::test {
 namespace {
 
-constexpr const char* kQuickStart = "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n";
-
 // The hardware-information requests (order 0xC2) in a simulator's request log, as hex lines.
 std::vector<std::string> hwInfoRequests(const std::string& logPath) {
-    std::ifstream log(logPath);
     std::vector<std::string> requests;
-    for (std::string line; std::getline(log, line);)
+    for (const std::string& line : testing::loggedRequests(logPath))
         if (line.rfind("55 C2 ", 0) == 0) requests.push_back(line);
     return requests;
 }
@@ -28,9 +24,8 @@ class AccessSettingTest : public ::testing::Test {
     // A sensor that answers order 0xC2 only with access value 0x1234.
     void startSensorAndWindow(const std::string& configText) {
         logPath_ = s_.dir.file("requests.log");
-        sim_ = std::make_unique<sim::testing::SimProcess>(
-            std::vector<std::string>{"--tcp", "0", "--access", "0x1234", "--log", logPath_});
-        ASSERT_TRUE(sim_->ready());
+        sim_ = startLoggingSimulator(logPath_, {"--access", "0x1234"});
+        ASSERT_TRUE(sim_) << "kavrel-sim did not start";
         s_.writeConfig(configText);
         s_.start();
         connectOverTcp(s_, sim_->tcpPort());
@@ -49,7 +44,7 @@ class AccessSettingTest : public ::testing::Test {
 };
 
 TEST_F(AccessSettingTest, ConfiguredValueReachesTheSensorAndStaysInTheFile) {
-    startSensorAndWindow(std::string(kQuickStart) + "[OPTIONS]\r\nHWINFO ACCESS = 0x1234\r\n");
+    startSensorAndWindow(std::string(kNoSensorConfig) + "[OPTIONS]\r\nHWINFO ACCESS = 0x1234\r\n");
     EXPECT_EQ(generateHardwareInfo(), "Transmission [HW-INFO-FILE] successful!");
     const std::vector<std::string> sent = hwInfoRequests(logPath_);
     ASSERT_EQ(sent.size(), 1u);
@@ -62,7 +57,7 @@ TEST_F(AccessSettingTest, ConfiguredValueReachesTheSensorAndStaysInTheFile) {
 }
 
 TEST_F(AccessSettingTest, WithoutTheKeyTheShippedDefaultIsSentAndNoKeyIsAdded) {
-    startSensorAndWindow(kQuickStart);
+    startSensorAndWindow(std::string(kNoSensorConfig));
     EXPECT_EQ(generateHardwareInfo(), "Transmission error [GENERATE HW-INFO-FILE]!");
     const std::vector<std::string> sent = hwInfoRequests(logPath_);
     ASSERT_EQ(sent.size(), 1u);

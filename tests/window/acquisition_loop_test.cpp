@@ -42,9 +42,8 @@ class AcquisitionLoopTest : public ::testing::Test {
     void SetUp() override {
         s_.writeConfig(kNoSensorConfig);
         logPath_ = s_.dir.file("requests.log");
-        sim_ = std::make_unique<sim::testing::SimProcess>(
-            std::vector<std::string>{"--tcp", "0", "--log", logPath_});
-        ASSERT_TRUE(sim_->ready()) << "kavrel-sim did not start";
+        sim_ = startLoggingSimulator(logPath_);
+        ASSERT_TRUE(sim_) << "kavrel-sim did not start";
         s_.start();
         connectOverTcp(s_, sim_->tcpPort());
         ASSERT_EQ(s_.state.tcpConnectResult, 1);

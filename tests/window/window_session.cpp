@@ -80,6 +80,15 @@ std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyP
     return sim->ready() ? std::move(sim) : nullptr;
 }
 
+std::unique_ptr<sim::testing::SimProcess> startLoggingSimulator(
+    const std::string& logPath, const std::vector<std::string>& options) {
+    std::vector<std::string> args{"--tcp", "0"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"--log", logPath});
+    auto sim = std::make_unique<sim::testing::SimProcess>(args);
+    return sim->ready() ? std::move(sim) : nullptr;
+}
+
 void connectOverTcp(WindowSession& session, int port) {
     testing::connectOverTcp(session.window(), port);
 }

@@ -106,6 +106,11 @@ class WindowSession {
 std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyPath = {},
                                                          const std::string& tcpPort = "0");
 
+// A simulator on a free TCP port that logs every request it receives to `logPath` (--log), with
+// `options` of its own; none when it did not start.
+std::unique_ptr<sim::testing::SimProcess> startLoggingSimulator(
+    const std::string& logPath, const std::vector<std::string>& options = {});
+
 // Try-to-connect over TCP to the simulator on `port`, as the user does it on the page.
 void connectOverTcp(WindowSession& session, int port);
 

@@ -53,6 +53,10 @@ std::string Link::openDevicePath() const {
     return serial_->devicePath();
 }
 
+std::string Link::tcpPeer() const {
+    return tcp_->peer();
+}
+
 int Link::openSerial(int port, std::int32_t rate) {
     serial_->close();
     if (port < 1) return kInvalidPortCode;

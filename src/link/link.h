@@ -90,6 +90,9 @@ class Link : public QObject {
 
     // The open serial port's device path, empty when none is open.
     std::string openDevicePath() const;
+    // "host:port" of the TCP conversation as it was connected, empty when none is open: the
+    // address the link uses, which the connection page's fields need not show.
+    std::string tcpPeer() const;
 
     // Writes every frame sent and received to `path`, one line each (time, direction, bytes and
     // what they say), with time-outs, line errors and a lost line on lines of their own, until

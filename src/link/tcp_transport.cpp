@@ -1,5 +1,7 @@
 #include "link/tcp_transport.h"
 
+#include <string>
+
 #include <sys/ioctl.h>
 
 #include <QEventLoop>
@@ -48,6 +50,11 @@ TcpTransport::~TcpTransport() {
 
 int TcpTransport::checkPort(int port) {
     return port < 0 || port > 0xFFFF ? kTcpBadPortCode : 0;
+}
+
+std::string TcpTransport::peer() const {
+    if (!isOpen()) return {};
+    return socket_->peerName().toStdString() + ':' + std::to_string(socket_->peerPort());
 }
 
 int TcpTransport::open(const std::string& host, int port) {

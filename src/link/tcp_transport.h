@@ -30,6 +30,9 @@ class TcpTransport : public Transport {
     // Ends a waiting open() at once (it then fails).
     void stopConnecting();
 
+    // "host:port" of the open conversation as it was connected; empty when none is open.
+    std::string peer() const;
+
     bool isOpen() const override;
     bool lost() const override { return lost_; }
     void write(std::span<const std::uint8_t> bytes) override;

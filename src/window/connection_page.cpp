@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/files/address_list.h"
+#include "core/protocol/baud_rates.h"
+#include "core/protocol/link_in_use.h"
 #include "link/baud_rate_change.h"
 #include "link/identification.h"
 #include "link/link.h"
@@ -46,6 +48,8 @@ void ConnectionPage::bind() {
     bindButton(page.CBTNChangeBaudRate, [this](Event e) { CC_CBTNChangeBaudRate(e); });
     QObject::connect(page.CHECKverifyWrites, &QCheckBox::toggled,
                      [this](bool on) { window_.state().verifyWrites = on; });
+    for (auto lost : {&Link::tcpDisconnected, &Link::serialDeviceLost})
+        QObject::connect(&window_.link(), lost, window_.ui.TABmain, [this] { showLinkStatistics(); });
     statisticsRefresh_ = new QTimer(window_.ui.TABmain);
     statisticsRefresh_->setInterval(kStatisticsRefreshMs);
     statisticsRefresh_->callOnTimeout([this] { showLinkStatistics(); });
@@ -124,6 +128,11 @@ void ConnectionPage::showLinkStatistics() {
     window_.connection.TEXTlinkStatistics->setText(
         QStringLiteral("LINK STATISTICS: ") +
         (open ? qs(linkStatisticsCounts(window_.link().statistics())) : QStringLiteral("no link")));
+    const Link& link = window_.link();
+    const QString inUse = qs(linkInUseText(s.linkKind, link.tcpPeer(), s.comPort,
+                                           link.openDevicePath(), baudRateOf(s.baudIndex, 115200)));
+    window_.connection.TEXTlinkInUse->setText(inUse);
+    window_.ui.STRINGipAddressIndicator->setToolTip(inUse);
 }
 
 void ConnectionPage::showComDevice() {

@@ -43,8 +43,9 @@ class ConnectionPage {
     void CC_CBTNGenerateHardwareInfo(Event event);
     void CC_CBTNChangeBaudRate(Event event);
 
-    // TEXTlinkStatistics from the link's counts. Refreshed twice a second while the page is
-    // shown, so a long run costs nothing when nobody looks.
+    // TEXTlinkStatistics from the link's counts, and TEXTlinkInUse (also the address
+    // indicator's tooltip) from what the link uses. Refreshed twice a second while the page is
+    // shown, so a long run costs nothing when nobody looks, and after every connect.
     void showLinkStatistics();
 
   private:

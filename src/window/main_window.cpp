@@ -58,6 +58,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialo
     popup_ = new HelpPopup(this);
     link_ = std::make_unique<Link>(state_, *this);
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
+    commands_->setOutcomeListener(
+        [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
     panel_ = std::make_unique<ParameterPanel>(*this);
     teachTable_ = std::make_unique<TeachTableEditor>(*this);
     connection_ = std::make_unique<ConnectionPage>(*this);
@@ -198,6 +200,20 @@ void MainWindow::setMessageColour(const QColor& colour) {
         colours.setColor(QPalette::Text, colour);
         w->setPalette(colours);
     }
+}
+
+void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
+    QLineEdit* line = ui.STRINGlastCommand;
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::Text, outcome.failed ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
+    line->setPalette(colours);
+    line->setText(QString::fromStdString(outcome.text));
+    line->setToolTip(QString::fromStdString(outcome.text));
+    line->setCursorPosition(0);
+}
+
+void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std::string& text) {
+    showCommandOutcome(commandOutcome(command, ok ? 1 : -1, text));
 }
 
 void MainWindow::showLinkState(LinkState linkState) {

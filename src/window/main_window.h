@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/acquisition/command_outcome.h"
 #include "core/state/app_state.h"
 #include "link/link_effects.h"
 #include "ui_main_panel.h"
@@ -118,6 +119,10 @@ class MainWindow : public QWidget, public LinkEffects {
     void enableSensorCommands(bool enabled);
     // Text colour of the status line and the connection log.
     void setMessageColour(const QColor& colour);
+    // STRINGlastCommand: what the user's last command came to, kept until the next one.
+    void showCommandOutcome(const CommandOutcome& outcome);
+    // The same for a command that needs no link (a file, REC): `text` is what it said.
+    void showCommandOutcome(std::string_view command, bool ok, const std::string& text);
 
     static constexpr int kDefaultWidth = 964;
     static constexpr int kDefaultHeight = 640;

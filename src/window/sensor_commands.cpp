@@ -25,7 +25,22 @@ void SensorCommands::queue(SensorCommand command, std::optional<std::int32_t> re
     const std::optional<Request> request = queuedRequest(command);
     if (!request) return;
     requestFlag(state_, *request) = 1;
-    if (*request == Request::Reset) resetArgument_ = resetArgument;
+    if (*request == Request::Get) getFromFile_ = false;
+    if (*request == Request::Reset) {
+        resetArgument_ = resetArgument;
+        resetCommand_ = command;
+    }
+    reportQueued(command);
+}
+
+void SensorCommands::queueFileGet() {
+    state_.getRequest = 1;
+    getFromFile_ = true;
+}
+
+void SensorCommands::dropQueuedGet() {
+    state_.getRequest = 0;
+    getFromFile_ = false;
 }
 
 int SensorCommands::runNow(SensorCommand command, const std::function<int(Link&)>& operation) {
@@ -36,8 +51,10 @@ int SensorCommands::runNow(SensorCommand command, const std::function<int(Link&)
     }
     if (const std::optional<Request> request = queuedRequest(command)) {
         requestFlag(state_, *request) = 0;
+        if (*request == Request::Get) getFromFile_ = false;
         if (*request == Request::Reset) resetArgument_.reset();
     }
+    report(command, result);
     return result;
 }
 
@@ -63,8 +80,8 @@ void SensorCommands::whenLinkFree(std::function<void()> action) {
         &link_, &Link::exchangeEnded, &waitingContext_,
         [this] {
             if (!waitingAction_) return;
-            auto action = std::exchange(waitingAction_, {});
-            whenLinkFree(std::move(action));
+            auto next = std::exchange(waitingAction_, {});
+            whenLinkFree(std::move(next));
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
@@ -74,22 +91,44 @@ void SensorCommands::serveQueued(const std::function<void()>& taught) {
     serveRequests(s, [&](Request request) {
         switch (request) {
             case Request::Send:
-                SendParameters(link_, s.transferTarget, s.currentSet);
+                report(SensorCommand::Send, SendParameters(link_, s.transferTarget, s.currentSet));
                 break;
             case Request::Get:
-                GetParameters(link_, s.transferTarget, s.currentSet);
+                if (std::exchange(getFromFile_, false)) {
+                    GetParameters(link_, TransferTarget::File, s.currentSet);
+                    break;
+                }
+                report(SensorCommand::Get, GetParameters(link_, s.transferTarget, s.currentSet));
                 break;
-            case Request::Teach:
-                if (TeachSpectrum(link_, s.currentRow, s.currentSet) == 1) taught();
+            case Request::Teach: {
+                const int result = TeachSpectrum(link_, s.currentRow, s.currentSet);
+                if (result == 1) taught();
+                report(SensorCommand::Teach, result);
                 break;
+            }
             case Request::Reset: {
                 const std::int32_t argument = resetArgument_.value_or(s.currentRow);
                 resetArgument_.reset();
-                ResetSpectra(link_, argument, s.currentSet);
+                report(resetCommand_, ResetSpectra(link_, argument, s.currentSet));
                 break;
             }
         }
     });
+}
+
+void SensorCommands::setOutcomeListener(std::function<void(const CommandOutcome&)> listener) {
+    outcomeListener_ = std::move(listener);
+}
+
+void SensorCommands::report(SensorCommand command, int result) {
+    const std::string_view name = commandName(command);
+    if (outcomeListener_ && !name.empty())
+        outcomeListener_(commandOutcome(name, result, state_.statusText));
+}
+
+void SensorCommands::reportQueued(SensorCommand command) {
+    const std::string_view name = commandName(command);
+    if (outcomeListener_ && !name.empty()) outcomeListener_(queuedOutcome(name));
 }
 
 }  // namespace kavrel

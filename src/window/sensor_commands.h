@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/acquisition/command_outcome.h"
 #include "core/acquisition/command_route.h"
 #include "core/state/app_state.h"
 
@@ -34,6 +35,12 @@ class SensorCommands {
     // when it serves the request. The latest reset decides.
     void queue(SensorCommand command, std::optional<std::int32_t> resetArgument = std::nullopt);
 
+    // Raises the Get request so that the loop shows the sets just read from a parameter file,
+    // whatever transfer target is chosen when it serves the request.
+    void queueFileGet();
+    // Drops a Get that still waits for a loop (the sets were read from a file meanwhile).
+    void dropQueuedGet();
+
     // Runs a command routed to run now, with the busy cursor, and returns what the operation
     // returned. A request of the same kind left waiting is dropped: the command has been done.
     int runNow(SensorCommand command, const std::function<int(Link&)>& operation);
@@ -53,11 +60,21 @@ class SensorCommands {
 
     Link& link() { return link_; }
 
+    // Told what each queued-kind command came to: when it ran, when it was queued for the loop
+    // and when the loop served it.
+    void setOutcomeListener(std::function<void(const CommandOutcome&)> listener);
+
   private:
+    void report(SensorCommand command, int result);
+    void reportQueued(SensorCommand command);
+
     AppState& state_;
     Link& link_;
     LinkEffects& effects_;
     std::optional<std::int32_t> resetArgument_;
+    SensorCommand resetCommand_ = SensorCommand::ResetSpectra;  // which command raised the reset
+    std::function<void(const CommandOutcome&)> outcomeListener_;
+    bool getFromFile_ = false;  // the waiting Get shows a file's sets
     std::function<void()> waitingAction_;
     QObject waitingContext_;  // ends the connection of a waiting action with the door
 };

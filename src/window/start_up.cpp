@@ -123,6 +123,7 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
         state.tcpConnectResult = link.ConnectTcp();
         opened = state.tcpConnectResult;
     }
+    window->connectionPage().showLinkStatistics();
     if (opened == 1 && IdentifySensor(link) == 1) {
         window->showMainPage(MainPage::Pa1);
         window->ui.TABdisplay->setCurrentIndex(0);

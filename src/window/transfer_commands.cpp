@@ -2,6 +2,7 @@
 
 #include <QRadioButton>
 
+#include "core/config/parameter_rules.h"
 #include "core/config/unsent_edits.h"
 #include "core/protocol/write_verification.h"
 #include "link/link.h"
@@ -25,6 +26,8 @@ void TransferCommands::bind() {
     bindButton(ui.BTNGet, [this](Event e) { CC_BTNGet(e); });
     bindSlider(ui.BINSWpset, [this](Event e) { CC_BINSWpset(e); });
     bindButton(ui.ButtonReset, [this](Event e) { CC_ButtonReset(e); });
+    bindButton(ui.CBTNOpenFile, [this](Event e) { CC_CBTNOpenFile(e); });
+    bindButton(ui.CBTNSaveFile, [this](Event e) { CC_CBTNSaveFile(e); });
 }
 
 QAbstractButton* TransferCommands::radioOf(TransferTarget target) const {
@@ -84,11 +87,11 @@ void TransferCommands::CC_BTNSend(Event event) {
         default:
             return;
     }
-    window_.panel().collectPanel(s.currentSet);
     if (s.transferTarget == TransferTarget::File) {
-        saveParameterFileFlow(window_);
+        sendToFile("SEND");
         return;
     }
+    window_.panel().collectPanel(s.currentSet);
     const CommandRoute route = window_.sensorCommands().submit(SensorCommand::Send, [&s](Link& link) {
         return SendParameters(link, s.transferTarget, s.currentSet);
     });
@@ -118,22 +121,43 @@ void TransferCommands::CC_BTNGet(Event event) {
             return;
     }
     if (s.transferTarget == TransferTarget::File) {
-        if (!loadParameterFileFlow(window_)) return;
-        // A file needs no link: what was read is shown at once, also while an exchange waits or
-        // after a loop's time-out, and a Get still waiting for the next loop is dropped, or it
-        // would replace the file's values with the sensor's. Only a running loop shows the file,
-        // between two of its cycles.
-        if (s.loopState == kLoopRunning) {
-            window_.sensorCommands().queue(SensorCommand::Get);
-            return;
-        }
-        GetParameters(window_.link(), TransferTarget::File, s.currentSet);
-        s.getRequest = 0;
+        getFromFile("GET");
         return;
     }
     window_.sensorCommands().submit(SensorCommand::Get, [&s](Link& link) {
         return GetParameters(link, s.transferTarget, s.currentSet);
     });
+}
+
+void TransferCommands::sendToFile(std::string_view command) {
+    window_.panel().collectPanel(window_.state().currentSet);
+    const bool saved = saveParameterFileFlow(window_);
+    window_.showCommandOutcome(command, saved, window_.statusLine().toStdString());
+}
+
+void TransferCommands::getFromFile(std::string_view command) {
+    AppState& s = window_.state();
+    const bool read = loadParameterFileFlow(window_);
+    window_.showCommandOutcome(command, read, window_.statusLine().toStdString());
+    if (!read) return;
+    // A file needs no link: what was read is shown at once, also while an exchange waits or
+    // after a loop's time-out, and a Get still waiting for the next loop is dropped, or it
+    // would replace the file's values with the sensor's. Only a running loop shows the file,
+    // between two of its cycles.
+    if (s.loopState == kLoopRunning) {
+        window_.sensorCommands().queueFileGet();
+        return;
+    }
+    window_.sensorCommands().dropQueuedGet();
+    GetParameters(window_.link(), TransferTarget::File, s.currentSet);
+}
+
+void TransferCommands::CC_CBTNOpenFile(Event event) {
+    if (event == Event::Commit) getFromFile("OPEN FILE");
+}
+
+void TransferCommands::CC_CBTNSaveFile(Event event) {
+    if (event == Event::Commit) sendToFile("SAVE FILE");
 }
 
 void TransferCommands::CC_BINSWpset(Event event) {
@@ -146,16 +170,20 @@ void TransferCommands::CC_BINSWpset(Event event) {
     }
     if (event != Event::ValChanged) return;
     UnsentEditMarks& marks = window_.panel().unsentEdits();
-    const int dropped = marks.current().count();
-    if (window_.ui.BINSWpset->value() == 0) {
-        s.currentSet = 0;
-    } else {
-        // Both sets share the external trigger mode.
-        s.config.paramSet(1).extTriggerMode = s.config.paramSet(0).extTriggerMode;
-        s.currentSet = 1;
-    }
+    const UnsentEdits edits = marks.current();
+    const int set = window_.ui.BINSWpset->value() == 0 ? 0 : 1;
+    // An unsent MODE 3 is what let the switch move; SET1 gets SET0's stored mode instead, and the
+    // switch dims under the user's hand.
+    const bool triggerModeLost = set == 1 && edits.control(PanelControl::DROP_TrigMode) &&
+                                 ringValue(window_.pa1.DROP_TrigMode) == kTriggerSelectsSet;
+    // Both sets share the external trigger mode.
+    prepareSetSwitch(s.config, set);
+    s.currentSet = static_cast<std::uint16_t>(set);
     window_.panel().showParameterSet(s.currentSet);
-    marks.reportDropped(dropped);
+    if (triggerModeLost)
+        window_.showStatus(triggerModeDroppedText(edits.count()));
+    else
+        marks.reportDropped(edits.count());
 }
 
 void TransferCommands::CC_ButtonReset(Event event) {

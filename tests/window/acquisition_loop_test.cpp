@@ -495,5 +495,60 @@ TEST_F(AcquisitionLoopTest, AWholeTableClearDuringALoopResetsTheWholeSet) {
     EXPECT_EQ(resets, (std::vector<testing::LoggedRequest>{{ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET0}}));
 }
 
+TEST_F(AcquisitionLoopTest, WhatACommandServedByTheLoopCameToStaysBesideTheStatusLine) {
+    QLineEdit* last = control<QLineEdit>(w(), "STRINGlastCommand");
+    control<QCheckBox>(w(), "CHECKverifyWrites")->click();
+    // What the user reads some cycles after the loop served a Send: by then the loop's own text
+    // has long replaced the Send's in the status line.
+    struct Seen {
+        QString queued;
+        QString later;
+        QColor colour;
+        QString status;
+    };
+    std::vector<Seen> seen;
+    int servedAt = 0;
+    const auto send = [&] {
+        control<QPushButton>(w(), "BTNSend")->click();
+        seen.push_back({last->text(), {}, {}, {}});
+    };
+    const auto look = [&] {
+        seen.back().later = last->text();
+        seen.back().colour = last->palette().color(QPalette::Text);
+        seen.back().status = w().statusLine();
+    };
+    const WhenReady first([this] { return cycles() >= 1; }, send);
+    const WhenReady served([&] { return first.done() && s_.state.sendRequest == 0; },
+                           [&] { servedAt = cycles(); });
+    // Every store now inverts its first byte, so the second Send fails its verification.
+    const WhenReady second([&] { return served.done() && cycles() >= servedAt + 3; },
+                           [&] {
+                               look();
+                               sim_->control("fault store-different");
+                               send();
+                           });
+    const WhenReady servedAgain([&] { return second.done() && s_.state.sendRequest == 0; },
+                                [&] { servedAt = cycles(); });
+    const WhenReady stop([&] { return servedAgain.done() && cycles() >= servedAt + 3; },
+                         [&] {
+                             look();
+                             control<QPushButton>(w(), "BTNStop")->click();
+                         });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(stop.done());
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& one : seen) {
+        EXPECT_EQ(one.queued, "SEND: waiting for the running loop");
+        EXPECT_TRUE(isLineOk(one.status)) << one.status.toStdString();
+    }
+    EXPECT_TRUE(seen[0].later.startsWith("SEND: Transmission successful [SET0]"))
+        << seen[0].later.toStdString();
+    EXPECT_TRUE(seen[0].later.endsWith(" - verified")) << seen[0].later.toStdString();
+    EXPECT_EQ(seen[0].colour, QColor(Qt::black));
+    EXPECT_TRUE(seen[1].later.startsWith("SEND failed: VERIFY FAILED: Power sent "))
+        << seen[1].later.toStdString();
+    EXPECT_EQ(seen[1].colour, QColor(0xFF, 0x00, 0x00));
+}
+
 }  // namespace
 }  // namespace kavrel::test

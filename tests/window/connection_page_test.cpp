@@ -72,6 +72,10 @@ TEST_F(ConnectionPageTest, DisconnectClosesTheLinkAndDimsTheSensorCommands) {
                        static_cast<QWidget*>(control<QPushButton>(w, "CBTNAcceptComSetting")),
                        static_cast<QWidget*>(control<QPushButton>(w, "ButtonTeach"))})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_EQ(control<QLabel>(w, "TEXTlinkInUse")->text(), "IN USE: no link");
+    // A parameter file can still be worked on.
+    EXPECT_TRUE(control<QPushButton>(w, "CBTNOpenFile")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "CBTNSaveFile")->isEnabled());
 }
 
 TEST_F(ConnectionPageTest, FailedConnectReportsTheCauseAndDimsAccept) {

@@ -35,14 +35,6 @@ const std::string kDirect5Or =
     "MAX-VEC-NO = 5 in DIRECT-LO/DIRECT-HI modes!\nSet DIGITAL OUTMODE = BINARY in PA1-TAB! \n"
     "                  or    \nSet STURCTURE GROUP = ON in PA1-TAB! ";
 
-// The user picks the item of `value` from a ring.
-void choose(QComboBox* ring, int value) {
-    const int index = ring->findData(value);
-    ASSERT_GE(index, 0) << ring->objectName().toStdString() << " has no item " << value;
-    ring->setCurrentIndex(index);
-    emit ring->activated(index);
-}
-
 // A set in which every field differs from its default and lies in range.
 ParameterSet everyFieldChanged(int variant) {
     ParameterSet p;

@@ -86,6 +86,12 @@ TEST(StartUp, ConnectsOverTcpOnTheStartPortWhateverThePortTextAndReadsBothSets) 
     EXPECT_EQ(s.state.tcpConnectResult, 1);
     EXPECT_EQ(s.state.tcpPort, sim->tcpPort());
     EXPECT_EQ(s.state.portNumberText, "6001");
+    // The page's port field says 6001; what the link uses is shown beside the statistics and on
+    // the address indicator.
+    const QString inUse = QStringLiteral("IN USE: TCP 127.0.0.1:%1").arg(sim->tcpPort());
+    EXPECT_EQ(control<QLineEdit>(w, "StringPortNumber")->text(), "6001");
+    EXPECT_EQ(control<QLabel>(w, "TEXTlinkInUse")->text(), inUse);
+    EXPECT_EQ(control<QLineEdit>(w, "STRINGipAddressIndicator")->toolTip(), inUse);
     EXPECT_EQ(w.activeMainPage(), MainPage::Pa1);
     EXPECT_EQ(control<QTabWidget>(w, "TABdisplay")->currentIndex(), 0);
     EXPECT_EQ(w.statusLine().toStdString(), s.state.versionText);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <cstddef>
@@ -151,6 +152,66 @@ TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles)
     EXPECT_TRUE(w().statusLine().startsWith("Parameter file not read"))
         << w().statusLine().toStdString();
     EXPECT_EQ(s_.state.config, before);
+    EXPECT_EQ(threshold()->value(), 55);
+}
+
+TEST_F(TransferTest, ChoosingSet1WithAnUnsentMode3SaysWhyTheSwitchNowSitsDimmed) {
+    QSlider* setSwitch = control<QSlider>(w(), "BINSWpset");
+    QComboBox* triggerMode = control<QComboBox>(w(), "DROP_TrigMode");
+    const QImage enabledLook = setSwitch->grab().toImage();
+    // The record of SET0 holds trigger mode 0, as the sensor sent it.
+    choose(triggerMode, 3);
+    threshold()->setValue(55);
+    ASSERT_TRUE(setSwitch->isEnabled());
+    QTest::keyClick(setSwitch, Qt::Key_Right);
+
+    EXPECT_EQ(s_.state.currentSet, 1);
+    EXPECT_EQ(ringValue(triggerMode), 0);
+    EXPECT_FALSE(setSwitch->isEnabled());
+    EXPECT_EQ(w().statusLine(),
+              "2 unsent edits dropped, among them EXT-IN0 TRIG-MODE = MODE 3. Send MODE 3 to the "
+              "sensor before choosing SET1; pick another trigger mode to get back to SET0.");
+    // Dimmed looks dimmed: the switch is drawn otherwise than when it could be moved.
+    setSwitch->setValue(0);
+    EXPECT_NE(setSwitch->grab().toImage(), enabledLook);
+    setSwitch->setValue(1);
+    EXPECT_TRUE(setSwitch->toolTip().contains("MODE 3")) << setSwitch->toolTip().toStdString();
+
+    // The way back the note names.
+    choose(triggerMode, 1);
+    EXPECT_EQ(s_.state.currentSet, 0);
+    EXPECT_EQ(setSwitch->value(), 0);
+    EXPECT_EQ(control<QLabel>(w(), "TEXTsetLabel")->text(), "PARA-SET0");
+}
+
+TEST_F(TransferTest, OpenAndSaveFileWorkWithoutASensorWhateverTheTarget) {
+    QLineEdit* last = control<QLineEdit>(w(), "STRINGlastCommand");
+    const auto lastColour = [last] { return last->palette().color(QPalette::Text); };
+    ASSERT_NE(s_.state.comOpenResult, 1);
+    const std::string path = s_.dir.file("offline.ini");
+    threshold()->setValue(55);
+    s_.state.config.paramSet(1).corrThreshold = 77;
+    s_.dialogs.fileAnswers.push_back({2, path});
+    control<QPushButton>(w(), "CBTNSaveFile")->click();
+    EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
+    EXPECT_EQ(last->text(), "SAVE FILE: Parameter saved to file!");
+    EXPECT_EQ(s_.state.transferTarget, TransferTarget::Ram);
+    EXPECT_TRUE(s_.dialogs.fileRequests.back().forSaving);
+
+    s_.state.config.paramSet(1).corrThreshold = 4;
+    threshold()->setValue(3);
+    s_.dialogs.fileAnswers.push_back({1, path});
+    control<QPushButton>(w(), "CBTNOpenFile")->click();
+    EXPECT_EQ(w().statusLine(), "Parameter read from file!");
+    EXPECT_EQ(last->text(), "OPEN FILE: Parameter read from file!");
+    EXPECT_EQ(threshold()->value(), 55);
+    EXPECT_EQ(s_.state.config.paramSet(1).corrThreshold, 77);
+    EXPECT_EQ(lastColour(), QColor(Qt::black));
+
+    s_.dialogs.fileAnswers.push_back({0, ""});
+    control<QPushButton>(w(), "CBTNOpenFile")->click();
+    EXPECT_EQ(last->text(), "OPEN FILE failed: Parameter not read from file!");
+    EXPECT_EQ(lastColour(), QColor(0xFF, 0x00, 0x00));
     EXPECT_EQ(threshold()->value(), 55);
 }
 

@@ -23,14 +23,6 @@ namespace {
 
 const QColor kShade = QColor::fromRgb(kUnsentEditShade);
 
-// The user picks the item of `value` from a ring.
-void choose(QComboBox* ring, int value) {
-    const int index = ring->findData(value);
-    ASSERT_GE(index, 0) << ring->objectName().toStdString() << " has no item " << value;
-    ring->setCurrentIndex(index);
-    emit ring->activated(index);
-}
-
 class UnsentEditsTest : public ::testing::Test {
   protected:
     void SetUp() override {

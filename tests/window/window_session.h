@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QComboBox>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -68,6 +70,14 @@ Widget* control(QWidget& root, const char* name) {
 template <typename Widget>
 Widget* control(QWidget& root, const char* page, const char* name) {
     return control<Widget>(*control<QWidget>(root, page), name);
+}
+
+// The user picks the item of `value` from a ring.
+inline void choose(QComboBox* ring, int value) {
+    const int index = ring->findData(value);
+    ASSERT_GE(index, 0) << ring->objectName().toStdString() << " has no item " << value;
+    ring->setCurrentIndex(index);
+    emit ring->activated(index);
 }
 
 // A started window with its own state, scripted dialogs and a temporary program directory.

@@ -1,5 +1,6 @@
 #include "core/acquisition/run_result_view.h"
 
+#include "core/config/parameter_rules.h"
 #include "core/config/parameter_set.h"
 
 namespace kavrel {
@@ -7,7 +8,6 @@ namespace {
 
 constexpr std::uint16_t kExposureModeDynPow = 1;
 constexpr std::uint16_t kExposureModeDynExpose = 2;
-constexpr std::uint16_t kTriggerSelectsSet = 3;
 
 }  // namespace
 

@@ -10,7 +10,6 @@ namespace kavrel {
 namespace {
 
 constexpr std::uint16_t kOutModeBinary = 2;
-constexpr std::uint16_t kTriggerSelectsSet = 3;
 constexpr std::uint16_t kHardwareBinary7 = 3;
 
 // The hints the vector-number rule shows, letter for letter as the sensor's users know them.

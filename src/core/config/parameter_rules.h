@@ -12,6 +12,10 @@
 
 namespace kavrel {
 
+// The external trigger mode under which the sensor's input picks the set, and the only one that
+// lets the set switch choose SET1.
+inline constexpr std::uint16_t kTriggerSelectsSet = 3;
+
 // Title of every message popup of the parameter panel.
 inline constexpr std::string_view kInfoTitle = "INFO!";
 

@@ -62,4 +62,10 @@ std::string droppedEditsText(int count) {
     return std::to_string(count) + " unsent edits dropped";
 }
 
+std::string triggerModeDroppedText(int count) {
+    return droppedEditsText(count) +
+           ", among them EXT-IN0 TRIG-MODE = MODE 3. Send MODE 3 to the sensor before choosing "
+           "SET1; pick another trigger mode to get back to SET0.";
+}
+
 }  // namespace kavrel

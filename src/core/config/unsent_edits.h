@@ -40,4 +40,9 @@ UnsentEdits findUnsentEdits(const ParameterSet& set, const TeachTable& table,
 // The status-line note of a flow that replaced `count` unsent edits; empty for none.
 std::string droppedEditsText(int count);
 
+// The note of a set switch to SET1 whose `count` dropped edits held MODE 3 of the trigger mode:
+// SET1 takes SET0's trigger mode as the record holds it, which is not 3, so the switch is dimmed
+// now. It says what to do instead.
+std::string triggerModeDroppedText(int count);
+
 }  // namespace kavrel

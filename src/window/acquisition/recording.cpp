@@ -56,11 +56,16 @@ void ResultRecorder::CC_CHKrecord(Event event) {
     if (choice.result >= 1) rememberFileFolder(window_, FileKind::Recording, choice.path);
     if (choice.result < 1 || !open(choice.path)) {
         setChecked(window_.ui.CHKrecord, false);
-        if (choice.result >= 1)
-            window_.showStatus("Recording file could not be opened: " + choice.path);
+        if (choice.result >= 1) {
+            const std::string text = "Recording file could not be opened: " + choice.path;
+            window_.showStatus(text);
+            window_.showCommandOutcome("REC", false, text);
+        }
         return;
     }
-    window_.showStatus("Recording results to " + path_);
+    const std::string text = "Recording results to " + path_;
+    window_.showStatus(text);
+    window_.showCommandOutcome("REC", true, text);
 }
 
 bool ResultRecorder::open(const std::string& path) {
@@ -102,9 +107,11 @@ void ResultRecorder::loopEnded() {
 }
 
 void ResultRecorder::stop(const std::string& statusText) {
+    const bool failed = !file_.good();
     file_.close();
     setChecked(window_.ui.CHKrecord, false);
     window_.showStatus(statusText);
+    window_.showCommandOutcome("REC", !failed, statusText);
 }
 
 void addSaveGraphAction(MainWindow& window, QCustomPlot* graph) {

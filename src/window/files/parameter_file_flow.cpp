@@ -26,23 +26,24 @@ bool holdsParameterSections(const IniDocument& ini) {
 
 }  // namespace
 
-void saveParameterFileFlow(MainWindow& window) {
+bool saveParameterFileFlow(MainWindow& window) {
     AppState& s = window.state();
     const FileChoice choice = window.dialogs().selectFile(parameterFileRequest(window, true));
     if (choice.result < 1) {
         window.showStatus("Parameter saving to file failed!");
-        return;
+        return false;
     }
     s.paramFilePath = choice.path;
     rememberFileFolder(window, FileKind::ParameterFile, choice.path);
     if (choice.result == 1 &&
         !window.dialogs().confirm("ATTENTION!", "Parameter-File already exists - overwrite ?")) {
         window.showStatus("Parameter not saved to file!");
-        return;
+        return false;
     }
     const FileOutcome outcome = saveParameterFile(s.paramFilePath, s.config);
     window.showStatus(outcome.ok() ? "Parameter saved to file!"
                                    : "Parameter file not saved: " + outcome.message);
+    return outcome.ok();
 }
 
 bool loadParameterFileFlow(MainWindow& window) {

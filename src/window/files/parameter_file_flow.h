@@ -13,8 +13,8 @@ FileRequest parameterFileRequest(MainWindow& window, bool forSaving);
 
 // Send with the File target: asks for a path, asks before replacing an existing file and saves
 // both sets with their teach tables. The status line tells the outcome; a file that cannot be
-// written is reported as such and the old file stays whole.
-void saveParameterFileFlow(MainWindow& window);
+// written is reported as such and the old file stays whole. Returns true when the file was saved.
+bool saveParameterFileFlow(MainWindow& window);
 
 // Get with the File target: asks for a file and reads both sets and teach tables from it.
 // Returns true when the records were read. A file that cannot be read, or that holds no

@@ -1,0 +1,37 @@
+#include "core/acquisition/command_outcome.h"
+
+namespace kavrel {
+
+std::string_view commandName(SensorCommand command) {
+    switch (command) {
+        case SensorCommand::Send:
+            return "SEND";
+        case SensorCommand::Get:
+            return "GET";
+        case SensorCommand::ResetSpectra:
+            return "RESET";
+        case SensorCommand::Teach:
+            return "TEACH";
+        case SensorCommand::ClearRow:
+            return "CLEAR ROW";
+        case SensorCommand::ClearTable:
+            return "CLEAR TABLE";
+        case SensorCommand::Direct:
+            break;
+    }
+    return {};
+}
+
+CommandOutcome commandOutcome(std::string_view command, int result, std::string_view statusText) {
+    const bool failed = result < 0;
+    std::string text(command);
+    text += failed ? " failed: " : ": ";
+    text += statusText;
+    return {std::move(text), failed};
+}
+
+CommandOutcome queuedOutcome(std::string_view command) {
+    return {std::string(command) + ": waiting for the running loop", false};
+}
+
+}  // namespace kavrel

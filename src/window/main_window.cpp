@@ -13,6 +13,7 @@
 #include "window/connection_page.h"
 #include "window/files/configuration_flow.h"
 #include "window/panel/compare_dialog.h"
+#include "window/panel/mode_layout_view.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/sensor_commands.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialo
     addPage(ui.TABdisplay, new QWidget, "3D-EVAL");
     eval3d.setupUi(ui.TABdisplay->widget(4));
 
+    checkModeLayoutControls(*this);
     connection.TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui.LEDstateA, ui.LEDstateB})

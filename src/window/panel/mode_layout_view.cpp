@@ -7,6 +7,7 @@
 #include "core/acquisition/display_pages.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/main_window.h"
+#include "window/panel/panel_control_table.h"
 
 namespace kavrel {
 
@@ -25,16 +26,17 @@ constexpr std::array<const char*, 6> kSpectrumIndicators = {"NUMresultFreq", "LA
                                                             "NUMresultAmp",  "LABELresultAmp",
                                                             "NUMresultArea", "LABELresultArea"};
 
+// A renamed graph or indicator stops the start with its name: the layout is first applied then.
 QWidget* named(MainWindow& window, const char* name) {
-    return window.findChild<QWidget*>(QString::fromLatin1(name));
+    return requireNamedWidget(window, name);
 }
 
 void setVisible(MainWindow& window, const char* name, bool visible) {
-    if (QWidget* w = named(window, name)) w->setVisible(visible);
+    named(window, name)->setVisible(visible);
 }
 
 void setEnabled(MainWindow& window, const char* name, bool enabled) {
-    if (QWidget* w = named(window, name)) w->setEnabled(enabled);
+    named(window, name)->setEnabled(enabled);
 }
 
 // The grid layout (possibly nested) that holds `widget`, or nullptr.
@@ -73,6 +75,16 @@ void showColumnLayout(MainWindow& window, const ColumnLayout& layout) {
         window.eval2d.GRAPHexposure->setEnabled(*layout.exposureGraphEnabled);
 }
 
+void checkModeLayoutControls(MainWindow& window) {
+    for (const char* name : kGraphs2D) named(window, name);
+    for (const char* name : kGraphs3D) named(window, name);
+    for (const char* name : kPlaceholders) named(window, name);
+    for (const char* name : kSpectrumIndicators) named(window, name);
+    for (const char* name : {"GRAPHspectrumEval", "GRAPHvideoEval", "GRAPHSpectraSmall",
+                             "GRAPHSpectra"})
+        named(window, name);
+}
+
 void showModePageLayout(MainWindow& window, const ModePages& pages) {
     QTabWidget* display = window.ui.TABdisplay;
     display->setTabVisible(kEvaluation2DPage, pages.eval2DPageVisible);
@@ -89,7 +101,7 @@ void showModePageLayout(MainWindow& window, const ModePages& pages) {
             const auto place = static_cast<std::size_t>(page.vlenAmplPlace) - 1;
             QWidget* graph = named(window, kGraphs3D[static_cast<std::size_t>(Graph3D::VlenAmpl)]);
             QWidget* placeholder = named(window, kPlaceholders[place]);
-            if (graph && placeholder) placeOn(graph, placeholder);
+            placeOn(graph, placeholder);
         }
         for (std::size_t i = 0; i < kGraphs3D.size(); ++i)
             setVisible(window, kGraphs3D[i], page.visible[i]);

@@ -12,5 +12,8 @@ class MainWindow;
 // found by their object names, so the display pages may be laid out freely.
 void showColumnLayout(MainWindow& window, const ColumnLayout& layout);
 void showModePageLayout(MainWindow& window, const ModePages& pages);
+// Finds every control the layout reaches by name; throws std::logic_error naming the first one
+// the window lacks, so a renamed graph stops the start instead of a later mode change.
+void checkModeLayoutControls(MainWindow& window);
 
 }  // namespace kavrel

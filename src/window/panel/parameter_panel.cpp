@@ -54,10 +54,11 @@ std::vector<RingChoice> powerModeChoices(std::vector<RingChoice> modes, std::uin
 
 }  // namespace
 
-ParameterPanel::ParameterPanel(MainWindow& window) : window_(window), marks_(window) {}
+ParameterPanel::ParameterPanel(MainWindow& window)
+    : window_(window), marks_(window), controls_(window) {}
 
 QWidget* ParameterPanel::control(PanelControl id) const {
-    return window_.findChild<QWidget*>(fromView(controlSpec(id).name));
+    return controls_[id];
 }
 
 void ParameterPanel::buildControls() {

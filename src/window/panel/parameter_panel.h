@@ -6,6 +6,7 @@
 #include "core/config/panel_controls.h"
 #include "core/config/parameter_rules.h"
 #include "core/config/parameter_set.h"
+#include "window/panel/panel_control_table.h"
 #include "window/panel/unsent_edit_marks.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/event_adapter.h"
@@ -80,6 +81,7 @@ class ParameterPanel {
 
     MainWindow& window_;
     UnsentEditMarks marks_;
+    PanelControlTable controls_;
     std::vector<RingChoice> powerModes_;
 };
 

@@ -71,6 +71,7 @@ TEST(LostLink, ALoopEndsAtOnceWhenTheSimulatorEnds) {
             EXPECT_EQ(s.state.loopState, kLoopTimedOut);
             EXPECT_FALSE(loops.videoLoopActive());
             EXPECT_FALSE(loops.runLoopActive());
+            EXPECT_FALSE(loops.reconnect().active());
             if (serial) {
                 EXPECT_EQ(s.state.comOpenResult, 0);
                 EXPECT_EQ(w.statusLine(), QStringLiteral("Timeout RS232-Line!"));

@@ -121,8 +121,8 @@ void ConnectionPage::showSerialDevices() {
     serialPorts_ = serialPortSource_();
     const QSignalBlocker blocker(combo);
     combo->clear();
-    combo->addItem(serialPorts_.empty() ? QStringLiteral("no serial devices found")
-                                        : QStringLiteral("choose a device ..."));
+    combo->addItem(serialPorts_.empty() ? QStringLiteral("no devices")
+                                        : QStringLiteral("devices ..."));
     for (const SerialPortEntry& entry : serialPorts_) {
         const QString described = qs(describeSerialPort(entry));
         combo->addItem(described);

@@ -100,7 +100,7 @@ TEST(ConnectionPorts, WithNoDeviceTheListSaysSo) {
     s.window().connectionPage().setSerialPortSource([] { return std::vector<SerialPortEntry>{}; });
     QComboBox* devices = control<QComboBox>(s.window(), "DROPserialDevices");
     ASSERT_EQ(devices->count(), 1);
-    EXPECT_EQ(devices->itemText(0), QStringLiteral("no serial devices found"));
+    EXPECT_EQ(devices->itemText(0), QStringLiteral("no devices"));
 }
 
 TEST(ConnectionPorts, WireTraceGoesBesideTheConfigurationOrToTheChosenFile) {

@@ -57,7 +57,7 @@ void ConnectionPage::bind() {
                      [this](bool on) { window_.acquisition().reconnect().setEnabled(on); });
     QObject::connect(page.CHECKwireTrace, &QCheckBox::toggled,
                      [this](bool on) { switchWireTrace(on); });
-    QObject::connect(page.CBTNtraceFile, &QPushButton::clicked, [this] { chooseTraceFile(); });
+    bindButton(page.CBTNtraceFile, [this](Event e) { CC_CBTNtraceFile(e); });
     QObject::connect(page.DROPserialDevices, &QComboBox::activated,
                      [this](int index) { mapChosenDevice(index); });
     statisticsRefresh_ = new QTimer(window_.ui.TABmain);
@@ -169,6 +169,10 @@ void ConnectionPage::switchWireTrace(bool on) {
     window_.appendConnectionLog(
         "Wire trace to " + path +
         (chosenTracePath_.empty() ? " (beside the configuration file)\n" : " (chosen file)\n"));
+}
+
+void ConnectionPage::CC_CBTNtraceFile(Event event) {
+    if (event == Event::Commit) chooseTraceFile();
 }
 
 void ConnectionPage::chooseTraceFile() {

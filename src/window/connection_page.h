@@ -44,6 +44,7 @@ class ConnectionPage {
     void CC_CBTNAcceptComSetting(Event event);
     void CC_CBTNGenerateHardwareInfo(Event event);
     void CC_CBTNChangeBaudRate(Event event);
+    void CC_CBTNtraceFile(Event event);
 
     // DROPserialDevices from the devices the system lists now.
     void showSerialDevices();

@@ -46,6 +46,8 @@ bool saveCompareScreenshot(MainWindow& window, const QString& path) {
 // the picture is taken from the screen where there is one to take it from.
 bool saveDeviceListScreenshot(MainWindow& window, const QString& path) {
     window.showMainPage(MainPage::Connection);
+    // The list belongs to the serial link's controls; over TCP they are shown for the picture.
+    window.connectionPage().applyLinkKindVisibility(LinkKind::Rs232);
     QComboBox* devices = window.connection.DROPserialDevices;
     devices->showPopup();
     // The window system needs a moment to put the list on the screen.
@@ -58,6 +60,7 @@ bool saveDeviceListScreenshot(MainWindow& window, const QString& path) {
         picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     if (picture.isNull()) picture = window.grab();
     devices->hidePopup();
+    window.connectionPage().applyLinkKindVisibility(window.state().linkKind);
     return picture.save(path);
 }
 

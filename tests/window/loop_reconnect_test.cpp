@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "core/acquisition/acquisition_cycle.h"
@@ -69,6 +70,10 @@ class LoopReconnectTest : public ::testing::Test {
 
 TEST_F(LoopReconnectTest, VideoGoesOnWhenTheSameSensorComesBack) {
     turnReconnectOn();
+    // An edit not yet sent must outlive the reconnect: the sensor's sets are not read again.
+    QSpinBox* threshold = control<QSpinBox>(w(), "NUMcorrthd");
+    const int edited = threshold->value() + 5;
+    threshold->setValue(edited);
     long takenAtLoss = 0;
     // The sensor goes away after a few cycles and comes back once the first try has failed.
     const WhenReady lose([this] { return taken() >= 3; },
@@ -105,6 +110,7 @@ TEST_F(LoopReconnectTest, VideoGoesOnWhenTheSameSensorComesBack) {
     EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
     EXPECT_FALSE(loops().reconnect().active());
     EXPECT_EQ(s_.state.tcpConnectResult, 1);
+    EXPECT_EQ(threshold->value(), edited);
     const LinkStatistics& counts = w().link().statistics();
     EXPECT_EQ(counts.reconnects, 1u);
     // The counts of before the loss go on.

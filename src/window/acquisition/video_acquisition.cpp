@@ -55,8 +55,9 @@ void AcquisitionCommands::VideoAcquisition() {
         const bool result = loopFetch([&link] { return FetchRunResult(link); }, stopAsked);
         const bool video = loopFetch([&link] { return FetchVideoData(link, 0); }, stopAsked);
         const bool spectrum = loopFetch([&link] { return FetchVideoData(link, 1); }, stopAsked);
-        // Reconnecting tries again a cycle that lost any of its three parts.
-        return reconnect_.enabled() ? result && video && spectrum : spectrum;
+        // Reconnecting tries again a cycle that lost any of its three parts; a cycle somebody
+        // stopped ends as it always did.
+        return reconnect_.enabled() && !stopAsked ? result && video && spectrum : spectrum;
     };
     for (;;) {
         if (!takeCycle(cycle, LoopMode::Video)) {

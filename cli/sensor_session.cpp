@@ -124,12 +124,17 @@ bool SensorSession::open() {
         state_.statusText = "cannot write the trace file " + *options_.tracePath;
         return false;
     }
+    return connectLink();
+}
+
+bool SensorSession::connectLink(bool report) {
     state_.linkKind = options_.kind;
     if (options_.kind == LinkKind::Tcp) {
         state_.ipAddress = options_.host;
         state_.portNumberText = std::to_string(options_.tcpPort);
         state_.tcpPort = options_.tcpPort;
         if (link_->ConnectTcp() == 1) return true;
+        if (!report) return false;
         // The link's text names the cause; where it tried is ours to say, the default port too.
         std::cerr << "kavrelctl: no connection to " << options_.host << ':' << options_.tcpPort
                   << '\n';
@@ -139,8 +144,10 @@ bool SensorSession::open() {
     link_->setSerialDeviceMap(SerialDeviceMap{{{kPort, options_.device}}});
     state_.comPort = kPort;
     state_.baudIndex = static_cast<std::uint16_t>(options_.baudIndex);
+    link_->CloseComPort();
     state_.comOpenResult = link_->OpenComPort(kPort, options_.baudIndex);
     if (state_.comOpenResult == 1) return true;
+    if (!report) return false;
     std::cerr << "kavrelctl: cannot open " << options_.device << " at "
               << kBaudRates[static_cast<std::size_t>(options_.baudIndex)] << " bit/s\n";
     return false;

@@ -43,6 +43,9 @@ class SensorSession {
     // Starts the trace when one is asked for, then opens the serial device or connects to the
     // TCP server; false when either failed.
     bool open();
+    // Opens the serial device or connects to the TCP server (again); a failure is said on
+    // stderr when `report`. False when it failed.
+    bool connectLink(bool report = true);
     bool interrupted() const { return state_.quitRequest == 1; }
 
     AppState& state() { return state_; }

@@ -18,6 +18,10 @@ namespace {
     "The sensor is reached over TCP (port 5000 when omitted) or a serial device (115200 bit/s\n" \
     "when omitted); when that fails, standard error names the address and port or the device\n" \
     "and rate that were tried.\n" KAVREL_LINK_OUTCOME
+#define KAVREL_RECONNECT_HELP                                                                    \
+    "With --reconnect a cycle that failed is taken again up to 3 times while the link is up, and\n" \
+    "a link that went away is reconnected (pauses from 0.5 s doubling up to 5 s); the results go\n" \
+    "on when the same sensor answers. Each try is said on standard error; Ctrl-C ends.\n"
 
 }  // namespace
 
@@ -65,15 +69,16 @@ const std::vector<Verb>& sensorVerbs() {
          "access value, 0x5A3C unless given) and writes the file.\n" KAVREL_LINK_HELP,
          runHwInfo},
         {"run", "poll evaluation results",
-         "usage: kavrelctl run" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE]\n"
+         "usage: kavrelctl run" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE] [--reconnect]\n"
          "Prints one line per result (row = matched teach-table row 1..21, FREQ in spectrum lines\n"
          "with one decimal), or writes CSV with a header row. Runs until Ctrl-C without\n"
-         "--cycles.\n" KAVREL_LINK_HELP,
+         "--cycles.\n" KAVREL_RECONNECT_HELP KAVREL_LINK_HELP,
          runRun},
         {"video", "poll results, video signal and sensor spectrum",
-         "usage: kavrelctl video" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE]\n"
+         "usage: kavrelctl video" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE] [--reconnect]\n"
          "Like run, plus the intensity profile and the spectrum (CSV: video_0..255,\n"
-         "spectrum_0..127). Runs until Ctrl-C without --cycles.\n" KAVREL_LINK_HELP,
+         "spectrum_0..127). Runs until Ctrl-C without --cycles.\n" KAVREL_RECONNECT_HELP
+         KAVREL_LINK_HELP,
          runVideo},
         {"echo", "measure echo round trips",
          "usage: kavrelctl echo" KAVREL_LINK_USAGE " [--count N]\n"

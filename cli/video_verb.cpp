@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "link/sensor_operations.h"
+#include "poll_recovery.h"
 #include "polling.h"
 #include "result_lines.h"
 #include "sensor_verb_runs.h"
@@ -28,7 +29,7 @@ void printVideoLine(std::ostream& out, long cycle, const AppState& state) {
 
 int runVideo(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("video", args, {"--cycles", "--csv"}, exit);
+    const auto start = startVerb("video", args, {"--cycles", "--csv"}, exit, {"--reconnect"});
     if (!start) return exit;
     std::string error;
     const auto poll = pollOptions(start->args, error);
@@ -38,6 +39,8 @@ int runVideo(const std::vector<std::string>& args) {
     ResultSink sink(poll->csvPath);
     if (!sink.ok()) return usageError("video", "cannot create " + *poll->csvPath);
     if (!session.open()) return session.finish(false);
+    PollRecovery recovery(session, start->args.given("--reconnect"));
+    if (!recovery.begin()) return session.finish(false);
     AppState& state = session.state();
     // Which memory the second video order reads depends on SET0's calculation mode: without the
     // sensor's own, a mode that has no spectrum would be assumed and the spectrum left empty.
@@ -47,16 +50,21 @@ int runVideo(const std::vector<std::string>& args) {
     if (sink.csv()) printResultCsvHeader(sink.out(), columns);
 
     bool ok = true;
-    for (long cycle = 1; ok && !session.interrupted() && (!poll->cycles || cycle <= *poll->cycles);
-         ++cycle) {
+    long cycle = 1;
+    while (!session.interrupted() && (!poll->cycles || cycle <= *poll->cycles)) {
         const std::string before = state.statusText;
-        ok = FetchRunResult(session.link()) == 1 && FetchVideoData(session.link(), 0) == 1 &&
-             FetchVideoData(session.link(), 1) == 1;
-        if (!ok) {
+        if (FetchRunResult(session.link()) != 1 || FetchVideoData(session.link(), 0) != 1 ||
+            FetchVideoData(session.link(), 1) != 1) {
             // An exchange cut short by Ctrl-C says nothing about the sensor.
-            if (session.interrupted()) state.statusText = before;
+            if (session.interrupted()) {
+                state.statusText = before;
+                break;
+            }
+            if (recovery.recover()) continue;
+            ok = false;
             break;
         }
+        recovery.cycleTaken();
         if (sink.csv()) {
             const std::span<const std::int16_t> samples[] = {
                 state.videoBuffer, std::span(state.sensorSpectrum).first(kSpectrumBins)};
@@ -64,6 +72,7 @@ int runVideo(const std::vector<std::string>& args) {
         } else {
             printVideoLine(sink.out(), cycle, state);
         }
+        ++cycle;
     }
     return session.finish(ok || session.interrupted());
 }

@@ -103,7 +103,7 @@ int ReadHardwareInfo(Link& link) {
     return 1;
 }
 
-int IdentifySensor(Link& link) {
+int IdentifySensor(Link& link, SetsAfterIdentify sets) {
     AppState& state = link.state();
     LinkEffects& effects = link.effects();
     if (RefuseWhileBusy(link)) return 0;
@@ -148,7 +148,7 @@ int IdentifySensor(Link& link) {
             return 0;
         }
 
-        readBothSets(link);
+        if (sets == SetsAfterIdentify::ReadFromRam) readBothSets(link);
         state.statusText = state.versionText;
         log = state.versionText +
               "\nSerial-No:" + std::to_string(state.hardwareRecord.serialNumber) + "\n";

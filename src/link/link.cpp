@@ -161,6 +161,20 @@ void Link::requestQuit() {
     tcp_->stopConnecting();
 }
 
+void Link::stopConnecting() {
+    tcp_->stopConnecting();
+}
+
+bool Link::lineUp() {
+    Transport& on = line();
+    return on.isOpen() && !on.lost();
+}
+
+void Link::countReconnect(const LinkStatistics& before) {
+    statistics_ += before;
+    ++statistics_.reconnects;
+}
+
 bool Link::startTrace(const std::string& path, std::size_t capBytes) {
     return trace_.start(path, capBytes);
 }

@@ -87,6 +87,11 @@ class Link : public QObject {
 
     // Sets quitRequest and ends a waiting exchange at once (the main window is closing).
     void requestQuit();
+    // Ends a ConnectTcp that waits for the server at once (it then fails); quitRequest stays.
+    void stopConnecting();
+
+    // True while the line of linkKind is open and has not gone away under the link.
+    bool lineUp();
 
     // The open serial port's device path, empty when none is open.
     std::string openDevicePath() const;
@@ -104,6 +109,10 @@ class Link : public QObject {
     // What the exchanges since the last successful OpenComPort or ConnectTcp came to (the
     // reopen of a baud-rate change keeps counting).
     const LinkStatistics& statistics() const { return statistics_; }
+    // A loop's cycle is tried again after a failed exchange.
+    void countCycleRetry() { ++statistics_.cycleRetries; }
+    // The link was won back after a loop lost it: the counts of before go on, one reconnect more.
+    void countReconnect(const LinkStatistics& before);
 
   signals:
     // An exchange, the connect or a pause has ended: a command refused meanwhile may go now.

@@ -1,8 +1,10 @@
 #include "window/connection_page.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QTimer>
+#include <filesystem>
 #include <utility>
 
 #include "core/files/address_list.h"
@@ -11,12 +13,15 @@
 #include "link/baud_rate_change.h"
 #include "link/identification.h"
 #include "link/link.h"
+#include "link/serial_port_list.h"
+#include "window/acquisition/acquisition_commands.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/main_window.h"
 #include "window/sensor_commands.h"
 #include "window/start_up.h"
 #include "window/widgets/control_values.h"
+#include "window/widgets/dialogs.h"
 
 namespace kavrel {
 
@@ -24,6 +29,7 @@ namespace {
 
 constexpr int kHelpGap = 10;
 constexpr int kStatisticsRefreshMs = 500;
+constexpr const char* kTraceFileName = "KAVREL-Zezir-wire-trace.txt";
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -31,7 +37,8 @@ QString qs(const std::string& text) {
 
 }  // namespace
 
-ConnectionPage::ConnectionPage(MainWindow& window) : window_(window) {}
+ConnectionPage::ConnectionPage(MainWindow& window)
+    : window_(window), serialPortSource_([] { return listSerialPorts(); }) {}
 
 void ConnectionPage::bind() {
     auto& page = window_.connection;
@@ -50,12 +57,21 @@ void ConnectionPage::bind() {
                      [this](bool on) { window_.state().verifyWrites = on; });
     for (auto lost : {&Link::tcpDisconnected, &Link::serialDeviceLost})
         QObject::connect(&window_.link(), lost, window_.ui.TABmain, [this] { showLinkStatistics(); });
+    QObject::connect(page.CHECKreconnect, &QCheckBox::toggled,
+                     [this](bool on) { window_.acquisition().reconnect().setEnabled(on); });
+    QObject::connect(page.CHECKwireTrace, &QCheckBox::toggled,
+                     [this](bool on) { switchWireTrace(on); });
+    bindButton(page.CBTNtraceFile, [this](Event e) { CC_CBTNtraceFile(e); });
+    QObject::connect(page.DROPserialDevices, &QComboBox::activated,
+                     [this](int index) { mapChosenDevice(index); });
     statisticsRefresh_ = new QTimer(window_.ui.TABmain);
     statisticsRefresh_->setInterval(kStatisticsRefreshMs);
     statisticsRefresh_->callOnTimeout([this] { showLinkStatistics(); });
     QObject::connect(window_.ui.TABmain, &QTabWidget::currentChanged, [this](int index) {
         if (index == static_cast<int>(MainPage::Connection)) {
             showLinkStatistics();
+            // Adapters come and go: the list is the system's as the page comes to the front.
+            showSerialDevices();
             statisticsRefresh_->start();
         } else {
             statisticsRefresh_->stop();
@@ -73,7 +89,8 @@ void ConnectionPage::applyLinkKindVisibility(LinkKind kind) {
     for (QWidget* w :
          {static_cast<QWidget*>(page.DROPBaudRate), static_cast<QWidget*>(page.LABELbaudRate),
           static_cast<QWidget*>(page.NUMrs232comport), static_cast<QWidget*>(page.LABELcomPort),
-          static_cast<QWidget*>(page.TEXTcomDevice), static_cast<QWidget*>(page.CBTNChangeBaudRate),
+          static_cast<QWidget*>(page.TEXTcomDevice), static_cast<QWidget*>(page.DROPserialDevices),
+          static_cast<QWidget*>(page.CBTNChangeBaudRate),
           static_cast<QWidget*>(ui.NUMcomPortIndicator),
           static_cast<QWidget*>(ui.LABELcomPortIndicator)})
         w->setVisible(serial);
@@ -93,7 +110,88 @@ void ConnectionPage::showSettings() {
     page.STRINGipAddress->setEditText(qs(s.ipAddress));
     page.StringPortNumber->setText(qs(s.portNumberText));
     page.CHECKverifyWrites->setChecked(s.verifyWrites);
+    page.CHECKreconnect->setChecked(window_.acquisition().reconnect().enabled());
     showComDevice();
+    showSerialDevices();
+}
+
+void ConnectionPage::setSerialPortSource(std::function<std::vector<SerialPortEntry>()> source) {
+    serialPortSource_ = std::move(source);
+    showSerialDevices();
+}
+
+void ConnectionPage::showSerialDevices() {
+    QComboBox* combo = window_.connection.DROPserialDevices;
+    serialPorts_ = serialPortSource_();
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItem(serialPorts_.empty() ? QStringLiteral("no devices")
+                                        : QStringLiteral("devices ..."));
+    for (const SerialPortEntry& entry : serialPorts_) {
+        const QString described = qs(describeSerialPort(entry));
+        combo->addItem(described);
+        combo->setItemData(combo->count() - 1, described, Qt::ToolTipRole);
+    }
+    // The list shows each device in full; the closed box keeps the page's width.
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
+}
+
+void ConnectionPage::mapChosenDevice(int index) {
+    if (index < 1 || index > static_cast<int>(serialPorts_.size())) return;
+    const SerialPortEntry& entry = serialPorts_[static_cast<std::size_t>(index - 1)];
+    const int port = window_.connection.NUMrs232comport->value();
+    SerialDeviceMap map = window_.link().serialDeviceMap();
+    mapComPort(map, port, entry);
+    window_.link().setSerialDeviceMap(std::move(map));
+    showComDevice();
+    window_.appendConnectionLog("COM" + std::to_string(port) + " is " +
+                                mappedDevicePath(entry) + " (" + entry.device + ")\n");
+    writeConfiguration(window_);
+}
+
+std::string ConnectionPage::traceFilePath() const {
+    if (!chosenTracePath_.empty()) return chosenTracePath_;
+    return (std::filesystem::path(window_.state().configPath).parent_path() / kTraceFileName)
+        .string();
+}
+
+void ConnectionPage::switchWireTrace(bool on) {
+    Link& link = window_.link();
+    if (!on) {
+        if (!link.tracing()) return;
+        link.stopTrace();
+        window_.appendConnectionLog("Wire trace ended: " + traceFilePath() + "\n");
+        return;
+    }
+    const std::string path = traceFilePath();
+    if (!link.startTrace(path)) {
+        window_.appendConnectionLog("Wire trace cannot be written: " + path + "\n");
+        const QSignalBlocker blocker(window_.connection.CHECKwireTrace);
+        window_.connection.CHECKwireTrace->setChecked(false);
+        return;
+    }
+    window_.appendConnectionLog(
+        "Wire trace to " + path +
+        (chosenTracePath_.empty() ? " (beside the configuration file)\n" : " (chosen file)\n"));
+}
+
+void ConnectionPage::CC_CBTNtraceFile(Event event) {
+    if (event == Event::Commit) chooseTraceFile();
+}
+
+void ConnectionPage::chooseTraceFile() {
+    const std::string current = traceFilePath();
+    const FileChoice choice = window_.dialogs().selectFile(
+        {std::filesystem::path(current).parent_path().string(), kTraceFileName, "*.txt",
+         "Wire trace file", true, false});
+    if (choice.result < 1) return;
+    const bool tracing = window_.link().tracing();
+    if (tracing) switchWireTrace(false);
+    chosenTracePath_ = choice.path;
+    if (tracing)
+        switchWireTrace(true);
+    else
+        window_.appendConnectionLog("Wire trace file: " + chosenTracePath_ + "\n");
 }
 
 void ConnectionPage::readSettings() {
@@ -195,6 +293,7 @@ void ConnectionPage::CBF_StringPortNumber(Event event) {
 
 bool ConnectionPage::stopLoop() {
     AppState& s = window_.state();
+    window_.acquisition().reconnect().cancel();
     const bool running = s.loopState == kLoopRunning;
     s.loopState = kLoopIdle;
     return running;
@@ -227,6 +326,7 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
         window_.sensorCommands().refuseWhileExchangeWaits())
         return;
     s.loopState = kLoopIdle;
+    window_.acquisition().reconnect().cancel();
     if (s.comOpenResult > 0) link.CloseComPort();
     if (s.tcpConnectResult > 0) link.DisconnectTcp();
     window_.showStatus("TRY TO CONNECT! ...");
@@ -276,6 +376,7 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
         window_.sensorCommands().refuseWhileExchangeWaits())
         return;
     s.loopState = kLoopIdle;
+    window_.acquisition().reconnect().cancel();
     if (s.linkKind == LinkKind::Rs232) {
         if (s.comOpenResult > 0) {
             link.FlushComQueues();

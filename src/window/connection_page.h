@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/files/serial_ports.h"
 #include "core/state/app_state.h"
 #include "window/widgets/event_adapter.h"
 
@@ -42,6 +44,15 @@ class ConnectionPage {
     void CC_CBTNAcceptComSetting(Event event);
     void CC_CBTNGenerateHardwareInfo(Event event);
     void CC_CBTNChangeBaudRate(Event event);
+    void CC_CBTNtraceFile(Event event);
+
+    // DROPserialDevices from the devices the system lists now.
+    void showSerialDevices();
+    // Where the device list comes from: the system's serial ports unless a test gives others.
+    void setSerialPortSource(std::function<std::vector<SerialPortEntry>()> source);
+    // The file the wire trace goes to: the one the user picked, else one beside the
+    // configuration file.
+    std::string traceFilePath() const;
 
     // TEXTlinkStatistics from the link's counts, and TEXTlinkInUse (also the address
     // indicator's tooltip) from what the link uses. Refreshed twice a second while the page is
@@ -50,6 +61,11 @@ class ConnectionPage {
 
   private:
     void showComDevice();
+    // The device chosen in DROPserialDevices becomes the COM number's device, in the link and in
+    // the configuration file.
+    void mapChosenDevice(int index);
+    void switchWireTrace(bool on);
+    void chooseTraceFile();
     void dimAccept();
     // The press stops a running loop; true when it did.
     bool stopLoop();
@@ -60,6 +76,9 @@ class ConnectionPage {
     MainWindow& window_;
     bool pressStoppedLoop_ = false;
     QTimer* statisticsRefresh_ = nullptr;
+    std::function<std::vector<SerialPortEntry>()> serialPortSource_;
+    std::vector<SerialPortEntry> serialPorts_;
+    std::string chosenTracePath_;
 };
 
 }  // namespace kavrel

@@ -124,6 +124,7 @@ MainPage MainWindow::activeMainPage() const {
 void MainWindow::CC_PANEL(Event event) {
     if (event != Event::Close) return;
     state_.loopState = kLoopIdle;
+    acquisition_->reconnect().cancel();
     link_->requestQuit();
     writeConfiguration(*this);
     if (state_.linkKind == LinkKind::Rs232 && state_.comOpenResult > 0) link_->FlushComQueues();

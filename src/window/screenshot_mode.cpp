@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "window/acquisition/acquisition_screenshots.h"
 #include "window/panel/compare_dialog.h"
@@ -38,6 +42,28 @@ bool saveCompareScreenshot(MainWindow& window, const QString& path) {
     return saved;
 }
 
+// The connection page with its list of serial devices open. The list is a window of its own, so
+// the picture is taken from the screen where there is one to take it from.
+bool saveDeviceListScreenshot(MainWindow& window, const QString& path) {
+    window.showMainPage(MainPage::Connection);
+    // The list belongs to the serial link's controls; over TCP they are shown for the picture.
+    window.connectionPage().applyLinkKindVisibility(LinkKind::Rs232);
+    QComboBox* devices = window.connection.DROPserialDevices;
+    devices->showPopup();
+    // The window system needs a moment to put the list on the screen.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    const QRect frame = window.frameGeometry();
+    QPixmap picture;
+    if (QScreen* screen = window.screen())
+        picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (picture.isNull()) picture = window.grab();
+    devices->hidePopup();
+    window.connectionPage().applyLinkKindVisibility(window.state().linkKind);
+    return picture.save(path);
+}
+
 }  // namespace
 
 bool takeScreenshots(MainWindow& window, const std::string& directory) {
@@ -54,6 +80,9 @@ bool takeScreenshots(MainWindow& window, const std::string& directory) {
     window.connectionPage().CC_CBTNTryToConnect(Event::Commit);
     saved = savePage(window, MainPage::Connection,
                      dir.filePath(QStringLiteral("connection-after-connect.png"))) &&
+            saved;
+    saved = saveDeviceListScreenshot(window,
+                                     dir.filePath(QStringLiteral("connection-ports-reconnect.png"))) &&
             saved;
     // The display pages as they look while video mode runs against the sensor.
     saved = takeVideoScreenshots(window, directory) && saved;

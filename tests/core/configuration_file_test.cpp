@@ -179,6 +179,31 @@ TEST(ConfigurationFile, VerifyWritesIsOffByDefaultAndWrittenOnlyWhenOn) {
     EXPECT_TRUE(readConfigurationFile(dir.file("none.ini"), on).values.verifyWrites);
 }
 
+TEST(ConfigurationFile, ReconnectIsOffByDefaultReadBackAndWrittenOnlyWhenOn) {
+    ConfigurationValues v;
+    EXPECT_FALSE(v.reconnect);
+    EXPECT_FALSE(configurationToIni(v).hasSection("OPTIONS"));
+    // A file of a program that knew no such option reads as off.
+    EXPECT_FALSE(fromText("[OPTIONS]\nVERIFY WRITES = 1\n").reconnect);
+
+    v.reconnect = true;
+    v.verifyWrites = true;
+    const std::string text = configurationToIni(v).toText();
+    EXPECT_NE(text.find("[OPTIONS]\r\nVERIFY WRITES = 1\r\nRECONNECT = 1\r\n"), std::string::npos)
+        << text;
+    const ConfigurationValues back = fromText(text);
+    EXPECT_TRUE(back.reconnect);
+    EXPECT_TRUE(back.verifyWrites);
+
+    ConfigurationValues on;
+    on.reconnect = true;
+    EXPECT_FALSE(fromText("[OPTIONS]\nreconnect = 0\n", on).reconnect);
+    for (const char* kept : {"", "[OPTIONS]\nRECONNECT = 2\n", "[OPTIONS]\nRECONNECT = yes\n"})
+        EXPECT_TRUE(fromText(kept, on).reconnect) << kept;
+    TempDir dir;
+    EXPECT_TRUE(readConfigurationFile(dir.file("none.ini"), on).values.reconnect);
+}
+
 TEST(ConfigurationFile, SerialDevicesMapComPortsAndAreWrittenOnlyWhenSome) {
     EXPECT_FALSE(configurationToIni({}).hasSection("SERIAL DEVICES"));
     const ConfigurationValues read = fromText(

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -313,6 +314,90 @@ TEST(Kavrelctl, PollingEndsPromptlyWhenTheSensorGoes) {
             EXPECT_EQ(run.last(), serial ? "Timeout RS232-Line!" : "TCP-Server-error!");
         }
     }
+}
+
+// Waits, while kavrelctl runs, until `done` holds: each pass sleeps until it writes or 100 ms
+// have passed, collecting what it says on standard error into `err`.
+bool whileRunning(QProcess& p, std::string& err, const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+        p.waitForReadyRead(100);
+        err += p.readAllStandardError().toStdString();
+    }
+    return done();
+}
+
+TEST(Kavrelctl, ReconnectGoesOnWhenTheSameSensorComesBack) {
+    for (const char* verb : {"run", "video"}) {
+        SCOPED_TRACE(verb);
+        auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--tcp", "0"});
+        ASSERT_TRUE(sim->ready());
+        const int port = sim->tcpPort();
+        std::string err;
+        bool resultsAfterReturn = false;
+        const KavrelctlRun run = runKavrelctl(
+            {verb, "--tcp", tcpOf(*sim), "--reconnect", "--stats"}, [&](QProcess& p) {
+                if (!whileRunning(p, err, [&] { return p.bytesAvailable() >= 200; })) return false;
+                sim->terminate();
+                const qint64 atLoss = p.bytesAvailable();
+                // Back after the first try has found nobody.
+                if (!whileRunning(p, err, [&] {
+                        return err.find("Reconnect try 1: no link") != std::string::npos;
+                    }))
+                    return false;
+                sim = std::make_unique<SimProcess>(
+                    std::vector<std::string>{"--tcp", std::to_string(port)});
+                resultsAfterReturn =
+                    whileRunning(p, err, [&] { return p.bytesAvailable() >= atLoss + 400; });
+                return true;
+            });
+        err += run.err;
+        EXPECT_TRUE(resultsAfterReturn) << err;
+        EXPECT_EQ(run.exit, 0) << err;
+        EXPECT_NE(err.find("Reconnecting ... (try 1)\n"), std::string::npos) << err;
+        EXPECT_NE(err.find("Reconnect try 2: sensor 1234 is back, the loop goes on\n"),
+                  std::string::npos)
+            << err;
+        ASSERT_GE(run.lines.size(), 2u);
+        const std::string& statistics = run.lines[run.lines.size() - 2];
+        EXPECT_NE(statistics.find(", 1 reconnects, 0 cycle retries"), std::string::npos)
+            << statistics;
+    }
+}
+
+TEST(Kavrelctl, ReconnectToAnotherSensorEndsThePoll) {
+    auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--tcp", "0"});
+    ASSERT_TRUE(sim->ready());
+    const int port = sim->tcpPort();
+    std::string err;
+    const KavrelctlRun run =
+        runKavrelctl({"run", "--tcp", tcpOf(*sim), "--reconnect"}, [&](QProcess& p) {
+            if (!whileRunning(p, err, [&] { return p.bytesAvailable() >= 200; })) return false;
+            sim->terminate();
+            sim = std::make_unique<SimProcess>(
+                std::vector<std::string>{"--tcp", std::to_string(port), "--serial", "4321"});
+            return false;
+        });
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.last(),
+              "Reconnect try 1: another sensor (serial number 4321) answers; no loop resumed");
+}
+
+TEST(Kavrelctl, CtrlCEndsTheReconnectTries) {
+    SimProcess sim({"--tcp", "0"});
+    ASSERT_TRUE(sim.ready());
+    std::string err;
+    // Nobody comes back: Ctrl-C ends the pauses between tries.
+    const KavrelctlRun tries =
+        runKavrelctl({"video", "--tcp", tcpOf(sim), "--reconnect"}, [&](QProcess& p) {
+            if (!whileRunning(p, err, [&] { return p.bytesAvailable() >= 200; })) return false;
+            sim.terminate();
+            return whileRunning(p, err, [&] {
+                return err.find("Reconnect try 2: no link") != std::string::npos;
+            });
+        });
+    EXPECT_EQ(tries.exit, 0);
+    // The third try would have come two seconds after the second.
+    EXPECT_EQ((err + tries.err).find("Reconnecting ... (try 3)"), std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ constexpr std::string_view kApplication = "APPLICATION";
 constexpr std::string_view kHardwareInfo = "HARDWAREINFO";
 constexpr std::string_view kOptions = "OPTIONS";
 constexpr std::string_view kVerifyWrites = "VERIFY WRITES";
+constexpr std::string_view kReconnect = "RECONNECT";
 constexpr std::string_view kHwInfoAccess = "HWINFO ACCESS";
 constexpr std::string_view kSerialDevices = "SERIAL DEVICES";
 constexpr std::string_view kFileFolders = "FILE FOLDERS";
@@ -120,6 +121,8 @@ ConfigurationValues configurationFromIni(const IniDocument& ini,
     v.panel = readPlacement(ini);
     if (const auto verify = intInRange(ini, kOptions, kVerifyWrites, 0, 1))
         v.verifyWrites = *verify == 1;
+    if (const auto reconnect = intInRange(ini, kOptions, kReconnect, 0, 1))
+        v.reconnect = *reconnect == 1;
     v.hwInfoAccessText = ini.getString(kOptions, kHwInfoAccess).value_or("");
     v.hwInfoAccessValue = parseAccessValue(v.hwInfoAccessText).value_or(kDefaultHwInfoAccessValue);
     v.serialDevices = readSerialDevices(ini);
@@ -140,6 +143,7 @@ ConfigurationRead readConfigurationFile(const std::string& path,
     ConfigurationRead result;
     result.values.hardwareType = startValues.hardwareType;
     result.values.verifyWrites = startValues.verifyWrites;
+    result.values.reconnect = startValues.reconnect;
     result.source = outcome.failure == FileOutcome::Failure::Missing
                         ? ConfigurationSource::Missing
                         : ConfigurationSource::Unreadable;
@@ -176,6 +180,7 @@ IniDocument configurationToIni(const ConfigurationValues& values) {
     const bool knownType = values.hardwareType >= 1 && values.hardwareType <= 3;
     ini.putInt(kHardwareInfo, "Hardware-Type", knownType ? values.hardwareType : 0);
     if (values.verifyWrites) ini.putInt(kOptions, kVerifyWrites, 1);
+    if (values.reconnect) ini.putInt(kOptions, kReconnect, 1);
     if (!values.hwInfoAccessText.empty()) {
         if (parseAccessValue(values.hwInfoAccessText))
             ini.putNumberText(kOptions, kHwInfoAccess, trimIni(values.hwInfoAccessText));

@@ -49,6 +49,9 @@ struct ConfigurationValues {
     // "OPTIONS" / "VERIFY WRITES" 0 or 1; written only when on, so a file of a program that
     // never turned it on stays as it always was.
     bool verifyWrites = false;
+    // "OPTIONS" / "RECONNECT" 0 or 1: a run or video loop that lost its sensor reconnects and goes
+    // on; written only when on, so files without it read as off.
+    bool reconnect = false;
     // "OPTIONS" / "HWINFO ACCESS": the access argument of order 0xC2, hex ("0x5A3C") or decimal.
     // The text is kept as the file gives it and written back only when the file held it, so a
     // file that never named it keeps following the shipped default; a text that is no number

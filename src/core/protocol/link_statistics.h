@@ -16,6 +16,10 @@ struct LinkStatistics {
     std::uint64_t badData = 0;       // data CRC wrong
     std::uint64_t errorReplies = 0;  // the sensor answered with an error reply (any code)
     std::uint64_t lineErrors = 0;    // serial receptions that saw input lost, parity or framing
+    // Only with reconnecting on: links won back after a loop lost them, and cycles of a loop
+    // tried again after a failed exchange on a line that was still up.
+    std::uint64_t reconnects = 0;
+    std::uint64_t cycleRetries = 0;
 
     void countExchange() { ++exchanges; }
     // A wait that ended without its bytes, or with line errors reported by the port.
@@ -27,15 +31,35 @@ struct LinkStatistics {
     void countBadData() { ++badData; }
     void countErrorReply() { ++errorReplies; }
 
+    // The counts of a link before it was won back, carried on by the new one.
+    LinkStatistics& operator+=(const LinkStatistics& earlier) {
+        exchanges += earlier.exchanges;
+        timeouts += earlier.timeouts;
+        badHeaders += earlier.badHeaders;
+        badData += earlier.badData;
+        errorReplies += earlier.errorReplies;
+        lineErrors += earlier.lineErrors;
+        reconnects += earlier.reconnects;
+        cycleRetries += earlier.cycleRetries;
+        return *this;
+    }
+
     friend bool operator==(const LinkStatistics&, const LinkStatistics&) = default;
 };
 
-// The counts as one phrase: "12 exchanges, 1 time-outs, ...".
+// The counts as one phrase: "12 exchanges, 1 time-outs, ..."; reconnects and cycle retries only
+// once there are some.
 inline std::string linkStatisticsCounts(const LinkStatistics& s) {
-    return std::to_string(s.exchanges) + " exchanges, " + std::to_string(s.timeouts) +
-           " time-outs, " + std::to_string(s.badHeaders) + " bad headers, " +
-           std::to_string(s.badData) + " bad data CRCs, " + std::to_string(s.errorReplies) +
-           " error replies, " + std::to_string(s.lineErrors) + " serial line errors";
+    std::string text = std::to_string(s.exchanges) + " exchanges, " +
+                       std::to_string(s.timeouts) + " time-outs, " +
+                       std::to_string(s.badHeaders) + " bad headers, " +
+                       std::to_string(s.badData) + " bad data CRCs, " +
+                       std::to_string(s.errorReplies) + " error replies, " +
+                       std::to_string(s.lineErrors) + " serial line errors";
+    if (s.reconnects > 0 || s.cycleRetries > 0)
+        text += ", " + std::to_string(s.reconnects) + " reconnects, " +
+                std::to_string(s.cycleRetries) + " cycle retries";
+    return text;
 }
 
 // One line for a terminal: "link statistics: 12 exchanges, 1 time-outs, ...".

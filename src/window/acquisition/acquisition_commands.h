@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+#include <optional>
 
 #include "core/acquisition/acquisition_cycle.h"
+#include "core/acquisition/reconnect_plan.h"
+#include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
 #include "window/widgets/event_adapter.h"
@@ -29,10 +33,14 @@ class AcquisitionCommands : public QObject {
     // The loops; each returns when its mode has ended.
     void RunAcquisition();
     void VideoAcquisition();
-    // Buttons back and the final status text; from the loops and the Stop commit.
+    // Buttons back and the final status text; from the loops and the Stop commit. The end of
+    // the outermost loop hands a lost link to the reconnect.
     void EndAcquisition();
+    // Goes on with the loop of `mode` once its link is won back.
+    void resumeLoop(LoopMode mode);
 
     ResultRecorder& recorder() { return recorder_; }
+    LoopReconnect& reconnect() { return reconnect_; }
     RedrawScheduler& redrawScheduler() { return redraws_; }
     bool runLoopActive() const { return runDepth_ > 0; }
     bool videoLoopActive() const { return videoDepth_ > 0; }
@@ -43,6 +51,17 @@ class AcquisitionCommands : public QObject {
 
   private:
     void beginLoop();
+    // One of a loop's fetches. `stopAsked` becomes true when somebody ended the loop before or
+    // during it. With reconnecting on, a failed fetch nobody stopped leaves the loop running, so
+    // its cycle can be tried again.
+    bool loopFetch(const std::function<int()>& fetch, bool& stopAsked);
+    // Takes one cycle (`cycle` runs the fetches, true when the decisive one succeeded). With
+    // reconnecting on, a cycle that failed while the line is still up is tried again up to
+    // kCycleRetries times, each retry logged and counted; a cycle that fails for good notes why
+    // for the reconnect. True when the cycle was taken.
+    bool takeCycle(const std::function<bool(bool&)>& cycle, LoopMode mode);
+    // How a loop's link failed when nobody stopped it.
+    LoopEnd lostLinkEnd();
     // Hands the cycle just fetched to the display.
     void cycleTaken(bool videoCycle);
     // Records the cycle's result (with the profile and spectrum of a video cycle), then serves
@@ -62,6 +81,13 @@ class AcquisitionCommands : public QObject {
     bool runPending_ = false;
     int runDepth_ = 0;
     int videoDepth_ = 0;
+    LoopReconnect reconnect_;
+    struct LostLoop {
+        LoopMode mode;
+        LoopEnd end;
+    };
+    // Why the loops ended without a stop, until the outermost one has ended.
+    std::optional<LostLoop> lostLoop_;
 };
 
 }  // namespace kavrel

@@ -37,7 +37,8 @@ AcquisitionCommands::AcquisitionCommands(MainWindow& window)
     : window_(window), recorder_(window), redraws_([this] {
           const AppState& s = window_.state();
           return DisplayedView{activeDisplayPage(), s.currentSet, s.currentParams().calcMode};
-      }) {}
+      }),
+      reconnect_(window) {}
 
 void AcquisitionCommands::bind() {
     bindButton(window_.ui.BTNRun, [this](Event e) { CC_BTNRun(e); });
@@ -84,9 +85,11 @@ void AcquisitionCommands::CC_BTNStop(Event event) {
     switch (event) {
         case Event::LeftClick:
             window_.state().loopState = kLoopIdle;
+            reconnect_.cancel();
             return;
         case Event::Commit:
             window_.state().loopState = kLoopIdle;
+            reconnect_.cancel();
             EndAcquisition();
             return;
         case Event::RightClick:
@@ -100,6 +103,10 @@ void AcquisitionCommands::CC_BTNStop(Event event) {
 }
 
 void AcquisitionCommands::beginLoop() {
+    if (runDepth_ == 0 && videoDepth_ == 0) {
+        lostLoop_.reset();
+        reconnect_.cancel();
+    }
     window_.ui.BTNVideo->setEnabled(false);
     window_.ui.BTNGet->setEnabled(false);
     // Dimming the pressed button hands the focus to its neighbour RESET, where a stray Space or
@@ -155,8 +162,11 @@ void AcquisitionCommands::RunAcquisition() {
     AppState& s = window_.state();
     beginLoop();
     ++runDepth_;
+    const auto cycle = [this](bool& stopAsked) {
+        return loopFetch([this] { return FetchRunResult(window_.link()); }, stopAsked);
+    };
     for (;;) {
-        if (FetchRunResult(window_.link()) != 1) {
+        if (!takeCycle(cycle, LoopMode::Run)) {
             reportTimeout(runTimeout(s));
             break;
         }
@@ -166,6 +176,53 @@ void AcquisitionCommands::RunAcquisition() {
     }
     --runDepth_;
     EndAcquisition();
+}
+
+bool AcquisitionCommands::loopFetch(const std::function<int()>& fetch, bool& stopAsked) {
+    AppState& s = window_.state();
+    if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
+    // A press during the exchange's wait shows at its end, before a failed fetch makes the loop
+    // idle itself.
+    const QMetaObject::Connection watch =
+        QObject::connect(&window_.link(), &Link::exchangeEnded, this, [&] {
+            if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
+        });
+    const bool ok = fetch() == 1;
+    QObject::disconnect(watch);
+    if (!ok && !stopAsked && reconnect_.enabled()) s.loopState = kLoopRunning;
+    return ok;
+}
+
+LoopEnd AcquisitionCommands::lostLinkEnd() {
+    if (window_.link().lineUp()) return LoopEnd::Timeout;
+    return window_.state().linkKind == LinkKind::Tcp ? LoopEnd::ServerClosed : LoopEnd::DeviceLost;
+}
+
+bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, LoopMode mode) {
+    for (int retry = 1;; ++retry) {
+        bool stopAsked = false;
+        if (cycle(stopAsked)) return true;
+        if (!reconnect_.enabled()) return false;
+        const LoopEnd end = stopAsked ? LoopEnd::Stopped : lostLinkEnd();
+        if (end == LoopEnd::Timeout && retry <= kCycleRetries) {
+            window_.link().countCycleRetry();
+            window_.appendConnectionLog(cycleRetryText(retry, window_.state().statusText) + "\n");
+            continue;
+        }
+        window_.state().loopState = kLoopIdle;
+        if (end != LoopEnd::Stopped) lostLoop_ = LostLoop{mode, end};
+        return false;
+    }
+}
+
+void AcquisitionCommands::resumeLoop(LoopMode mode) {
+    if (window_.state().loopState == kLoopRunning) return;
+    if (mode == LoopMode::Video) {
+        window_.transferCommands().selectTarget(TransferTarget::Ram);
+        VideoAcquisition();
+    } else {
+        RunAcquisition();
+    }
 }
 
 void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
@@ -183,7 +240,10 @@ void AcquisitionCommands::EndAcquisition() {
     window_.ui.BTNVideo->setEnabled(true);
     window_.ui.BTNGet->setEnabled(true);
     if (const auto text = endAcquisition(window_.state())) window_.showStatus(std::string(*text));
-    if (runDepth_ == 0 && videoDepth_ == 0) recorder_.loopEnded();
+    if (runDepth_ != 0 || videoDepth_ != 0) return;
+    recorder_.loopEnded();
+    if (const auto lost = std::exchange(lostLoop_, std::nullopt))
+        reconnect_.loopEnded(lost->mode, lost->end);
 }
 
 }  // namespace kavrel

@@ -49,12 +49,18 @@ void AcquisitionCommands::VideoAcquisition() {
     Link& link = window_.link();
     beginLoop();
     ++videoDepth_;
+    // Without reconnecting, a failed fetch of the result or the video ends the loop after this
+    // cycle (the fetch makes the loop idle); the spectrum fetch decides about a time-out.
+    const auto cycle = [this, &link](bool& stopAsked) {
+        const bool result = loopFetch([&link] { return FetchRunResult(link); }, stopAsked);
+        const bool video = loopFetch([&link] { return FetchVideoData(link, 0); }, stopAsked);
+        const bool spectrum = loopFetch([&link] { return FetchVideoData(link, 1); }, stopAsked);
+        // Reconnecting tries again a cycle that lost any of its three parts; a cycle somebody
+        // stopped ends as it always did.
+        return reconnect_.enabled() && !stopAsked ? result && video && spectrum : spectrum;
+    };
     for (;;) {
-        // A failed fetch of the result or the video ends the loop after this cycle (the fetch
-        // makes the loop idle); the spectrum fetch decides about a time-out.
-        FetchRunResult(link);
-        FetchVideoData(link, 0);
-        if (FetchVideoData(link, 1) != 1) {
+        if (!takeCycle(cycle, LoopMode::Video)) {
             reportTimeout(videoTimeout(s));
             break;
         }

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "core/files/configuration_file.h"
+#include "window/acquisition/acquisition_commands.h"
 #include "window/connection_page.h"
 #include "window/files/file_folders.h"
 #include "link/link.h"
@@ -54,6 +55,7 @@ void readConfiguration(MainWindow& window) {
     start.baudIndex = s.baudIndex;
     start.hardwareType = s.hardwareType;
     start.verifyWrites = s.verifyWrites;
+    start.reconnect = window.acquisition().reconnect().enabled();
     const ConfigurationRead read = readConfigurationFile(s.configPath, start);
     const ConfigurationValues& v = read.values;
     s.linkKind = v.linkKind;
@@ -62,6 +64,7 @@ void readConfiguration(MainWindow& window) {
     s.ipAddress = v.ipAddress;
     s.portNumberText = v.portNumberText;
     s.verifyWrites = v.verifyWrites;
+    window.acquisition().reconnect().setEnabled(v.reconnect);
     s.hwInfoAccessValue = v.hwInfoAccessValue;
     s.hwInfoAccessText = v.hwInfoAccessText;
     window.link().setSerialDeviceMap(v.serialDevices);
@@ -87,6 +90,7 @@ void writeConfiguration(MainWindow& window) {
     v.panel = currentPlacement(window);
     v.hardwareType = s.hardwareType;
     v.verifyWrites = s.verifyWrites;
+    v.reconnect = window.acquisition().reconnect().enabled();
     v.hwInfoAccessText = s.hwInfoAccessText;
     v.serialDevices = window.link().serialDeviceMap();
     v.fileFolders = fileFolders(window);

@@ -1,0 +1,201 @@
+// RECONNECT on the connection page: a run or video loop that loses its sensor wins the link back
+// and goes on, driven as a user drives it, against kavrel-sim processes that end and start again
+// on the same TCP port.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "core/acquisition/acquisition_cycle.h"
+#include "link/link.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "window_session.h"
+
+namespace kavrel::test {
+namespace {
+
+using sim::testing::SimProcess;
+
+constexpr int kGuardMs = 60000;
+// Generous: the tries come 0.5 s, 1 s, 2 s ... apart.
+constexpr int kReconnectWaitMs = 15000;
+
+class LoopReconnectTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s_.writeConfig(kNoSensorConfig);
+        sim_ = startSimulator();
+        ASSERT_TRUE(sim_) << "kavrel-sim did not start";
+        port_ = sim_->tcpPort();
+        s_.start();
+        connectOverTcp(s_, port_);
+        ASSERT_EQ(s_.state.tcpConnectResult, 1);
+        // A loop that a broken test never ends still ends.
+        guard_ = std::make_unique<WhenReady>(
+            [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
+            [this] {
+                ADD_FAILURE() << "still running after the guard time";
+                loops().reconnect().cancel();
+                s_.state.loopState = kLoopIdle;
+            });
+    }
+
+    MainWindow& w() { return s_.window(); }
+    AcquisitionCommands& loops() { return w().acquisition(); }
+    long taken() { return loops().redrawScheduler().cyclesTaken(); }
+    QString log() { return control<QPlainTextEdit>(w(), "TEXTBOXconnectionLog")->toPlainText(); }
+    void turnReconnectOn() {
+        QCheckBox* box = control<QCheckBox>(w(), "CHECKreconnect");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        ASSERT_TRUE(box->isChecked());
+        ASSERT_TRUE(loops().reconnect().enabled());
+    }
+    // The simulator on the port the window knows, with `options` for its identity.
+    void restartSimulator(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> args{"--tcp", std::to_string(port_)};
+        args.insert(args.end(), options.begin(), options.end());
+        sim_ = std::make_unique<SimProcess>(args);
+        ASSERT_TRUE(sim_->ready());
+    }
+
+    WindowSession s_;
+    std::unique_ptr<SimProcess> sim_;
+    int port_ = 0;
+    std::unique_ptr<WhenReady> guard_;
+};
+
+TEST_F(LoopReconnectTest, VideoGoesOnWhenTheSameSensorComesBack) {
+    turnReconnectOn();
+    // An edit not yet sent must outlive the reconnect: the sensor's sets are not read again.
+    QSpinBox* threshold = control<QSpinBox>(w(), "NUMcorrthd");
+    const int edited = threshold->value() + 5;
+    threshold->setValue(edited);
+    long takenAtLoss = 0;
+    // The sensor goes away after a few cycles and comes back once the first try has failed.
+    const WhenReady lose([this] { return taken() >= 3; },
+                         [&] {
+                             takenAtLoss = taken();
+                             sim_->terminate();
+                         });
+    const WhenReady comeBack(
+        [this] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
+        [this] { restartSimulator(); });
+    bool resumed = false;
+    const WhenReady stop(
+        [&] { return lose.done() && loops().videoLoopActive() && taken() >= takenAtLoss + 3; },
+        [&] {
+            resumed = true;
+            control<QPushButton>(w(), "BTNStop")->click();
+        });
+    QStringList statuses;
+    QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
+                     [&](const QString& text) { statuses << text; });
+    control<QPushButton>(w(), "BTNVideo")->click();
+    ASSERT_TRUE(waitFor([&] { return stop.done() && !loops().videoLoopActive(); },
+                        kReconnectWaitMs));
+
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(comeBack.done());
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Reconnecting ... (try 1)")));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Reconnecting ... (try 2)")));
+    const QString text = log();
+    EXPECT_TRUE(text.contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Reconnecting ... (try 1)\nUnableToEstablishConnection\n"
+                                             "Reconnect try 1: no link\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Reconnect try 2: sensor 1234 is back, the loop goes on\n")));
+    EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
+    EXPECT_FALSE(loops().reconnect().active());
+    EXPECT_EQ(s_.state.tcpConnectResult, 1);
+    EXPECT_EQ(threshold->value(), edited);
+    const LinkStatistics& counts = w().link().statistics();
+    EXPECT_EQ(counts.reconnects, 1u);
+    // The counts of before the loss go on.
+    EXPECT_GT(counts.exchanges, static_cast<std::uint64_t>(3 * (takenAtLoss + 3)));
+}
+
+TEST_F(LoopReconnectTest, AnotherSensorOnTheAddressIsIdentifiedButNoLoopResumes) {
+    turnReconnectOn();
+    const WhenReady swap([this] { return taken() >= 2; },
+                         [this] {
+                             sim_->terminate();
+                             restartSimulator({"--serial", "4321"});
+                         });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(swap.done());
+    ASSERT_TRUE(waitFor([this] { return !loops().reconnect().active(); }, kReconnectWaitMs));
+
+    EXPECT_FALSE(loops().runLoopActive());
+    EXPECT_FALSE(loops().videoLoopActive());
+    EXPECT_NE(s_.state.loopState, kLoopRunning);
+    EXPECT_EQ(s_.state.hardwareRecord.serialNumber, 4321);
+    EXPECT_TRUE(w().statusLine().contains(QStringLiteral("another sensor (serial number 4321)")))
+        << w().statusLine().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("Serial-No:4321\n")));
+    // No loop is running, so nothing asks the new sensor for results.
+    const long before = taken();
+    EXPECT_FALSE(waitFor([&] { return taken() > before; }, 500));
+}
+
+TEST_F(LoopReconnectTest, StopDuringThePauseEndsTheTries) {
+    turnReconnectOn();
+    const WhenReady lose([this] { return taken() >= 2; }, [this] { sim_->terminate(); });
+    // The first try has failed: the window waits for the second.
+    const WhenReady stop(
+        [this] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
+        [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNVideo")->click();
+    ASSERT_TRUE(lose.done());
+    ASSERT_TRUE(waitFor([&] { return stop.done(); }, kReconnectWaitMs));
+
+    EXPECT_FALSE(loops().reconnect().active());
+    EXPECT_EQ(loops().reconnect().attempts(), 1);
+    EXPECT_TRUE(log().endsWith(QStringLiteral("Reconnect ended after 1 tries\n")));
+    // A sensor that comes back later is not reached for: the second try would have come 1 s on.
+    restartSimulator();
+    EXPECT_FALSE(waitFor([this] { return loops().reconnect().attempts() > 1; }, 2000));
+    EXPECT_FALSE(log().contains(QStringLiteral("Reconnecting ... (try 2)")));
+    EXPECT_FALSE(loops().videoLoopActive());
+}
+
+TEST_F(LoopReconnectTest, AFailedCycleOnALiveLinkIsTriedAgain) {
+    turnReconnectOn();
+    // Every third request goes unanswered: the cycle that meets it is taken again.
+    const WhenReady fault([this] { return taken() >= 2; },
+                          [this] { sim_->control("fault no-reply 3"); });
+    const WhenReady stop(
+        [this] { return log().contains(QStringLiteral("Cycle retry 1 of 3 after: ")); },
+        [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(stop.done());
+    EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
+    EXPECT_EQ(s_.state.loopState, kLoopIdle);
+    const LinkStatistics& counts = w().link().statistics();
+    EXPECT_GE(counts.cycleRetries, 1u);
+    EXPECT_GE(counts.timeouts, 1u);
+    EXPECT_EQ(counts.reconnects, 0u);
+    EXPECT_TRUE(log().contains(QStringLiteral("Cycle retry 1 of 3 after: TCP-Server-error!\n")));
+    EXPECT_FALSE(loops().reconnect().active());
+}
+
+TEST_F(LoopReconnectTest, WithTheOptionOffALostLoopStaysEnded) {
+    EXPECT_FALSE(control<QCheckBox>(w(), "CHECKreconnect")->isChecked());
+    const WhenReady swap([this] { return taken() >= 2; },
+                         [this] {
+                             sim_->terminate();
+                             restartSimulator();
+                         });
+    control<QPushButton>(w(), "BTNVideo")->click();
+    ASSERT_TRUE(swap.done());
+    EXPECT_EQ(w().statusLine(), "Timeout RS232-Line!");
+    EXPECT_FALSE(loops().reconnect().active());
+    EXPECT_FALSE(waitFor([this] { return loops().videoLoopActive(); }, 1500));
+    EXPECT_FALSE(log().contains(QStringLiteral("Reconnect")));
+    EXPECT_EQ(s_.state.tcpConnectResult, 0);
+}
+
+}  // namespace
+}  // namespace kavrel::test

@@ -18,6 +18,7 @@
 #include "core/acquisition/video_plot.h"
 #include "core/config/calc_modes.h"
 #include "window/panel/mode_layout_view.h"
+#include "window/panel/exposure_value.h"
 #include "core/config/panel_controls.h"
 #include "window/panel/unsent_edit_marks.h"
 #include "window/main_window.h"
@@ -287,7 +288,7 @@ void EvaluationDisplay::ShowRunResult(int pageIndex) {
         const double step = controlSpec(PanelControl::SLIDEexposureTime).step;
         setSliderValue(window_.pa2.SLIDEexposureTime,
                        static_cast<int>(std::lround(*view.exposureSliderMs / step)));
-        window_.pa2.TEXTexposureValue->setText(QString::number(*view.exposureSliderMs, 'f', 3));
+        showExposureMs(window_, *view.exposureSliderMs);
     }
     if (view.powerSlider) {
         setSliderValue(window_.pa2.SLIDEPower, *view.powerSlider);

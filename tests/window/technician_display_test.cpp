@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/acquisition/acquisition_cycle.h"
 #include "core/acquisition/video_plot.h"
@@ -136,6 +140,78 @@ TEST_F(VideoSaturationTest, TheOverviewMarksItTooAndTheMarkGoesWithTheSaturation
     EXPECT_FALSE(normal.profile.saturated);
     EXPECT_FALSE(normal.labelShown);
     EXPECT_EQ(normal.marks, 0u);
+}
+
+class FeatureSpreadTest : public LoopAgainstSimulatorTest {
+  protected:
+    QString text(const char* feature) {
+        return control<QLabel>(w(), (std::string("TEXTspread") + feature).c_str())->text();
+    }
+    bool enabled(const char* feature) {
+        return control<QLabel>(w(), (std::string("TEXTspread") + feature).c_str())->isEnabled();
+    }
+};
+
+// "FREQ 312..330 sd 4.1": the minimum and maximum, or nothing when the text is not a spread.
+std::optional<std::pair<double, double>> range(const QString& text, const char* feature) {
+    static const QRegularExpression form(
+        QStringLiteral("^(\\w+) (\\d+(?:\\.\\d+)?)\\.\\.(\\d+(?:\\.\\d+)?)(?: ms)? sd \\d+\\.\\d+$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch() || m.captured(1) != QLatin1String(feature)) return std::nullopt;
+    return std::make_pair(m.captured(2).toDouble(), m.captured(3).toDouble());
+}
+
+TEST_F(FeatureSpreadTest, ARunFillsTheSpreadOfTheModesFeatures) {
+    ASSERT_EQ(s_.state.currentParams().calcMode, 5);  // FREQ/AMPL + EXPT
+    w().showMainPage(MainPage::TeachTable);
+    QElapsedTimer running;
+    QString whileRunning;
+    const WhenReady look([&] { return running.isValid() && running.elapsed() >= 600; },
+                         [&] {
+                             whileRunning = text("FREQ");
+                             stop();
+                         });
+    const WhenReady started([this] { return cycles_ >= 1; }, [&] { running.start(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(look.done());
+
+    EXPECT_TRUE(range(whileRunning, "FREQ")) << whileRunning.toStdString();
+    for (const char* feature : {"FREQ", "AMPL"}) {
+        SCOPED_TRACE(feature);
+        const auto r = range(text(feature), feature);
+        ASSERT_TRUE(r) << text(feature).toStdString();
+        EXPECT_LE(r->first, r->second);
+        EXPECT_TRUE(enabled(feature));
+    }
+    // The last result lies within the spread shown when the loop ended.
+    const auto freq = range(text("FREQ"), "FREQ");
+    EXPECT_LE(freq->first, s_.state.runResult.freq);
+    EXPECT_GE(freq->second, s_.state.runResult.freq);
+    // A static exposure: EXPT in milliseconds, without spread.
+    const double ms = s_.state.runResult.exposure / 1000.0;
+    EXPECT_EQ(text("EXPT").toStdString(),
+              QString::asprintf("EXPT %.2f..%.2f ms sd 0.000", ms, ms).toStdString());
+    EXPECT_TRUE(enabled("EXPT"));
+    // The features mode 5 does not compare are dimmed, as their columns are.
+    for (const char* feature : {"AREA", "VLEN", "DMMV"}) {
+        SCOPED_TRACE(feature);
+        EXPECT_FALSE(enabled(feature));
+    }
+}
+
+TEST_F(FeatureSpreadTest, TheVideoLoopFillsItAfterARun) {
+    const WhenReady firstStop([this] { return cycles_ >= 3; }, [this] { stop(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(range(text("FREQ"), "FREQ")) << text("FREQ").toStdString();
+
+    cycles_ = 0;
+    const WhenReady look([this] { return cycles_ >= 30; }, [this] { stop(); });
+    control<QPushButton>(w(), "BTNVideo")->click();
+    ASSERT_TRUE(look.done());
+    const auto freq = range(text("FREQ"), "FREQ");
+    ASSERT_TRUE(freq) << text("FREQ").toStdString();
+    EXPECT_LE(freq->first, s_.state.runResult.freq);
+    EXPECT_GE(freq->second, s_.state.runResult.freq);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ AcquisitionCommands::AcquisitionCommands(MainWindow& window)
     : window_(window), recorder_(window), redraws_([this] {
           const AppState& s = window_.state();
           return DisplayedView{activeDisplayPage(), s.currentSet, s.currentParams().calcMode};
-      }) {}
+      }),
+      spread_(window) {}
 
 void AcquisitionCommands::bind() {
     bindButton(window_.ui.BTNRun, [this](Event e) { CC_BTNRun(e); });
@@ -106,6 +107,8 @@ void AcquisitionCommands::beginLoop() {
     // Enter would reset a stored spectrum; on STOP a key only ends the loop.
     window_.ui.BTNStop->setFocus(Qt::OtherFocusReason);
     window_.transferCommands().selectTarget(TransferTarget::Ram);
+    // A run started inside the video loop goes on with the same parts under the sensor.
+    if (runDepth_ == 0 && videoDepth_ == 0) spread_.restart();
     beginAcquisition(window_.state());
     lineOk_ = LineOkToggle{};
     // A run started inside the video loop shows the video cycle it interrupts first.
@@ -137,6 +140,7 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
                               std::span(s.sensorSpectrum).first(s.spectrumPlot.size()));
     else
         recorder_.record(s.runResult);
+    spread_.cycleTaken(s.runResult);
     serveRequestFlags();
 }
 
@@ -183,7 +187,10 @@ void AcquisitionCommands::EndAcquisition() {
     window_.ui.BTNVideo->setEnabled(true);
     window_.ui.BTNGet->setEnabled(true);
     if (const auto text = endAcquisition(window_.state())) window_.showStatus(std::string(*text));
-    if (runDepth_ == 0 && videoDepth_ == 0) recorder_.loopEnded();
+    if (runDepth_ == 0 && videoDepth_ == 0) {
+        recorder_.loopEnded();
+        spread_.showNow();
+    }
 }
 
 }  // namespace kavrel

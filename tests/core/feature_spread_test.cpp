@@ -142,12 +142,12 @@ TEST(FeatureSpreads, TextsInTheUnitsOfTheTeachColumns) {
     s.min = 312;
     s.max = 330;
     s.stddev = 4.14;
-    EXPECT_EQ(spreadText(Feature::Freq, s), "FREQ 312..330 sd 4.1");
-    EXPECT_EQ(spreadText(Feature::Dmmv, s), "DMMV 312..330 sd 4.1");
+    EXPECT_EQ(spreadText(Feature::Freq, s), "FREQ 312..330 σ4.1");
+    EXPECT_EQ(spreadText(Feature::Dmmv, s), "DMMV 312..330 σ4.1");
     s.min = 950;
     s.max = 1049;
     s.stddev = 21.0;
-    EXPECT_EQ(spreadText(Feature::Expt, s), "EXPT 0.95..1.05 ms sd 0.021");
+    EXPECT_EQ(spreadText(Feature::Expt, s), "EXPT 0.95..1.05 σ0.02");
     EXPECT_EQ(spreadText(Feature::Ampl, std::nullopt), "AMPL -");
 }
 

@@ -147,15 +147,15 @@ class FeatureSpreadTest : public LoopAgainstSimulatorTest {
     QString text(const char* feature) {
         return control<QLabel>(w(), (std::string("TEXTspread") + feature).c_str())->text();
     }
-    bool enabled(const char* feature) {
-        return control<QLabel>(w(), (std::string("TEXTspread") + feature).c_str())->isEnabled();
+    bool shown(const char* feature) {
+        return !control<QLabel>(w(), (std::string("TEXTspread") + feature).c_str())->isHidden();
     }
 };
 
-// "FREQ 312..330 sd 4.1": the minimum and maximum, or nothing when the text is not a spread.
+// "FREQ 312..330 σ4.1": the minimum and maximum, or nothing when the text is not a spread.
 std::optional<std::pair<double, double>> range(const QString& text, const char* feature) {
     static const QRegularExpression form(
-        QStringLiteral("^(\\w+) (\\d+(?:\\.\\d+)?)\\.\\.(\\d+(?:\\.\\d+)?)(?: ms)? sd \\d+\\.\\d+$"));
+        QString::fromUtf8("^(\\w+) (\\d+(?:\\.\\d+)?)\\.\\.(\\d+(?:\\.\\d+)?) σ\\d+\\.\\d+$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch() || m.captured(1) != QLatin1String(feature)) return std::nullopt;
     return std::make_pair(m.captured(2).toDouble(), m.captured(3).toDouble());
@@ -181,7 +181,7 @@ TEST_F(FeatureSpreadTest, ARunFillsTheSpreadOfTheModesFeatures) {
         const auto r = range(text(feature), feature);
         ASSERT_TRUE(r) << text(feature).toStdString();
         EXPECT_LE(r->first, r->second);
-        EXPECT_TRUE(enabled(feature));
+        EXPECT_TRUE(shown(feature));
     }
     // The last result lies within the spread shown when the loop ended.
     const auto freq = range(text("FREQ"), "FREQ");
@@ -190,12 +190,12 @@ TEST_F(FeatureSpreadTest, ARunFillsTheSpreadOfTheModesFeatures) {
     // A static exposure: EXPT in milliseconds, without spread.
     const double ms = s_.state.runResult.exposure / 1000.0;
     EXPECT_EQ(text("EXPT").toStdString(),
-              QString::asprintf("EXPT %.2f..%.2f ms sd 0.000", ms, ms).toStdString());
-    EXPECT_TRUE(enabled("EXPT"));
-    // The features mode 5 does not compare are dimmed, as their columns are.
+              QString::asprintf("EXPT %.2f..%.2f σ0.00", ms, ms).toStdString());
+    EXPECT_TRUE(shown("EXPT"));
+    // The features mode 5 does not compare are left out, as their columns are dimmed.
     for (const char* feature : {"AREA", "VLEN", "DMMV"}) {
         SCOPED_TRACE(feature);
-        EXPECT_FALSE(enabled(feature));
+        EXPECT_FALSE(shown(feature));
     }
 }
 

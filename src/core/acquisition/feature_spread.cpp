@@ -64,11 +64,11 @@ std::string spreadText(Feature feature, const std::optional<Spread>& spread) {
     char text[96];
     if (feature == Feature::Expt) {
         // Microseconds on the wire, hundredths of a millisecond in the teach column.
-        std::snprintf(text, sizeof text, "%s %.2f..%.2f ms sd %.3f", title.c_str(),
+        std::snprintf(text, sizeof text, "%s %.2f..%.2f \u03c3%.2f", title.c_str(),
                       static_cast<double>(spread->min) / 1000.0,
                       static_cast<double>(spread->max) / 1000.0, spread->stddev / 1000.0);
     } else {
-        std::snprintf(text, sizeof text, "%s %lld..%lld sd %.1f", title.c_str(),
+        std::snprintf(text, sizeof text, "%s %lld..%lld \u03c3%.1f", title.c_str(),
                       static_cast<long long>(spread->min), static_cast<long long>(spread->max),
                       spread->stddev);
     }

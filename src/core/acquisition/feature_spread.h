@@ -31,8 +31,9 @@ const char* featureTitle(Feature feature);
 std::array<bool, kFeatureCount> featuresUsedByMode(std::uint16_t calcMode);
 
 // What the teach page shows of one feature's spread, in the units of its teach column: FREQ in
-// tenths of a line, EXPT in milliseconds with two decimals, the others as whole numbers.
-// "FREQ 312..330 sd 4.1"; "FREQ -" before a sample arrived.
+// tenths of a line, EXPT in milliseconds with two decimals, the others as whole numbers, and
+// the standard deviation after a sigma: "FREQ 312..330 σ4.1", "EXPT 0.95..1.05 σ0.02"; "FREQ -"
+// before a sample arrived.
 std::string spreadText(Feature feature, const std::optional<Spread>& spread);
 
 // The spread of every feature of the evaluation results over the last kFeatureSpreadSpan, and

@@ -33,7 +33,7 @@ void FeatureSpreadView::showTexts() {
     for (std::size_t i = 0; i < kFeatureCount; ++i) {
         const Feature feature = kTeachFeatures[i];
         labels[i]->setText(QString::fromStdString(spreadText(feature, spreads_.spread(feature))));
-        labels[i]->setEnabled(used[i]);
+        labels[i]->setVisible(used[i]);
     }
 }
 

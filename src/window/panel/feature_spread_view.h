@@ -7,9 +7,10 @@ namespace kavrel {
 class MainWindow;
 
 // The teach page's help in choosing TOL: while a run or video loop takes cycles, each feature's
-// range and standard deviation over the last two seconds, in the units of the teach table. The
-// features the displayed set's calculation mode does not compare are dimmed, as their columns
-// are. Every cycle is counted; the texts change at most four times a second.
+// range and standard deviation over the last two seconds, in the units of the teach table, on one
+// line under the table. Only the features the displayed set's calculation mode compares are shown
+// (their columns are the ones not dimmed); no mode compares more than three, so the line keeps the
+// table its full height. Every cycle is counted; the texts change at most four times a second.
 class FeatureSpreadView {
   public:
     explicit FeatureSpreadView(MainWindow& window);

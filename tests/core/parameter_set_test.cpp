@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/acquisition/run_result.h"
@@ -137,6 +138,20 @@ TEST(RowColour, PaletteRepeatsFromRow16) {
     EXPECT_EQ(rowColour(8), 0x000080u);
     EXPECT_EQ(rowColour(15), 0x000000u);
     for (int row = 16; row <= 21; ++row) EXPECT_EQ(rowColour(row), rowColour(row - 15));
+}
+
+TEST(Units, TypedExposureComesToTheNearestFieldValueInRange) {
+    struct Case {
+        double typedMs;
+        std::uint16_t field;
+    };
+    for (const Case& c : {Case{1.0, 1000}, Case{0.999, 999}, Case{1.0004, 1000},
+                          Case{1.0006, 1001}, Case{0.0004, 0}, Case{0.29, 290},
+                          Case{65.535, 65535}, Case{65.5354, 65535}, Case{70.0, 65535},
+                          Case{-1.0, 0}, Case{std::nan(""), 0}}) {
+        SCOPED_TRACE(c.typedMs);
+        EXPECT_EQ(units::exposureFieldNearestMs(c.typedMs), c.field);
+    }
 }
 
 TEST(Units, TruncateTowardZeroAndKeepLow16Bits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace kavrel::units {
@@ -20,6 +21,13 @@ inline std::uint16_t scaledField(double screenValue, double scale) {
 // Parameter set exposure time: microseconds in the record, milliseconds on screen.
 inline double exposureMsFromField(std::uint16_t microseconds) { return microseconds / 1000.0; }
 inline std::uint16_t exposureFieldFromMs(double ms) { return scaledField(ms, 1000.0); }
+// A typed exposure time comes to the field value nearest to it: whole microseconds, held to the
+// 0..65535 the field can carry (a typed 70 ms is the longest exposure, not a wrapped short one).
+inline std::uint16_t exposureFieldNearestMs(double ms) {
+    if (!(ms > 0.0)) return 0;
+    if (ms >= 65.535) return 65535;
+    return static_cast<std::uint16_t>(std::lround(ms * 1000.0));
+}
 
 // Teach vector exposure time and tolerance: hundredths of a millisecond in the record.
 inline double teachExposureMsFromField(std::uint16_t hundredths) { return hundredths / 100.0; }

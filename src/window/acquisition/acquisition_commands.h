@@ -9,6 +9,7 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
+#include "window/panel/feature_spread_view.h"
 #include "window/widgets/event_adapter.h"
 
 namespace kavrel {
@@ -74,6 +75,7 @@ class AcquisitionCommands : public QObject {
     MainWindow& window_;
     ResultRecorder recorder_;
     RedrawScheduler redraws_;
+    FeatureSpreadView spread_;
     // The status line's arrow of the running loop; a loop starts it anew.
     LineOkToggle lineOk_;
     // A Run pressed while the video loop waits for a reply: the video loop starts the run loop

@@ -16,8 +16,10 @@
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/teach_drawing.h"
 #include "core/acquisition/video_plot.h"
+#include "core/acquisition/video_saturation.h"
 #include "core/config/calc_modes.h"
 #include "window/panel/mode_layout_view.h"
+#include "window/panel/exposure_value.h"
 #include "core/config/panel_controls.h"
 #include "window/panel/unsent_edit_marks.h"
 #include "window/main_window.h"
@@ -143,6 +145,11 @@ void EvaluationDisplay::setUpGraphs() {
           w.eval3d.GRAPHvlenDmmv3d, w.eval3d.GRAPHvlenExpt3d, w.eval3d.GRAPHamplExpt3d,
           w.eval3d.GRAPHareaExpt3d, w.eval3d.GRAPHdmmvExpt3d})
         graphs_->projections3D.emplace_back(plot, kProjectionCursors);
+    for (QLabel* saturation : {w.overview.TEXTsaturation, w.video.TEXTsaturation}) {
+        saturation->setText(QString::fromUtf8(kReceiverSaturatedText.data(),
+                                              static_cast<qsizetype>(kReceiverSaturatedText.size())));
+        saturation->hide();
+    }
     graphs_->exposure.emplace(w.eval2d.GRAPHexposure, kExposureCursors);
     exposure().setXRange(kExposureGraphX);
     exposure().setYRange({0.0, 50.0});
@@ -287,7 +294,7 @@ void EvaluationDisplay::ShowRunResult(int pageIndex) {
         const double step = controlSpec(PanelControl::SLIDEexposureTime).step;
         setSliderValue(window_.pa2.SLIDEexposureTime,
                        static_cast<int>(std::lround(*view.exposureSliderMs / step)));
-        window_.pa2.TEXTexposureValue->setText(QString::number(*view.exposureSliderMs, 'f', 3));
+        showExposureMs(window_, *view.exposureSliderMs);
     }
     if (view.powerSlider) {
         setSliderValue(window_.pa2.SLIDEPower, *view.powerSlider);
@@ -418,7 +425,23 @@ void EvaluationDisplay::PlotVideo(VideoGraph which) {
         g.plot()->graph(0)->rescaleValueAxis(false, false);
     else
         g.setYRange(y.range);
+    showSaturation(which, findSaturation(s.videoBuffer, s.videoMax), plot.x);
     g.redraw();
+}
+
+void EvaluationDisplay::showSaturation(VideoGraph which, const VideoSaturation& saturation,
+                                       const std::array<double, kVideoSamples>& xValues) {
+    DisplayGraph& g = graph(which);
+    if (g.shapeCount() > 0 || saturation.saturated) {
+        g.clearShapes();
+        for (const PlotShape& mark : saturationMarks(saturation, xValues, window_.state().videoMax))
+            g.addShape(mark);
+    }
+    // The 3D evaluation page has no room beside its small video graph; the band marks it there.
+    QLabel* label = which == VideoGraph::Large   ? window_.video.TEXTsaturation
+                    : which == VideoGraph::Small ? window_.overview.TEXTsaturation
+                                                 : nullptr;
+    if (label) label->setVisible(saturation.saturated);
 }
 
 void EvaluationDisplay::PlotSpectrum(SpectrumGraph which) {

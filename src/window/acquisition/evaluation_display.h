@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/acquisition/video_plot.h"
 #include "core/config/parameter_set.h"
 #include "window/widgets/event_adapter.h"
 
@@ -14,6 +15,7 @@ namespace kavrel {
 class DisplayGraph;
 class MainWindow;
 struct RunResultView;
+struct VideoSaturation;
 enum class SpectrumGraph;
 enum class VideoGraph;
 
@@ -76,6 +78,9 @@ class EvaluationDisplay {
     struct Graphs;
     struct Marks;
 
+    // The bands over a saturated profile's stretches and the label beside the graph.
+    void showSaturation(VideoGraph graph, const VideoSaturation& saturation,
+                        const std::array<double, kVideoSamples>& xValues);
     void splitCursorMoved(SpectrumGraph graph);
     void splitCursorCallback(SpectrumGraph graph, Event event);
     void parkSpectrumCursors();

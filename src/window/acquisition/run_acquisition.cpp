@@ -38,6 +38,7 @@ AcquisitionCommands::AcquisitionCommands(MainWindow& window)
           const AppState& s = window_.state();
           return DisplayedView{activeDisplayPage(), s.currentSet, s.currentParams().calcMode};
       }),
+      spread_(window),
       reconnect_(window) {}
 
 void AcquisitionCommands::bind() {
@@ -113,6 +114,8 @@ void AcquisitionCommands::beginLoop() {
     // Enter would reset a stored spectrum; on STOP a key only ends the loop.
     window_.ui.BTNStop->setFocus(Qt::OtherFocusReason);
     window_.transferCommands().selectTarget(TransferTarget::Ram);
+    // A run started inside the video loop goes on with the same parts under the sensor.
+    if (runDepth_ == 0 && videoDepth_ == 0) spread_.restart();
     beginAcquisition(window_.state());
     lineOk_ = LineOkToggle{};
     // A run started inside the video loop shows the video cycle it interrupts first.
@@ -144,6 +147,7 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
                               std::span(s.sensorSpectrum).first(s.spectrumPlot.size()));
     else
         recorder_.record(s.runResult);
+    spread_.cycleTaken(s.runResult);
     serveRequestFlags();
 }
 
@@ -242,6 +246,7 @@ void AcquisitionCommands::EndAcquisition() {
     if (const auto text = endAcquisition(window_.state())) window_.showStatus(std::string(*text));
     if (runDepth_ != 0 || videoDepth_ != 0) return;
     recorder_.loopEnded();
+    spread_.showNow();
     if (const auto lost = std::exchange(lostLoop_, std::nullopt))
         reconnect_.loopEnded(lost->mode, lost->end);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -11,10 +12,12 @@
 #include <string>
 
 #include "window/acquisition/evaluation_display.h"
+#include "window/panel/exposure_value.h"
 #include "window/panel/mode_layout_view.h"
 #include "core/config/mode_texts.h"
 #include "core/config/panel_help_texts.h"
 #include "window/panel/teach_table_editor.h"
+#include "core/config/units.h"
 #include "core/config/unsent_edits.h"
 #include "window/main_window.h"
 #include "window/widgets/control_values.h"
@@ -79,12 +82,7 @@ void ParameterPanel::buildControls() {
                              sliderSteps(spec.maximum, spec.step));
         }
     }
-    const double exposureStep = controlSpec(PanelControl::SLIDEexposureTime).step;
-    QObject::connect(
-        window_.pa2.SLIDEexposureTime, &QAbstractSlider::valueChanged,
-        window_.pa2.TEXTexposureValue, [this, exposureStep](int steps) {
-            window_.pa2.TEXTexposureValue->setText(QString::number(steps * exposureStep, 'f', 3));
-        });
+    bindExposureEntry();
     QObject::connect(
         window_.pa2.SLIDEPower, &QAbstractSlider::valueChanged, window_.pa2.TEXTpowerValue,
         [this](int power) { window_.pa2.TEXTpowerValue->setText(QString::number(power)); });
@@ -92,6 +90,30 @@ void ParameterPanel::buildControls() {
     table.build();
     writeControls(start);
     table.showCells(cellsFromTable(window_.state().currentTeachTable()));
+}
+
+// The slider moves about a quarter millisecond per pixel; the entry takes an exact time. Both
+// edit the same field: a typed time moves the slider, whose own change then counts and marks the
+// edit as any slider move does, and a slider move shows in the entry.
+void ParameterPanel::bindExposureEntry() {
+    const ControlSpec& spec = controlSpec(PanelControl::SLIDEexposureTime);
+    QDoubleSpinBox* entry = window_.pa2.NUMexposureTime;
+    entry->setDecimals(spec.decimals);
+    entry->setRange(spec.minimum, spec.maximum);
+    entry->setSingleStep(spec.step);
+    entry->setKeyboardTracking(false);
+    QAbstractSlider* slider = window_.pa2.SLIDEexposureTime;
+    QObject::connect(slider, &QAbstractSlider::valueChanged, entry,
+                     [this, step = spec.step](int steps) {
+                         showExposureMs(window_, steps * step);
+                     });
+    QObject::connect(entry, &QDoubleSpinBox::valueChanged, slider,
+                     [this, slider, step = spec.step](double typedMs) {
+                         const double ms =
+                             units::exposureMsFromField(units::exposureFieldNearestMs(typedMs));
+                         slider->setValue(sliderSteps(ms, step));
+                         showExposureMs(window_, ms);
+                     });
 }
 
 void ParameterPanel::bind() {
@@ -224,7 +246,7 @@ void ParameterPanel::writeControls(const PanelValues& values) {
                 break;
         }
     }
-    window_.pa2.TEXTexposureValue->setText(QString::number(values.exposureMs, 'f', 3));
+    showExposureMs(window_, values.exposureMs);
     window_.pa2.TEXTpowerValue->setText(QString::number(values.power));
 }
 
@@ -240,6 +262,7 @@ VectorLimits ParameterPanel::limits() const {
 
 void ParameterPanel::showSliders(SliderDimming dimming) {
     window_.pa2.SLIDEexposureTime->setEnabled(!dimming.exposureSliderDimmed);
+    window_.pa2.NUMexposureTime->setEnabled(!dimming.exposureSliderDimmed);
     window_.pa2.SLIDEPower->setEnabled(!dimming.powerSliderDimmed);
 }
 

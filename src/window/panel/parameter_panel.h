@@ -69,6 +69,7 @@ class ParameterPanel {
     void CC_PICBTNfir(PanelControl button, Event event);
 
   private:
+    void bindExposureEntry();
     void onEvent(PanelControl id, Event event);
     VectorLimits limits() const;
     void writeControls(const PanelValues& values);

@@ -1,6 +1,7 @@
 #include "window/panel/unsent_edit_marks.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -100,8 +101,19 @@ bool UnsentEditMarks::isMarked(PanelControl id) const {
 void UnsentEditMarks::markControl(PanelControl id, bool on) {
     std::optional<OriginalLook>& original = originals_.at(static_cast<std::size_t>(id));
     if (on == original.has_value()) return;
-    QWidget* w = control(id);
+    const ControlKind kind = controlSpec(id).kind;
+    shade(control(id), shadedRole(kind), on, original);
+    // A slider draws no background of its own.
+    if (on && kind == ControlKind::Slider) control(id)->setAutoFillBackground(true);
+    // The typed exposure entry edits the slider's field, so it carries the slider's mark.
+    if (id == PanelControl::SLIDEexposureTime)
+        shade(window_.pa2.NUMexposureTime, QPalette::Base, on, exposureEntryOriginal_);
+}
+
+void UnsentEditMarks::shade(QWidget* w, QPalette::ColorRole role, bool on,
+                            std::optional<OriginalLook>& original) {
     if (!on) {
+        if (!original) return;
         w->setPalette(original->palette);
         w->setAutoFillBackground(original->autoFill);
         original.reset();
@@ -109,10 +121,8 @@ void UnsentEditMarks::markControl(PanelControl id, bool on) {
     }
     original = OriginalLook{w->palette(), w->autoFillBackground()};
     QPalette marked = w->palette();
-    marked.setColor(shadedRole(controlSpec(id).kind), QColor::fromRgb(kUnsentEditShade));
+    marked.setColor(role, QColor::fromRgb(kUnsentEditShade));
     w->setPalette(marked);
-    // A slider draws no background of its own.
-    if (controlSpec(id).kind == ControlKind::Slider) w->setAutoFillBackground(true);
 }
 
 void UnsentEditMarks::reportDropped(int count) {

@@ -51,8 +51,12 @@ class UnsentEditMarks {
         bool autoFill = false;
     };
 
+    static void shade(QWidget* w, QPalette::ColorRole role, bool on,
+                      std::optional<OriginalLook>& original);
+
     MainWindow& window_;
     std::array<std::optional<OriginalLook>, kPanelControlCount> originals_{};
+    std::optional<OriginalLook> exposureEntryOriginal_;
 };
 
 // Compares the controls anew after the program moved one for the user (the split-frequency cursor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/acquisition/feature_spread.h"
+
+namespace kavrel {
+
+class MainWindow;
+
+// The teach page's help in choosing TOL: while a run or video loop takes cycles, each feature's
+// range and standard deviation over the last two seconds, in the units of the teach table, on one
+// line under the table. Only the features the displayed set's calculation mode compares are shown
+// (their columns are the ones not dimmed); no mode compares more than three, so the line keeps the
+// table its full height. Every cycle is counted; the texts change at most four times a second.
+class FeatureSpreadView {
+  public:
+    explicit FeatureSpreadView(MainWindow& window);
+
+    // A loop starts: nothing of an earlier loop counts.
+    void restart();
+    // A loop took a cycle with this result.
+    void cycleTaken(const RunResult& result);
+    // The loop ended: the texts show the spread up to its last cycle and stay.
+    void showNow();
+
+  private:
+    void showTexts();
+
+    MainWindow& window_;
+    FeatureSpreads spreads_;
+};
+
+}  // namespace kavrel

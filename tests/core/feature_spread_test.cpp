@@ -27,7 +27,10 @@ Spread bruteSpread(const std::vector<std::int64_t>& values) {
     for (const auto v : values) sum += static_cast<double>(v);
     s.mean = sum / static_cast<double>(values.size());
     double squares = 0.0;
-    for (const auto v : values) squares += (v - s.mean) * (v - s.mean);
+    for (const auto v : values) {
+        const double off = static_cast<double>(v) - s.mean;
+        squares += off * off;
+    }
     s.stddev = std::sqrt(squares / static_cast<double>(values.size()));
     return s;
 }

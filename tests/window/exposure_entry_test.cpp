@@ -116,9 +116,9 @@ TEST_F(ExposureEntryTest, SliderMovesShowInTheEntry) {
 
 TEST_F(ExposureEntryTest, IsDimmedWithTheSliderInDynExpose) {
     ParameterSet& p = s_.state.config.paramSet(0);
-    for (const std::uint16_t mode : {2, 1, 0}) {
+    for (const int mode : {2, 1, 0}) {
         SCOPED_TRACE(mode);
-        p.exposureMode = mode;
+        p.exposureMode = static_cast<std::uint16_t>(mode);
         w().panel().showParameterSet(0);
         EXPECT_EQ(entry()->isEnabled(), mode != 2);
         EXPECT_EQ(entry()->isEnabled(), slider()->isEnabled());

@@ -327,29 +327,44 @@ bool whileRunning(QProcess& p, std::string& err, const std::function<bool()>& do
 }
 
 TEST(Kavrelctl, ReconnectGoesOnWhenTheSameSensorComesBack) {
-    for (const char* verb : {"run", "video"}) {
-        SCOPED_TRACE(verb);
-        auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--tcp", "0"});
+    struct Case {
+        const char* verb;
+        bool serial;  // a pseudo-terminal that vanishes and is made again at its path
+    };
+    for (const Case& c : {Case{"run", false}, Case{"video", false}, Case{"run", true}}) {
+        SCOPED_TRACE(std::string(c.verb) + (c.serial ? " over the pseudo-terminal" : " over TCP"));
+        TempDir dir;
+        const std::string pty = dir.file("sensor-tty");
+        auto start = [&](int port) {
+            return std::make_unique<SimProcess>(
+                c.serial ? std::vector<std::string>{"--pty", pty}
+                         : std::vector<std::string>{"--tcp", std::to_string(port)});
+        };
+        auto sim = start(0);
         ASSERT_TRUE(sim->ready());
-        const int port = sim->tcpPort();
+        const int port = c.serial ? 0 : sim->tcpPort();
+        std::vector<std::string> args{c.verb};
+        if (c.serial)
+            args.insert(args.end(), {"--serial", pty});
+        else
+            args.insert(args.end(), {"--tcp", tcpOf(*sim)});
+        args.insert(args.end(), {"--reconnect", "--stats"});
         std::string err;
         bool resultsAfterReturn = false;
-        const KavrelctlRun run = runKavrelctl(
-            {verb, "--tcp", tcpOf(*sim), "--reconnect", "--stats"}, [&](QProcess& p) {
-                if (!whileRunning(p, err, [&] { return p.bytesAvailable() >= 200; })) return false;
-                sim->terminate();
-                const qint64 atLoss = p.bytesAvailable();
-                // Back after the first try has found nobody.
-                if (!whileRunning(p, err, [&] {
-                        return err.find("Reconnect try 1: no link") != std::string::npos;
-                    }))
-                    return false;
-                sim = std::make_unique<SimProcess>(
-                    std::vector<std::string>{"--tcp", std::to_string(port)});
-                resultsAfterReturn =
-                    whileRunning(p, err, [&] { return p.bytesAvailable() >= atLoss + 400; });
-                return true;
-            });
+        const KavrelctlRun run = runKavrelctl(args, [&](QProcess& p) {
+            if (!whileRunning(p, err, [&] { return p.bytesAvailable() >= 200; })) return false;
+            sim->terminate();
+            const qint64 atLoss = p.bytesAvailable();
+            // Back after the first try has found nobody.
+            if (!whileRunning(p, err, [&] {
+                    return err.find("Reconnect try 1: no link") != std::string::npos;
+                }))
+                return false;
+            sim = start(port);
+            resultsAfterReturn =
+                whileRunning(p, err, [&] { return p.bytesAvailable() >= atLoss + 400; });
+            return true;
+        });
         err += run.err;
         EXPECT_TRUE(resultsAfterReturn) << err;
         EXPECT_EQ(run.exit, 0) << err;

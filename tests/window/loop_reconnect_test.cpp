@@ -197,5 +197,55 @@ TEST_F(LoopReconnectTest, WithTheOptionOffALostLoopStaysEnded) {
     EXPECT_EQ(s_.state.tcpConnectResult, 0);
 }
 
+// A USB adapter pulled and plugged back: the serial device vanishes under the video loop and is
+// made again at the same path.
+TEST(LoopReconnectSerial, VideoGoesOnWhenTheSerialDeviceIsMadeAgain) {
+    WindowSession s;
+    const std::string pty = s.dir.file("sensor-tty");
+    auto sim = startSimulator(pty);
+    ASSERT_TRUE(sim) << "kavrel-sim did not start";
+    s.writeConfig(std::string(kNoSensorConfig) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty + "\"\r\n");
+    s.start();
+    MainWindow& w = s.window();
+    control<QSpinBox>(w, "NUMrs232comport")->setValue(7);
+    control<QPushButton>(w, "CBTNTryToConnect")->click();
+    ASSERT_EQ(s.state.comOpenResult, 1);
+    QCheckBox* box = control<QCheckBox>(w, "CHECKreconnect");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(box->isChecked());
+
+    AcquisitionCommands& loops = w.acquisition();
+    const auto taken = [&loops] { return loops.redrawScheduler().cyclesTaken(); };
+    const auto log = [&w] {
+        return control<QPlainTextEdit>(w, "TEXTBOXconnectionLog")->toPlainText();
+    };
+    const WhenReady guard([t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
+                          [&] {
+                              ADD_FAILURE() << "still running after the guard time";
+                              loops.reconnect().cancel();
+                              s.state.loopState = kLoopIdle;
+                          });
+    long takenAtLoss = 0;
+    const WhenReady lose([&] { return taken() >= 3; },
+                         [&] {
+                             takenAtLoss = taken();
+                             sim->terminate();
+                         });
+    const WhenReady plugBack([&] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
+                             [&] { sim = startSimulator(pty); });
+    const WhenReady stop(
+        [&] { return lose.done() && loops.videoLoopActive() && taken() >= takenAtLoss + 3; },
+        [&] { control<QPushButton>(w, "BTNStop")->click(); });
+    control<QPushButton>(w, "BTNVideo")->click();
+    ASSERT_TRUE(waitFor([&] { return stop.done() && !loops.videoLoopActive(); }, kReconnectWaitMs));
+
+    EXPECT_TRUE(plugBack.done());
+    EXPECT_TRUE(log().contains(QStringLiteral("sensor 1234 is back, the loop goes on\n")))
+        << log().toStdString();
+    EXPECT_EQ(s.state.comOpenResult, 1);
+    EXPECT_EQ(w.link().openDevicePath(), pty);
+    EXPECT_EQ(w.link().statistics().reconnects, 1u);
+}
+
 }  // namespace
 }  // namespace kavrel::test

@@ -21,6 +21,7 @@
 #include "core/protocol/orders.h"
 #include "link/link.h"
 #include "qcustomplot.h"
+#include "sim/sensor_memory.h"
 #include "sim/testing/frame_client.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/display_graph.h"
@@ -548,6 +549,30 @@ TEST_F(AcquisitionLoopTest, WhatACommandServedByTheLoopCameToStaysBesideTheStatu
     EXPECT_TRUE(seen[1].later.startsWith("SEND failed: VERIFY FAILED: Power sent "))
         << seen[1].later.toStdString();
     EXPECT_EQ(seen[1].colour, QColor(0xFF, 0x00, 0x00));
+}
+
+TEST_F(AcquisitionLoopTest, AFileOpenedDuringALoopIsShownAndNotTheSensorsRam) {
+    QSpinBox* threshold = control<QSpinBox>(w(), "NUMcorrthd");
+    const std::string path = s_.dir.file("opened.ini");
+    threshold->setValue(55);
+    s_.dialogs.fileAnswers.push_back({2, path});
+    control<QPushButton>(w(), "CBTNSaveFile")->click();
+    ASSERT_EQ(w().statusLine(), "Parameter saved to file!");
+    // The sensor's RAM holds another threshold, so a Get from RAM would show.
+    ASSERT_NE(sim::factoryConfiguration().paramSet(0).corrThreshold, 55);
+    threshold->setValue(60);
+
+    s_.dialogs.fileAnswers.push_back({1, path});
+    const WhenReady open([this] { return cycles() >= 1; },
+                         [this] { control<QPushButton>(w(), "CBTNOpenFile")->click(); });
+    const WhenReady stop([this, &open] { return open.done() && s_.state.getRequest == 0; },
+                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    ASSERT_TRUE(stop.done());
+    EXPECT_EQ(s_.state.transferTarget, TransferTarget::Ram);
+    EXPECT_EQ(threshold->value(), 55);
+    EXPECT_EQ(control<QLineEdit>(w(), "STRINGlastCommand")->text(),
+              "OPEN FILE: Parameter read from file!");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Renews the pictures in docs/screenshots: the window started against the simulator (TCP port
-# 5000, as scripts/run.sh does it) under Xvfb, each page of the left tab control, then the
-# connection page after a further connect. Before the window starts, the first four surfaces of
-# the simulator's line are taught into rows 1 to 4 of SET0 with kavrelctl, as the user guide's
-# demo does it, with a tolerance of 20 so that their ellipses show, and surface 1 is held under
-# the sensor for the demo picture.
+# 5000, as scripts/run.sh does it, with RECONNECT on) under Xvfb, each page of the left tab
+# control, then the connection page after a further connect. Before the window starts, the first
+# four surfaces of the simulator's line are taught into rows 1 to 4 of SET0 with kavrelctl, as the
+# user guide's demo does it, with a tolerance of 20 so that their ellipses show, and surface 1 is
+# held under the sensor for the demo picture.
 # Usage: bash scripts/screenshots.sh [build directory, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,7 +45,7 @@ sed -i -e '0,/^Max-Vector-No = /s/^Max-Vector-No = [0-9]*/Max-Vector-No = 4/' \
 "$kavrelctl" push --tcp 127.0.0.1:5000 --to ram -i "$session/sets.ini" --set 0 >/dev/null
 control "surface 1"
 
-printf '[CONNECTION]\r\nCOMM TYPE = 1\r\nIP ADDRESS = "127.0.0.1"\r\nPORT NUMBER = "5000"\r\n' \
+printf '[CONNECTION]\r\nCOMM TYPE = 1\r\nIP ADDRESS = "127.0.0.1"\r\nPORT NUMBER = "5000"\r\n[OPTIONS]\r\nRECONNECT = 1\r\n' \
   >"$session/KAVREL-Zezir.ini"
 mkdir -p docs/screenshots
 # The twiddle tables of the start-up go to the session directory, not into the tree.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/config/column_layout.h"
+#include "core/config/teach_table_rules.h"
 
 namespace kavrel {
 
@@ -34,21 +35,7 @@ std::int64_t valueOf(const RunResult& r, Feature feature) {
 }  // namespace
 
 const char* featureTitle(Feature feature) {
-    switch (feature) {
-        case Feature::Freq:
-            return "FREQ";
-        case Feature::Ampl:
-            return "AMPL";
-        case Feature::Area:
-            return "AREA";
-        case Feature::Vlen:
-            return "VLEN";
-        case Feature::Dmmv:
-            return "DMMV";
-        case Feature::Expt:
-            return "EXPT";
-    }
-    return "";
+    return kTeachColumnTitles[indexOf(feature)];
 }
 
 std::array<bool, kFeatureCount> featuresUsedByMode(std::uint16_t calcMode) {

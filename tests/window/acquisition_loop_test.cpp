@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kGuardMs = 60000;
 
-bool isLineOk(const QString& text) {
-    return text == QString::fromLatin1(kLineOkRight.data(), kLineOkRight.size()) ||
-           text == QString::fromLatin1(kLineOkLeft.data(), kLineOkLeft.size());
-}
-
 class AcquisitionLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -226,7 +226,7 @@ TEST(ConnectionPageSerial, ConnectAndChangeBaudRateOverThePseudoTerminal) {
     auto sim = startSimulator(pty);
     ASSERT_TRUE(sim) << "kavrel-sim did not start";
     // The configuration names the device COM 7 opens, as for a USB adapter.
-    s.writeConfig(std::string(kNoSensorConfig) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty + "\"\r\n");
+    s.writeConfig(configMappingComPortTo(pty));
     s.start();
     MainWindow& w = s.window();
     control<QSpinBox>(w, "NUMrs232comport")->setValue(7);

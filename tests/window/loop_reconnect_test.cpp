@@ -204,11 +204,10 @@ TEST(LoopReconnectSerial, VideoGoesOnWhenTheSerialDeviceIsMadeAgain) {
     const std::string pty = s.dir.file("sensor-tty");
     auto sim = startSimulator(pty);
     ASSERT_TRUE(sim) << "kavrel-sim did not start";
-    s.writeConfig(std::string(kNoSensorConfig) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty + "\"\r\n");
+    s.writeConfig(configMappingComPortTo(pty));
     s.start();
     MainWindow& w = s.window();
-    control<QSpinBox>(w, "NUMrs232comport")->setValue(7);
-    control<QPushButton>(w, "CBTNTryToConnect")->click();
+    connectOverPseudoTerminal(s);
     ASSERT_EQ(s.state.comOpenResult, 1);
     QCheckBox* box = control<QCheckBox>(w, "CHECKreconnect");
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));

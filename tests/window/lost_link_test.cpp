@@ -34,15 +34,13 @@ TEST(LostLink, ALoopEndsAtOnceWhenTheSimulatorEnds) {
             const std::string pty = s.dir.file("sensor-tty");
             auto sim = startSimulator(serial ? pty : std::string());
             ASSERT_TRUE(sim);
-            s.writeConfig(std::string(kNoSensorConfig) + "[SERIAL DEVICES]\r\nCOM7 = \"" + pty +
-                          "\"\r\n");
+            s.writeConfig(configMappingComPortTo(pty));
             s.start();
             MainWindow& w = s.window();
             if (serial) {
                 setRingValue(control<QComboBox>(w, "DROPComType"), 0);
                 w.connectionPage().CC_DROPComType(Event::Commit);
-                control<QSpinBox>(w, "NUMrs232comport")->setValue(7);
-                control<QPushButton>(w, "CBTNTryToConnect")->click();
+                connectOverPseudoTerminal(s);
                 ASSERT_EQ(s.state.comOpenResult, 1);
             } else {
                 connectOverTcp(s, sim->tcpPort());

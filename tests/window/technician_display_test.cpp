@@ -27,11 +27,6 @@ constexpr int kGuardMs = 60000;
 constexpr int kVideoPage = 2;
 constexpr int kOverviewPage = 0;
 
-bool isLineOk(const QString& text) {
-    return text == QString::fromLatin1(kLineOkRight.data(), kLineOkRight.size()) ||
-           text == QString::fromLatin1(kLineOkLeft.data(), kLineOkLeft.size());
-}
-
 // The window connected to a simulator over TCP, with the shown cycles counted by the status
 // line's arrow.
 class LoopAgainstSimulatorTest : public ::testing::Test {

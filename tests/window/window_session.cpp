@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QSpinBox>
+
 #include "window/start_up.h"
 
 namespace kavrel::test {
@@ -91,6 +94,16 @@ std::unique_ptr<sim::testing::SimProcess> startLoggingSimulator(
 
 void connectOverTcp(WindowSession& session, int port) {
     testing::connectOverTcp(session.window(), port);
+}
+
+std::string configMappingComPortTo(const std::string& pty) {
+    return std::string(kNoSensorConfig) + "[SERIAL DEVICES]\r\nCOM" +
+           std::to_string(kPseudoTerminalComPort) + " = \"" + pty + "\"\r\n";
+}
+
+void connectOverPseudoTerminal(WindowSession& session) {
+    control<QSpinBox>(session.window(), "NUMrs232comport")->setValue(kPseudoTerminalComPort);
+    control<QPushButton>(session.window(), "CBTNTryToConnect")->click();
 }
 
 }  // namespace kavrel::test

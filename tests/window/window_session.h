@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/acquisition/acquisition_cycle.h"
 #include "core/state/app_state.h"
 #include "sim/testing/sim_process.h"
 #include "support/no_sensor_config.h"
@@ -72,6 +73,12 @@ Widget* control(QWidget& root, const char* page, const char* name) {
     return control<Widget>(*control<QWidget>(root, page), name);
 }
 
+// The status line's text of a loop cycle that went well: its arrow turns with each cycle.
+inline bool isLineOk(const QString& text) {
+    return text == QString::fromLatin1(kLineOkRight.data(), kLineOkRight.size()) ||
+           text == QString::fromLatin1(kLineOkLeft.data(), kLineOkLeft.size());
+}
+
 // The user picks the item of `value` from a ring.
 inline void choose(QComboBox* ring, int value) {
     const int index = ring->findData(value);
@@ -123,5 +130,12 @@ std::unique_ptr<sim::testing::SimProcess> startLoggingSimulator(
 
 // Try-to-connect over TCP to the simulator on `port`, as the user does it on the page.
 void connectOverTcp(WindowSession& session, int port);
+
+// The COM port that the serial tests map to a simulator's pseudo-terminal, as for a USB adapter.
+inline constexpr int kPseudoTerminalComPort = 7;
+// The configuration of a window without a sensor whose kPseudoTerminalComPort opens `pty`.
+std::string configMappingComPortTo(const std::string& pty);
+// Try-to-connect over RS-232 on kPseudoTerminalComPort, as the user does it on the page.
+void connectOverPseudoTerminal(WindowSession& session);
 
 }  // namespace kavrel::test

@@ -6,7 +6,6 @@
 
 #include "core/acquisition/command_outcome.h"
 #include "core/state/app_state.h"
-#include "link/link_effects.h"
 #include "ui_main_panel.h"
 #include "ui_page_connection.h"
 #include "ui_page_eval2d.h"
@@ -20,6 +19,7 @@
 #include "ui_page_video.h"
 #include "window/busy_scope.h"
 #include "window/widgets/event_adapter.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -35,13 +35,10 @@ class SensorCommands;
 class TeachTableEditor;
 class TransferCommands;
 
-// Pages of TABmain by index.
-enum class MainPage : int { Pa1 = 0, Pa2 = 1, TeachTable = 2, Hidden = 3, Connection = 4 };
-
 // PANEL, the program's one window: the brand band, the tab controls TABmain and TABdisplay with
 // their pages, the result indicators, the command row and the status line. It owns the link and
 // is what the link does its effects on.
-class MainWindow : public QWidget, public LinkEffects {
+class MainWindow : public QWidget, public WindowEffects {
     Q_OBJECT
 
   public:
@@ -74,15 +71,16 @@ class MainWindow : public QWidget, public LinkEffects {
     Ui::PageEval2d eval2d;
     Ui::PageEval3d eval3d;
 
-    // ShowHelp: the help popup with its top-left corner at (left, top) in panel coordinates.
-    void ShowHelp(int top, int left, const std::string& text);
-    // Help beside a control: top = control top + dy, left = control right + dx.
-    void showHelpBeside(const QWidget* control, int dy, int dx, const std::string& text);
-    HelpPopup& helpPopup() { return *popup_; }
-    // A control's rectangle in panel coordinates.
-    QRect boundsInPanel(const QWidget* control) const;
+    // WindowEffects.
+    void ShowHelp(int top, int left, const std::string& text) override;
+    void showHelpBeside(const QWidget* control, int dy, int dx, const std::string& text) override;
+    QRect boundsInPanel(const QWidget* control) const override;
+    void setMessageColour(const QColor& colour) override;
+    void showMainPage(MainPage page) override;
+    void enableSensorCommands(bool enabled) override;
+    void showCommandOutcome(std::string_view command, bool ok, const std::string& text) override;
 
-    void showMainPage(MainPage page);
+    HelpPopup& helpPopup() { return *popup_; }
     MainPage activeMainPage() const;
     // Gives every window-side callback its event source.
     void bindCallbacks();
@@ -115,14 +113,8 @@ class MainWindow : public QWidget, public LinkEffects {
     void showParameterSet(int set) override;
     void showTeachRow(int row, const TeachVector& vector) override;
 
-    // Enables (true) or dims the commands that need a sensor.
-    void enableSensorCommands(bool enabled);
-    // Text colour of the status line and the connection log.
-    void setMessageColour(const QColor& colour);
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
     void showCommandOutcome(const CommandOutcome& outcome);
-    // The same for a command that needs no link (a file, REC): `text` is what it said.
-    void showCommandOutcome(std::string_view command, bool ok, const std::string& text);
 
     static constexpr int kDefaultWidth = 964;
     static constexpr int kDefaultHeight = 640;

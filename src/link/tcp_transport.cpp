@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <QEventLoop>
 #include <QTcpSocket>
@@ -98,8 +100,18 @@ bool TcpTransport::isOpen() const {
 
 void TcpTransport::write(std::span<const std::uint8_t> bytes) {
     if (!isOpen()) return;
-    socket_->write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size()));
+    // A request goes straight to the conversation: through the socket's write buffer it would
+    // switch the buffer's notifier on and off again for every request. What the kernel does not
+    // take at once (it always takes a request, short as it is) goes the buffered way.
+    std::size_t sent = 0;
+    if (socket_->bytesToWrite() == 0) {
+        const ssize_t n = ::send(static_cast<int>(socket_->socketDescriptor()), bytes.data(),
+                                 bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) sent = static_cast<std::size_t>(n);
+    }
+    if (sent == bytes.size()) return;
+    const auto rest = bytes.subspan(sent);
+    socket_->write(reinterpret_cast<const char*>(rest.data()), static_cast<qint64>(rest.size()));
     socket_->flush();
 }
 
@@ -120,6 +132,15 @@ std::size_t TcpTransport::discardWaiting() {
     ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &pending);
     if (pending > 0) socket_->waitForReadyRead(0);
     return static_cast<std::size_t>(socket_->readAll().size());
+}
+
+bool TcpTransport::waitOnLine(int ms) {
+    if (!isOpen()) return false;
+    pollfd line{static_cast<int>(socket_->socketDescriptor()), POLLIN, 0};
+    if (::poll(&line, 1, ms) <= 0) return false;
+    // The socket fetches what came, or learns that the server closed, as its notifier would.
+    socket_->waitForReadyRead(0);
+    return true;
 }
 
 void TcpTransport::close() {

@@ -44,6 +44,9 @@ class TcpTransport : public Transport {
     int replyLimitMs() const override { return timeouts_.replyMs + timeouts_.tcpExtraWaitMs; }
     int readTimeoutMs() const override { return 0; }
 
+  protected:
+    bool waitOnLine(int ms) override;
+
   private:
     void onDisconnected();
     void abortQuietly();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 
 namespace kavrel {
 
@@ -15,9 +16,17 @@ Transport::Transport() : deadline_(std::make_unique<QTimer>()) {
 Transport::~Transport() = default;
 
 void Transport::wait(int ms) {
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventGapMs &&
+        waitOnLine(std::min(ms, kLineWaitMs)))
+        return;
     deadline_->start(ms);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     deadline_->stop();
+    sinceEvents_.start();
+}
+
+bool Transport::waitOnLine(int) {
+    return false;
 }
 
 }  // namespace kavrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
@@ -47,15 +48,27 @@ class Transport : public QObject {
     virtual int readTimeoutMs() const = 0;
 
     // Sleeps until something happens (bytes arrive, the line is lost, any other event of the
-    // program) or `ms` have passed. Every event runs meanwhile, so the window stays alive.
+    // program) or `ms` have passed. The program's events run at least every kEventGapMs, so the
+    // window stays alive; in between, a line that can wait on itself first waits there for up to
+    // kLineWaitMs, which spares a fast peer's every reply a pass through the whole event loop.
     void wait(int ms);
+
+    static constexpr int kEventGapMs = 10;
+    static constexpr int kLineWaitMs = 2;
 
   signals:
     // The line went away under the open link.
     void lineLost();
 
+  protected:
+    // Sleeps on the line alone until bytes arrive or it closes (true, what came is then waiting)
+    // or `ms` have passed (false). A line that cannot do this returns false at once.
+    virtual bool waitOnLine(int ms);
+
   private:
     std::unique_ptr<QTimer> deadline_;
+    // Since the program's events last ran in a wait; invalid before the first.
+    QElapsedTimer sinceEvents_;
 };
 
 }  // namespace kavrel

@@ -12,6 +12,7 @@
 #include "window/acquisition/evaluation_display.h"
 #include "window/connection_page.h"
 #include "window/files/configuration_flow.h"
+#include "window/files/parameter_file_flow.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/mode_layout_view.h"
 #include "window/panel/parameter_panel.h"
@@ -65,7 +66,20 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialo
     panel_ = std::make_unique<ParameterPanel>(*this);
     teachTable_ = std::make_unique<TeachTableEditor>(*this);
     connection_ = std::make_unique<ConnectionPage>(*this);
-    transfer_ = std::make_unique<TransferCommands>(*this);
+    transfer_ = std::make_unique<TransferCommands>(
+        TransferControls{ui.RBTRam, ui.RBTEeprom, ui.RBTFile, ui.BTNSend, ui.BTNGet,
+                         ui.ButtonReset, ui.CBTNOpenFile, ui.CBTNSaveFile, ui.BINSWpset,
+                         pa1.DROP_TrigMode},
+        state_, *link_, *commands_, *panel_, *this,
+        ParameterFileSteps{
+            [this] {
+                const bool saved = saveParameterFileFlow(*this);
+                return FileStepOutcome{saved, statusLine().toStdString()};
+            },
+            [this] {
+                const bool read = loadParameterFileFlow(*this);
+                return FileStepOutcome{read, statusLine().toStdString()};
+            }});
     evaluation_ = std::make_unique<EvaluationDisplay>(*this);
     evaluation_->setUpGraphs();
     acquisition_ = std::make_unique<AcquisitionCommands>(*this);

@@ -1,49 +1,62 @@
 #include "window/transfer_commands.h"
 
+#include <QColor>
+#include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <utility>
 
 #include "core/config/parameter_rules.h"
 #include "core/config/unsent_edits.h"
 #include "core/protocol/write_verification.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "window/files/parameter_file_flow.h"
-#include "window/main_window.h"
 #include "window/panel/parameter_panel.h"
 #include "window/sensor_commands.h"
 #include "window/widgets/control_values.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
-TransferCommands::TransferCommands(MainWindow& window) : window_(window) {}
+TransferCommands::TransferCommands(const TransferControls& controls, AppState& state, Link& link,
+                                   SensorCommands& commands, ParameterPanel& panel,
+                                   WindowEffects& effects, ParameterFileSteps files)
+    : controls_(controls),
+      state_(state),
+      link_(link),
+      commands_(commands),
+      panel_(panel),
+      effects_(effects),
+      files_(std::move(files)) {}
 
 void TransferCommands::bind() {
-    auto& ui = window_.ui;
-    bindToggle(ui.RBTRam, [this](Event e) { CC_RBTRam(e); });
-    bindToggle(ui.RBTEeprom, [this](Event e) { CC_RBTEeprom(e); });
-    bindToggle(ui.RBTFile, [this](Event e) { CC_RBTFile(e); });
-    bindButton(ui.BTNSend, [this](Event e) { CC_BTNSend(e); });
-    bindButton(ui.BTNGet, [this](Event e) { CC_BTNGet(e); });
-    bindSlider(ui.BINSWpset, [this](Event e) { CC_BINSWpset(e); });
-    bindButton(ui.ButtonReset, [this](Event e) { CC_ButtonReset(e); });
-    bindButton(ui.CBTNOpenFile, [this](Event e) { CC_CBTNOpenFile(e); });
-    bindButton(ui.CBTNSaveFile, [this](Event e) { CC_CBTNSaveFile(e); });
+    const TransferControls& c = controls_;
+    bindToggle(c.ram, [this](Event e) { CC_RBTRam(e); });
+    bindToggle(c.eeprom, [this](Event e) { CC_RBTEeprom(e); });
+    bindToggle(c.file, [this](Event e) { CC_RBTFile(e); });
+    bindButton(c.send, [this](Event e) { CC_BTNSend(e); });
+    bindButton(c.get, [this](Event e) { CC_BTNGet(e); });
+    bindSlider(c.setSwitch, [this](Event e) { CC_BINSWpset(e); });
+    bindButton(c.reset, [this](Event e) { CC_ButtonReset(e); });
+    bindButton(c.openFile, [this](Event e) { CC_CBTNOpenFile(e); });
+    bindButton(c.saveFile, [this](Event e) { CC_CBTNSaveFile(e); });
 }
 
 QAbstractButton* TransferCommands::radioOf(TransferTarget target) const {
     switch (target) {
         case TransferTarget::Eeprom:
-            return window_.ui.RBTEeprom;
+            return controls_.eeprom;
         case TransferTarget::File:
-            return window_.ui.RBTFile;
+            return controls_.file;
         case TransferTarget::Ram:
             break;
     }
-    return window_.ui.RBTRam;
+    return controls_.ram;
 }
 
 void TransferCommands::selectTarget(TransferTarget target) {
-    window_.state().transferTarget = target;
+    state_.transferTarget = target;
     for (TransferTarget t : {TransferTarget::Ram, TransferTarget::Eeprom, TransferTarget::File})
         setChecked(radioOf(t), t == target);
 }
@@ -53,32 +66,32 @@ void TransferCommands::targetRadioChanged(QAbstractButton* radio, TransferTarget
         selectTarget(target);
     } else {
         // Switching the chosen target off falls back to RAM; one target is always chosen.
-        window_.state().transferTarget = TransferTarget::Ram;
-        setChecked(window_.ui.RBTRam, true);
+        state_.transferTarget = TransferTarget::Ram;
+        setChecked(controls_.ram, true);
     }
 }
 
 void TransferCommands::CC_RBTRam(Event event) {
-    if (event == Event::ValChanged) targetRadioChanged(window_.ui.RBTRam, TransferTarget::Ram);
+    if (event == Event::ValChanged) targetRadioChanged(controls_.ram, TransferTarget::Ram);
 }
 
 void TransferCommands::CC_RBTEeprom(Event event) {
     if (event == Event::ValChanged)
-        targetRadioChanged(window_.ui.RBTEeprom, TransferTarget::Eeprom);
+        targetRadioChanged(controls_.eeprom, TransferTarget::Eeprom);
 }
 
 void TransferCommands::CC_RBTFile(Event event) {
-    if (event == Event::ValChanged) targetRadioChanged(window_.ui.RBTFile, TransferTarget::File);
+    if (event == Event::ValChanged) targetRadioChanged(controls_.file, TransferTarget::File);
 }
 
 void TransferCommands::CC_BTNSend(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     switch (event) {
         case Event::LeftClick:
-            window_.showStatus("Transmit parameter-frame ...");
+            effects_.showStatus("Transmit parameter-frame ...");
             return;
         case Event::RightClick:
-            window_.showHelpBeside(window_.ui.BTNSend, -25, 10,
+            effects_.showHelpBeside(controls_.send, -25, 10,
                                    "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of "
                                    "sensor or store parameter-frame to output FILE.");
             return;
@@ -91,27 +104,27 @@ void TransferCommands::CC_BTNSend(Event event) {
         sendToFile("SEND");
         return;
     }
-    window_.panel().collectPanel(s.currentSet);
-    const CommandRoute route = window_.sensorCommands().submit(SensorCommand::Send, [&s](Link& link) {
+    panel_.collectPanel(s.currentSet);
+    const CommandRoute route = commands_.submit(SensorCommand::Send, [&s](Link& link) {
         return SendParameters(link, s.transferTarget, s.currentSet);
     });
     if (route != CommandRoute::RunNow) return;
     // The read-back's verdict is coloured, so a failed write does not pass for the success text
     // that follows it.
     if (reportsFailedVerification(s.statusText))
-        window_.setMessageColour(QColor(0xFF, 0x00, 0x00));
+        effects_.setMessageColour(QColor(0xFF, 0x00, 0x00));
     else if (reportsVerifiedWrite(s.statusText))
-        window_.setMessageColour(Qt::black);
+        effects_.setMessageColour(Qt::black);
 }
 
 void TransferCommands::CC_BTNGet(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     switch (event) {
         case Event::LeftClick:
-            window_.showStatus("Waiting for parameter-frame ...");
+            effects_.showStatus("Waiting for parameter-frame ...");
             return;
         case Event::RightClick:
-            window_.showHelpBeside(window_.ui.BTNGet, -40, 10,
+            effects_.showHelpBeside(controls_.get, -40, 10,
                                    "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of "
                                    "sensor, or read parametr from output FILE.");
             return;
@@ -124,32 +137,32 @@ void TransferCommands::CC_BTNGet(Event event) {
         getFromFile("GET");
         return;
     }
-    window_.sensorCommands().submit(SensorCommand::Get, [&s](Link& link) {
+    commands_.submit(SensorCommand::Get, [&s](Link& link) {
         return GetParameters(link, s.transferTarget, s.currentSet);
     });
 }
 
 void TransferCommands::sendToFile(std::string_view command) {
-    window_.panel().collectPanel(window_.state().currentSet);
-    const bool saved = saveParameterFileFlow(window_);
-    window_.showCommandOutcome(command, saved, window_.statusLine().toStdString());
+    panel_.collectPanel(state_.currentSet);
+    const FileStepOutcome saved = files_.save();
+    effects_.showCommandOutcome(command, saved.ok, saved.said);
 }
 
 void TransferCommands::getFromFile(std::string_view command) {
-    AppState& s = window_.state();
-    const bool read = loadParameterFileFlow(window_);
-    window_.showCommandOutcome(command, read, window_.statusLine().toStdString());
-    if (!read) return;
+    AppState& s = state_;
+    const FileStepOutcome read = files_.load();
+    effects_.showCommandOutcome(command, read.ok, read.said);
+    if (!read.ok) return;
     // A file needs no link: what was read is shown at once, also while an exchange waits or
     // after a loop's time-out, and a Get still waiting for the next loop is dropped, or it
     // would replace the file's values with the sensor's. Only a running loop shows the file,
     // between two of its cycles.
     if (s.loopState == kLoopRunning) {
-        window_.sensorCommands().queueFileGet();
+        commands_.queueFileGet();
         return;
     }
-    window_.sensorCommands().dropQueuedGet();
-    GetParameters(window_.link(), TransferTarget::File, s.currentSet);
+    commands_.dropQueuedGet();
+    GetParameters(link_, TransferTarget::File, s.currentSet);
 }
 
 void TransferCommands::CC_CBTNOpenFile(Event event) {
@@ -161,35 +174,35 @@ void TransferCommands::CC_CBTNSaveFile(Event event) {
 }
 
 void TransferCommands::CC_BINSWpset(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     if (event == Event::RightClick) {
-        window_.showHelpBeside(window_.ui.BINSWpset, -40, 20,
+        effects_.showHelpBeside(controls_.setSwitch, -40, 20,
                                "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the "
                                "parameter and teach-table of the corresponding set.");
         return;
     }
     if (event != Event::ValChanged) return;
-    UnsentEditMarks& marks = window_.panel().unsentEdits();
+    UnsentEditMarks& marks = panel_.unsentEdits();
     const UnsentEdits edits = marks.current();
-    const int set = window_.ui.BINSWpset->value() == 0 ? 0 : 1;
+    const int set = controls_.setSwitch->value() == 0 ? 0 : 1;
     // An unsent MODE 3 is what let the switch move; SET1 gets SET0's stored mode instead, and the
     // switch dims under the user's hand.
     const bool triggerModeLost = set == 1 && edits.control(PanelControl::DROP_TrigMode) &&
-                                 ringValue(window_.pa1.DROP_TrigMode) == kTriggerSelectsSet;
+                                 ringValue(controls_.triggerMode) == kTriggerSelectsSet;
     // Both sets share the external trigger mode.
     prepareSetSwitch(s.config, set);
     s.currentSet = static_cast<std::uint16_t>(set);
-    window_.panel().showParameterSet(s.currentSet);
+    panel_.showParameterSet(s.currentSet);
     if (triggerModeLost)
-        window_.showStatus(triggerModeDroppedText(edits.count()));
+        effects_.showStatus(triggerModeDroppedText(edits.count()));
     else
         marks.reportDropped(edits.count());
 }
 
 void TransferCommands::CC_ButtonReset(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     if (event != Event::Commit) return;
-    window_.sensorCommands().submit(SensorCommand::ResetSpectra, [&s](Link& link) {
+    commands_.submit(SensorCommand::ResetSpectra, [&s](Link& link) {
         return ResetSpectra(link, s.currentRow, s.currentSet);
     });
 }

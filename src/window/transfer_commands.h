@@ -1,21 +1,61 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/state/app_state.h"
 #include "window/widgets/event_adapter.h"
 
 class QAbstractButton;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QSlider;
 
 namespace kavrel {
 
-class MainWindow;
+class Link;
+class ParameterPanel;
+class SensorCommands;
+class WindowEffects;
+
+// The transfer controls of PANEL, and PA1's trigger mode, which decides whether the set switch
+// may move.
+struct TransferControls {
+    QRadioButton* ram;
+    QRadioButton* eeprom;
+    QRadioButton* file;
+    QPushButton* send;
+    QPushButton* get;
+    QPushButton* reset;
+    QPushButton* openFile;
+    QPushButton* saveFile;
+    QSlider* setSwitch;
+    QComboBox* triggerMode;
+};
+
+// What a parameter file step came to: whether it did its work, and what the status line said.
+struct FileStepOutcome {
+    bool ok = false;
+    std::string said;
+};
+
+// The two parameter file steps, with the file dialog and the file's rules; the window supplies them.
+struct ParameterFileSteps {
+    // Writes both sets of the panel into a file the user chooses.
+    std::function<FileStepOutcome()> save;
+    // Reads both sets from a file the user chooses into the state.
+    std::function<FileStepOutcome()> load;
+};
 
 // Send, Get and Reset with their target radios and the set switch. While an acquisition loop
 // runs they only raise the request flag the loop serves between two orders.
 class TransferCommands {
   public:
-    explicit TransferCommands(MainWindow& window);
+    TransferCommands(const TransferControls& controls, AppState& state, Link& link,
+                     SensorCommands& commands, ParameterPanel& panel, WindowEffects& effects,
+                     ParameterFileSteps files);
 
     void bind();
 
@@ -40,7 +80,13 @@ class TransferCommands {
     void targetRadioChanged(QAbstractButton* radio, TransferTarget target);
     QAbstractButton* radioOf(TransferTarget target) const;
 
-    MainWindow& window_;
+    TransferControls controls_;
+    AppState& state_;
+    Link& link_;
+    SensorCommands& commands_;
+    ParameterPanel& panel_;
+    WindowEffects& effects_;
+    ParameterFileSteps files_;
 };
 
 }  // namespace kavrel

@@ -146,7 +146,7 @@ void ConnectionPage::mapChosenDevice(int index) {
     showComDevice();
     window_.appendConnectionLog("COM" + std::to_string(port) + " is " +
                                 mappedDevicePath(entry) + " (" + entry.device + ")\n");
-    writeConfiguration(window_);
+    writeConfiguration(window_.configurationParts());
 }
 
 std::string ConnectionPage::traceFilePath() const {
@@ -399,7 +399,7 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
     }
     if (event != Event::Commit) return;
     readSettings();
-    writeConfiguration(window_);
+    writeConfiguration(window_.configurationParts());
     window_.showMainPage(MainPage::Pa1);
     window_.ui.TABdisplay->setCurrentIndex(0);
 }
@@ -414,7 +414,8 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
             "sensor settings.");
     } else if (event == Event::Commit && !window_.sensorCommands().refuseWhileExchangeWaits()) {
         const BusyScope busy(window_);
-        WriteHardwareInfoFile(window_);
+        WriteHardwareInfoFile(window_.state(), window_.link(), window_.dialogs(),
+                              window_.fileFolders(), window_);
     }
 }
 

@@ -11,9 +11,9 @@
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/connection_page.h"
-#include "window/files/configuration_flow.h"
 #include "window/files/parameter_file_flow.h"
 #include "window/panel/compare_dialog.h"
+#include "window/panel/feature_spread_view.h"
 #include "window/panel/mode_layout_view.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
@@ -30,7 +30,8 @@ namespace {
 constexpr int kConnectionLogLines = 5000;
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dialogs) {
+MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
+    : state_(state), dialogs_(dialogs), fileFolders_(state) {
     ui.setupUi(this);
     addPage(ui.TABmain, new QWidget, "PA1");
     pa1.setupUi(ui.TABmain->widget(0));
@@ -73,20 +74,28 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs) : state_(state), dialo
         state_, *link_, *commands_, *panel_, *this,
         ParameterFileSteps{
             [this] {
-                const bool saved = saveParameterFileFlow(*this);
+                const bool saved = saveParameterFileFlow(state_, dialogs_, fileFolders_, *this);
                 return FileStepOutcome{saved, statusLine().toStdString()};
             },
             [this] {
-                const bool read = loadParameterFileFlow(*this);
+                const bool read = loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
                 return FileStepOutcome{read, statusLine().toStdString()};
             }});
     evaluation_ = std::make_unique<EvaluationDisplay>(*this);
     evaluation_->setUpGraphs();
-    acquisition_ = std::make_unique<AcquisitionCommands>(*this);
+    spread_ = std::make_unique<FeatureSpreadView>(*this);
+    acquisition_ = std::make_unique<AcquisitionCommands>(
+        &ui, state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_, *spread_);
+    QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
+                     [this] { transfer_->selectTarget(TransferTarget::Ram); });
     compare_ = std::make_unique<CompareDialog>(*this);
 }
 
 MainWindow::~MainWindow() = default;
+
+ConfigurationParts MainWindow::configurationParts() {
+    return {state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, *this, *this};
+}
 
 void MainWindow::showGraphsAtFullScale() {
     for (QCustomPlot* graph : {overview.GRAPHVideoSmall, video.GRAPHVideo, eval3d.GRAPHvideoEval}) {
@@ -140,7 +149,7 @@ void MainWindow::CC_PANEL(Event event) {
     state_.loopState = kLoopIdle;
     acquisition_->reconnect().cancel();
     link_->requestQuit();
-    writeConfiguration(*this);
+    writeConfiguration(configurationParts());
     if (state_.linkKind == LinkKind::Rs232 && state_.comOpenResult > 0) link_->FlushComQueues();
     QCoreApplication::quit();
 }

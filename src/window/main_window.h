@@ -18,6 +18,8 @@
 #include "ui_page_teach.h"
 #include "ui_page_video.h"
 #include "window/busy_scope.h"
+#include "window/files/configuration_flow.h"
+#include "window/files/file_folders.h"
 #include "window/widgets/event_adapter.h"
 #include "window/window_effects.h"
 
@@ -28,6 +30,7 @@ class CompareDialog;
 class ConnectionPage;
 class Dialogs;
 class EvaluationDisplay;
+class FeatureSpreadView;
 class HelpPopup;
 class Link;
 class ParameterPanel;
@@ -57,6 +60,9 @@ class MainWindow : public QWidget, public WindowEffects {
     EvaluationDisplay& evaluation() { return *evaluation_; }
     AcquisitionCommands& acquisition() { return *acquisition_; }
     CompareDialog& compare() { return *compare_; }
+    FileFolders& fileFolders() { return fileFolders_; }
+    // What the configuration file is read into and written from.
+    ConfigurationParts configurationParts();
 
     // The panel and its pages, as laid out in the .ui files.
     Ui::MainPanel ui;
@@ -130,6 +136,7 @@ class MainWindow : public QWidget, public WindowEffects {
 
     AppState& state_;
     Dialogs& dialogs_;
+    FileFolders fileFolders_;
     HelpPopup* popup_ = nullptr;
     std::unique_ptr<Link> link_;
     std::unique_ptr<SensorCommands> commands_;
@@ -138,6 +145,7 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<ConnectionPage> connection_;
     std::unique_ptr<TransferCommands> transfer_;
     std::unique_ptr<EvaluationDisplay> evaluation_;
+    std::unique_ptr<FeatureSpreadView> spread_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
     int busyDepth_ = 0;

@@ -68,7 +68,7 @@ void InitAppState(MainWindow& window, const StartOptions& options) {
     ShowBrand(window, ourBrand());
     s.projectDir = options.projectDir;
     s.configPath = options.configPath;
-    readConfiguration(window);
+    readConfiguration(window.configurationParts());
     for (std::size_t i = 0; i < s.videoXValues.size(); ++i)
         s.videoXValues[i] = 4.0 * static_cast<double>(i);
     s.sensorSpectrum.fill(0);

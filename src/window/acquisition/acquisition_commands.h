@@ -9,12 +9,22 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
-#include "window/panel/feature_spread_view.h"
 #include "window/widgets/event_adapter.h"
+
+namespace Ui {
+class MainPanel;
+}
 
 namespace kavrel {
 
-class MainWindow;
+class Dialogs;
+class EvaluationDisplay;
+class FeatureSpreadView;
+class FileFolders;
+class Link;
+class SensorCommands;
+class WindowEffects;
+struct AppState;
 
 // Run, Stop and Video with the two acquisition loops. A loop is an ordinary function called from
 // the button's commit; events run nested only inside the link's reply waits and, in video mode,
@@ -22,8 +32,14 @@ class MainWindow;
 // loop serves between its orders. Every cycle is recorded as it is taken; the status line, the
 // result indicators and the graphs show the latest cycle at most once per screen frame.
 class AcquisitionCommands : public QObject {
+    Q_OBJECT
+
   public:
-    explicit AcquisitionCommands(MainWindow& window);
+    // The panel's Run, Stop, Video, Get, TABdisplay and CHKrecord; the loops draw through
+    // `display` and tell the teach page's spread line about every cycle.
+    AcquisitionCommands(Ui::MainPanel* panel, AppState& state, Link& link, SensorCommands& commands,
+                        Dialogs& dialogs, FileFolders& folders, WindowEffects& effects,
+                        EvaluationDisplay& display, FeatureSpreadView& spread);
 
     void bind();
 
@@ -45,6 +61,10 @@ class AcquisitionCommands : public QObject {
     RedrawScheduler& redrawScheduler() { return redraws_; }
     bool runLoopActive() const { return runDepth_ > 0; }
     bool videoLoopActive() const { return videoDepth_ > 0; }
+
+  signals:
+    // A loop is about to work on the sensor's RAM, so RAM is the transfer target.
+    void ramTargetNeeded();
 
   protected:
     // A key pressed on BTNStop stops the loop as a click does.
@@ -72,10 +92,15 @@ class AcquisitionCommands : public QObject {
     void reportTimeout(const TimeoutReport& report);
     int activeDisplayPage() const;
 
-    MainWindow& window_;
+    Ui::MainPanel* ui_;
+    AppState& state_;
+    Link& link_;
+    SensorCommands& commands_;
+    WindowEffects& effects_;
+    EvaluationDisplay& display_;
+    FeatureSpreadView& spread_;
     ResultRecorder recorder_;
     RedrawScheduler redraws_;
-    FeatureSpreadView spread_;
     // The status line's arrow of the running loop; a loop starts it anew.
     LineOkToggle lineOk_;
     // A Run pressed while the video loop waits for a reply: the video loop starts the run loop

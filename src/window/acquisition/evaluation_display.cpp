@@ -155,8 +155,9 @@ void EvaluationDisplay::setUpGraphs() {
     exposure().setYRange({0.0, 50.0});
     for (auto* graphs :
          {&graphs_->spectra, &graphs_->videos, &graphs_->projections2D, &graphs_->projections3D})
-        for (DisplayGraph& g : *graphs) addSaveGraphAction(window_, g.plot());
-    addSaveGraphAction(window_, exposure().plot());
+        for (DisplayGraph& g : *graphs)
+            addSaveGraphAction(g.plot(), window_.dialogs(), window_.fileFolders(), window_);
+    addSaveGraphAction(exposure().plot(), window_.dialogs(), window_.fileFolders(), window_);
 
     // The x labels of the FREQ graphs read in tenths of a line, as NUMresultFreq does. Each
     // graph shows one projection whatever the mode, so its axis titles are set once.

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/state/app_state.h"
 #include "link/identification.h"
 #include "link/link.h"
-#include "window/acquisition/acquisition_commands.h"
-#include "window/main_window.h"
+#include "link/link_effects.h"
 
 namespace kavrel {
 
@@ -17,7 +17,8 @@ constexpr int kLinkBusyRetryMs = 100;
 
 }  // namespace
 
-LoopReconnect::LoopReconnect(MainWindow& window) : window_(window) {
+LoopReconnect::LoopReconnect(AppState& state, Link& link, LinkEffects& effects)
+    : state_(state), link_(link), effects_(effects) {
     next_.setSingleShot(true);
     next_.callOnTimeout([this] { tryOnce(); });
 }
@@ -28,9 +29,9 @@ void LoopReconnect::setEnabled(bool on) {
 }
 
 void LoopReconnect::loopEnded(LoopMode mode, LoopEnd end) {
-    if (!enabled_ || !reconnectsAfter(end) || window_.state().quitRequest == 1) return;
+    if (!enabled_ || !reconnectsAfter(end) || state_.quitRequest == 1) return;
     mode_ = mode;
-    serialNumber_ = window_.state().hardwareRecord.serialNumber;
+    serialNumber_ = state_.hardwareRecord.serialNumber;
     attempt_ = 0;
     active_ = true;
     next_.start(reconnectDelayMs(1));
@@ -40,50 +41,47 @@ void LoopReconnect::cancel() {
     if (!active_) return;
     active_ = false;
     next_.stop();
-    window_.link().stopConnecting();
-    window_.appendConnectionLog("Reconnect ended after " + std::to_string(attempt_) +
-                                " tries\n");
+    link_.stopConnecting();
+    effects_.appendConnectionLog("Reconnect ended after " + std::to_string(attempt_) + " tries\n");
 }
 
 bool LoopReconnect::reopen() {
-    AppState& s = window_.state();
-    Link& link = window_.link();
+    AppState& s = state_;
     if (s.linkKind == LinkKind::Rs232) {
-        link.CloseComPort();
-        s.comOpenResult = link.OpenComPort(s.comPort, s.baudIndex);
-        link.FlushComQueues();
+        link_.CloseComPort();
+        s.comOpenResult = link_.OpenComPort(s.comPort, s.baudIndex);
+        link_.FlushComQueues();
         return s.comOpenResult == 1;
     }
-    s.tcpConnectResult = link.ConnectTcp();
+    s.tcpConnectResult = link_.ConnectTcp();
     return s.tcpConnectResult == 1;
 }
 
 void LoopReconnect::tryOnce() {
-    AppState& s = window_.state();
-    Link& link = window_.link();
+    AppState& s = state_;
     if (!active_) return;
     if (s.quitRequest == 1) {
         cancel();
         return;
     }
-    if (link.exchangeInProgress()) {
+    if (link_.exchangeInProgress()) {
         next_.start(kLinkBusyRetryMs);
         return;
     }
     ++attempt_;
     s.statusText = reconnectingText(attempt_);
-    window_.showStatus(s.statusText);
-    window_.appendConnectionLog(s.statusText + "\n");
+    effects_.showStatus(s.statusText);
+    effects_.appendConnectionLog(s.statusText + "\n");
 
     // The counts go on across the reconnect; the new link starts its own at the connect.
-    const LinkStatistics before = link.statistics();
+    const LinkStatistics before = link_.statistics();
     if (!reopen()) {
         if (active_) report(ReconnectOutcome::NoLink);
         return;
     }
-    link.countReconnect(before);
+    link_.countReconnect(before);
     if (!active_) return;
-    const bool identified = IdentifySensor(link, SetsAfterIdentify::KeepShown) == 1;
+    const bool identified = IdentifySensor(link_, SetsAfterIdentify::KeepShown) == 1;
     if (!active_) return;
     if (!identified)
         report(ReconnectOutcome::NotIdentified);
@@ -94,10 +92,10 @@ void LoopReconnect::tryOnce() {
 }
 
 void LoopReconnect::report(ReconnectOutcome outcome) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     const std::string text =
         reconnectOutcomeText(attempt_, outcome, s.hardwareRecord.serialNumber);
-    window_.appendConnectionLog(text + "\n");
+    effects_.appendConnectionLog(text + "\n");
     switch (outcome) {
         case ReconnectOutcome::NoLink:
         case ReconnectOutcome::NotIdentified:
@@ -106,11 +104,11 @@ void LoopReconnect::report(ReconnectOutcome outcome) {
         case ReconnectOutcome::OtherSensor:
             active_ = false;
             s.statusText = text;
-            window_.showStatus(text);
+            effects_.showStatus(text);
             return;
         case ReconnectOutcome::SameSensor:
             active_ = false;
-            window_.acquisition().resumeLoop(mode_);
+            emit sameSensorBack(mode_);
             return;
     }
 }

@@ -9,7 +9,9 @@
 
 namespace kavrel {
 
-class MainWindow;
+class Link;
+class LinkEffects;
+struct AppState;
 
 // The loop a link that was won back goes on with.
 enum class LoopMode { Run, Video };
@@ -20,8 +22,10 @@ enum class LoopMode { Run, Video };
 // unsent edits), and goes on with the loop when the same sensor answers. The pauses are a timer,
 // so the window stays free for Stop, DISCONNECT, TRY TO CONNECT and closing, which end the tries.
 class LoopReconnect : public QObject {
+    Q_OBJECT
+
   public:
-    explicit LoopReconnect(MainWindow& window);
+    LoopReconnect(AppState& state, Link& link, LinkEffects& effects);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -35,13 +39,19 @@ class LoopReconnect : public QObject {
     bool active() const { return active_; }
     int attempts() const { return attempt_; }
 
+  signals:
+    // The same sensor answers again: the loop of `mode` goes on.
+    void sameSensorBack(LoopMode mode);
+
   private:
     void tryOnce();
     // Opens the link of the window's link kind again; true when it is open.
     bool reopen();
     void report(ReconnectOutcome outcome);
 
-    MainWindow& window_;
+    AppState& state_;
+    Link& link_;
+    LinkEffects& effects_;
     QTimer next_;
     bool enabled_ = false;
     bool active_ = false;

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "core/acquisition/result_csv.h"
+#include "qcustomplot.h"
 #include "window/files/file_folders.h"
-#include "window/main_window.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
-#include "qcustomplot.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 namespace {
@@ -34,38 +34,40 @@ ResultColumns columnsAtEnd(const std::string& path) {
 
 }  // namespace
 
-ResultRecorder::ResultRecorder(MainWindow& window) : window_(window) {}
+ResultRecorder::ResultRecorder(QCheckBox* recordSwitch, Dialogs& dialogs, FileFolders& folders,
+                               WindowEffects& effects)
+    : recordSwitch_(recordSwitch), dialogs_(dialogs), folders_(folders), effects_(effects) {}
 
 void ResultRecorder::bind() {
-    bindToggle(window_.ui.CHKrecord, [this](Event e) { CC_CHKrecord(e); });
+    bindToggle(recordSwitch_, [this](Event e) { CC_CHKrecord(e); });
 }
 
 void ResultRecorder::CC_CHKrecord(Event event) {
     if (event != Event::ValChanged) return;
-    if (!window_.ui.CHKrecord->isChecked()) {
+    if (!recordSwitch_->isChecked()) {
         if (recording()) stop("Recording stopped: " + path_);
         return;
     }
     FileRequest request;
-    request.directory = fileDialogFolder(window_, FileKind::Recording);
+    request.directory = folders_.dialogFolder(FileKind::Recording);
     request.defaultName = "KAVRELresults.csv";
     request.filter = "*.csv";
     request.title = "Record results to file";
     request.forSaving = true;
-    const FileChoice choice = window_.dialogs().selectFile(request);
-    if (choice.result >= 1) rememberFileFolder(window_, FileKind::Recording, choice.path);
+    const FileChoice choice = dialogs_.selectFile(request);
+    if (choice.result >= 1) folders_.remember(FileKind::Recording, choice.path);
     if (choice.result < 1 || !open(choice.path)) {
-        setChecked(window_.ui.CHKrecord, false);
+        setChecked(recordSwitch_, false);
         if (choice.result >= 1) {
             const std::string text = "Recording file could not be opened: " + choice.path;
-            window_.showStatus(text);
-            window_.showCommandOutcome("REC", false, text);
+            effects_.showStatus(text);
+            effects_.showCommandOutcome("REC", false, text);
         }
         return;
     }
     const std::string text = "Recording results to " + path_;
-    window_.showStatus(text);
-    window_.showCommandOutcome("REC", true, text);
+    effects_.showStatus(text);
+    effects_.showCommandOutcome("REC", true, text);
 }
 
 bool ResultRecorder::open(const std::string& path) {
@@ -109,28 +111,29 @@ void ResultRecorder::loopEnded() {
 void ResultRecorder::stop(const std::string& statusText) {
     const bool failed = !file_.good();
     file_.close();
-    setChecked(window_.ui.CHKrecord, false);
-    window_.showStatus(statusText);
-    window_.showCommandOutcome("REC", !failed, statusText);
+    setChecked(recordSwitch_, false);
+    effects_.showStatus(statusText);
+    effects_.showCommandOutcome("REC", !failed, statusText);
 }
 
-void addSaveGraphAction(MainWindow& window, QCustomPlot* graph) {
+void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
+                        LinkEffects& effects) {
     auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
     graph->addAction(action);
     graph->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QObject::connect(action, &QAction::triggered, graph, [&window, graph] {
+    QObject::connect(action, &QAction::triggered, graph, [&dialogs, &folders, &effects, graph] {
         FileRequest request;
-        request.directory = fileDialogFolder(window, FileKind::GraphPicture);
+        request.directory = folders.dialogFolder(FileKind::GraphPicture);
         request.defaultName = graph->objectName().toStdString() + ".png";
         request.filter = "*.png";
         request.title = "Save graph as PNG";
         request.forSaving = true;
-        const FileChoice choice = window.dialogs().selectFile(request);
+        const FileChoice choice = dialogs.selectFile(request);
         if (choice.result < 1) return;
-        rememberFileFolder(window, FileKind::GraphPicture, choice.path);
-        window.showStatus(saveGraphPicture(graph, choice.path)
-                              ? "Graph saved to " + choice.path
-                              : "Graph could not be saved to " + choice.path);
+        folders.remember(FileKind::GraphPicture, choice.path);
+        effects.showStatus(saveGraphPicture(graph, choice.path)
+                               ? "Graph saved to " + choice.path
+                               : "Graph could not be saved to " + choice.path);
     });
 }
 

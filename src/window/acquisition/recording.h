@@ -9,11 +9,15 @@
 #include "core/acquisition/run_result.h"
 #include "window/widgets/event_adapter.h"
 
+class QCheckBox;
 class QCustomPlot;
 
 namespace kavrel {
 
-class MainWindow;
+class Dialogs;
+class FileFolders;
+class LinkEffects;
+class WindowEffects;
 
 // The recording switch CHKrecord: while it is on, every result of the run and video loops goes
 // into a CSV file the user chose, one time-stamped line each; video mode adds the profile and the
@@ -22,7 +26,8 @@ class MainWindow;
 // loop ends, so it is complete whenever no loop runs.
 class ResultRecorder {
   public:
-    explicit ResultRecorder(MainWindow& window);
+    ResultRecorder(QCheckBox* recordSwitch, Dialogs& dialogs, FileFolders& folders,
+                   WindowEffects& effects);
 
     void bind();
     // ValChanged: switching on asks for the file; switching off closes it.
@@ -41,14 +46,19 @@ class ResultRecorder {
     void write(ResultColumns columns, const std::string& row);
     void stop(const std::string& statusText);
 
-    MainWindow& window_;
+    QCheckBox* recordSwitch_;
+    Dialogs& dialogs_;
+    FileFolders& folders_;
+    WindowEffects& effects_;
     std::ofstream file_;
     std::string path_;
     ResultColumns columns_ = ResultColumns::Unknown;  // of the file's last line
 };
 
-// Every display graph gets a context-menu entry that saves it as a PNG picture.
-void addSaveGraphAction(MainWindow& window, QCustomPlot* graph);
+// Every display graph gets a context-menu entry that saves it as a PNG picture; the status line
+// tells where it went.
+void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
+                        LinkEffects& effects);
 // Writes the graph as it is drawn; false when the file could not be written.
 bool saveGraphPicture(QCustomPlot* graph, const std::string& path);
 

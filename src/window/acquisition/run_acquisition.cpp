@@ -1,3 +1,4 @@
+#include <QColor>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -7,11 +8,12 @@
 
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
-#include "window/main_window.h"
+#include "window/panel/feature_spread_view.h"
 #include "window/sensor_commands.h"
-#include "window/transfer_commands.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -33,43 +35,54 @@ struct ShownCycle {
 
 }  // namespace
 
-AcquisitionCommands::AcquisitionCommands(MainWindow& window)
-    : window_(window), recorder_(window), redraws_([this] {
-          const AppState& s = window_.state();
-          return DisplayedView{activeDisplayPage(), s.currentSet, s.currentParams().calcMode};
+AcquisitionCommands::AcquisitionCommands(Ui::MainPanel* panel, AppState& state, Link& link,
+                                         SensorCommands& commands, Dialogs& dialogs,
+                                         FileFolders& folders, WindowEffects& effects,
+                                         EvaluationDisplay& display, FeatureSpreadView& spread)
+    : ui_(panel),
+      state_(state),
+      link_(link),
+      commands_(commands),
+      effects_(effects),
+      display_(display),
+      spread_(spread),
+      recorder_(panel->CHKrecord, dialogs, folders, effects),
+      redraws_([this] {
+          return DisplayedView{activeDisplayPage(), state_.currentSet,
+                               state_.currentParams().calcMode};
       }),
-      spread_(window),
-      reconnect_(window) {}
+      reconnect_(state, link, effects) {
+    QObject::connect(&reconnect_, &LoopReconnect::sameSensorBack, this,
+                     [this](LoopMode mode) { resumeLoop(mode); });
+}
 
 void AcquisitionCommands::bind() {
-    bindButton(window_.ui.BTNRun, [this](Event e) { CC_BTNRun(e); });
-    bindButton(window_.ui.BTNStop, [this](Event e) { CC_BTNStop(e); });
-    bindButton(window_.ui.BTNVideo, [this](Event e) { CC_BTNVideo(e); });
-    window_.ui.BTNStop->installEventFilter(this);
+    bindButton(ui_->BTNRun, [this](Event e) { CC_BTNRun(e); });
+    bindButton(ui_->BTNStop, [this](Event e) { CC_BTNStop(e); });
+    bindButton(ui_->BTNVideo, [this](Event e) { CC_BTNVideo(e); });
+    ui_->BTNStop->installEventFilter(this);
     // A page brought to the front under a running loop shows the latest cycle at once.
-    QObject::connect(window_.ui.TABdisplay, &QTabWidget::currentChanged, this, [this] {
+    QObject::connect(ui_->TABdisplay, &QTabWidget::currentChanged, this, [this] {
         if (runDepth_ > 0 || videoDepth_ > 0) redraws_.redrawLatest();
     });
     recorder_.bind();
 }
 
 bool AcquisitionCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.ui.BTNStop && event->type() == QEvent::KeyPress)
-        CC_BTNStop(Event::LeftClick);
+    if (watched == ui_->BTNStop && event->type() == QEvent::KeyPress) CC_BTNStop(Event::LeftClick);
     return false;
 }
 
 int AcquisitionCommands::activeDisplayPage() const {
-    return window_.ui.TABdisplay->currentIndex();
+    return ui_->TABdisplay->currentIndex();
 }
 
 void AcquisitionCommands::CC_BTNRun(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     if (event == Event::LeftClick) {
         // The 2D page shows SET0's teach vectors whichever set is displayed.
-        window_.evaluation().DrawTeachVectors2D(s.config.paramSet(0).calcMode,
-                                                s.config.teachTable(0));
-        window_.ui.TABdisplay->setCurrentIndex(pageAfterRunPress(activeDisplayPage()));
+        display_.DrawTeachVectors2D(s.config.paramSet(0).calcMode, s.config.teachTable(0));
+        ui_->TABdisplay->setCurrentIndex(pageAfterRunPress(activeDisplayPage()));
         return;
     }
     if (event != Event::Commit) return;
@@ -78,25 +91,25 @@ void AcquisitionCommands::CC_BTNRun(Event event) {
         if (runDepth_ == 0) runPending_ = true;
         return;
     }
-    if (window_.sensorCommands().refuseWhileExchangeWaits()) return;
+    if (commands_.refuseWhileExchangeWaits()) return;
     RunAcquisition();
 }
 
 void AcquisitionCommands::CC_BTNStop(Event event) {
     switch (event) {
         case Event::LeftClick:
-            window_.state().loopState = kLoopIdle;
+            state_.loopState = kLoopIdle;
             reconnect_.cancel();
             return;
         case Event::Commit:
-            window_.state().loopState = kLoopIdle;
+            state_.loopState = kLoopIdle;
             reconnect_.cancel();
             EndAcquisition();
             return;
         case Event::RightClick:
-            window_.showHelpBeside(window_.ui.BTNStop, -40, 10,
-                                   "STOP-BUTTON:\nStop the serial data-transfer\nbetween PC and "
-                                   "sensor.");
+            effects_.showHelpBeside(ui_->BTNStop, -40, 10,
+                                    "STOP-BUTTON:\nStop the serial data-transfer\nbetween PC and "
+                                    "sensor.");
             return;
         default:
             return;
@@ -108,15 +121,15 @@ void AcquisitionCommands::beginLoop() {
         lostLoop_.reset();
         reconnect_.cancel();
     }
-    window_.ui.BTNVideo->setEnabled(false);
-    window_.ui.BTNGet->setEnabled(false);
+    ui_->BTNVideo->setEnabled(false);
+    ui_->BTNGet->setEnabled(false);
     // Dimming the pressed button hands the focus to its neighbour RESET, where a stray Space or
     // Enter would reset a stored spectrum; on STOP a key only ends the loop.
-    window_.ui.BTNStop->setFocus(Qt::OtherFocusReason);
-    window_.transferCommands().selectTarget(TransferTarget::Ram);
+    ui_->BTNStop->setFocus(Qt::OtherFocusReason);
+    emit ramTargetNeeded();
     // A run started inside the video loop goes on with the same parts under the sensor.
     if (runDepth_ == 0 && videoDepth_ == 0) spread_.restart();
-    beginAcquisition(window_.state());
+    beginAcquisition(state_);
     lineOk_ = LineOkToggle{};
     // A run started inside the video loop shows the video cycle it interrupts first.
     redraws_.drawHeldNow();
@@ -124,24 +137,24 @@ void AcquisitionCommands::beginLoop() {
 }
 
 void AcquisitionCommands::cycleTaken(bool videoCycle) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     redraws_.cycleTaken(
         [this, videoCycle, cycle = ShownCycle{s.runResult, s.videoBuffer}]() mutable {
-            AppState& state = window_.state();
+            AppState& state = state_;
             cycle.swapWith(state);
             // The arrow moves with every cycle shown, so the eye sees the link alive at any
             // cycle rate.
             state.statusText = std::string(lineOk_.next());
-            window_.showStatus(state.statusText);
+            effects_.showStatus(state.statusText);
             const int page = activeDisplayPage();
-            if (videoCycle) window_.evaluation().drawVideoCycle(page);
-            window_.evaluation().ShowRunResult(page);
+            if (videoCycle) display_.drawVideoCycle(page);
+            display_.ShowRunResult(page);
             cycle.swapWith(state);
         });
 }
 
 void AcquisitionCommands::cycleDone(bool videoCycle) {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     if (videoCycle)
         recorder_.recordVideo(s.runResult, s.videoBuffer,
                               std::span(s.sensorSpectrum).first(s.spectrumPlot.size()));
@@ -152,22 +165,21 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
 }
 
 void AcquisitionCommands::serveRequestFlags() {
-    const AppState& s = window_.state();
-    window_.sensorCommands().serveQueued([this, &s] {
+    const AppState& s = state_;
+    commands_.serveQueued([this, &s] {
         // The new row shows at once; the page in front stays in front.
         const int page = activeDisplayPage();
-        window_.evaluation().drawTeachVectorsForMode(s.currentParams().calcMode,
-                                                     s.currentTeachTable());
-        window_.ui.TABdisplay->setCurrentIndex(page);
+        display_.drawTeachVectorsForMode(s.currentParams().calcMode, s.currentTeachTable());
+        ui_->TABdisplay->setCurrentIndex(page);
     });
 }
 
 void AcquisitionCommands::RunAcquisition() {
-    AppState& s = window_.state();
+    AppState& s = state_;
     beginLoop();
     ++runDepth_;
     const auto cycle = [this](bool& stopAsked) {
-        return loopFetch([this] { return FetchRunResult(window_.link()); }, stopAsked);
+        return loopFetch([this] { return FetchRunResult(link_); }, stopAsked);
     };
     for (;;) {
         if (!takeCycle(cycle, LoopMode::Run)) {
@@ -183,14 +195,13 @@ void AcquisitionCommands::RunAcquisition() {
 }
 
 bool AcquisitionCommands::loopFetch(const std::function<int()>& fetch, bool& stopAsked) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
     // A press during the exchange's wait shows at its end, before a failed fetch makes the loop
     // idle itself.
-    const QMetaObject::Connection watch =
-        QObject::connect(&window_.link(), &Link::exchangeEnded, this, [&] {
-            if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
-        });
+    const QMetaObject::Connection watch = QObject::connect(&link_, &Link::exchangeEnded, this, [&] {
+        if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
+    });
     const bool ok = fetch() == 1;
     QObject::disconnect(watch);
     if (!ok && !stopAsked && reconnect_.enabled()) s.loopState = kLoopRunning;
@@ -198,8 +209,8 @@ bool AcquisitionCommands::loopFetch(const std::function<int()>& fetch, bool& sto
 }
 
 LoopEnd AcquisitionCommands::lostLinkEnd() {
-    if (window_.link().lineUp()) return LoopEnd::Timeout;
-    return window_.state().linkKind == LinkKind::Tcp ? LoopEnd::ServerClosed : LoopEnd::DeviceLost;
+    if (link_.lineUp()) return LoopEnd::Timeout;
+    return state_.linkKind == LinkKind::Tcp ? LoopEnd::ServerClosed : LoopEnd::DeviceLost;
 }
 
 bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, LoopMode mode) {
@@ -209,20 +220,20 @@ bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, Loo
         if (!reconnect_.enabled()) return false;
         const LoopEnd end = stopAsked ? LoopEnd::Stopped : lostLinkEnd();
         if (end == LoopEnd::Timeout && retry <= kCycleRetries) {
-            window_.link().countCycleRetry();
-            window_.appendConnectionLog(cycleRetryText(retry, window_.state().statusText) + "\n");
+            link_.countCycleRetry();
+            effects_.appendConnectionLog(cycleRetryText(retry, state_.statusText) + "\n");
             continue;
         }
-        window_.state().loopState = kLoopIdle;
+        state_.loopState = kLoopIdle;
         if (end != LoopEnd::Stopped) lostLoop_ = LostLoop{mode, end};
         return false;
     }
 }
 
 void AcquisitionCommands::resumeLoop(LoopMode mode) {
-    if (window_.state().loopState == kLoopRunning) return;
+    if (state_.loopState == kLoopRunning) return;
     if (mode == LoopMode::Video) {
-        window_.transferCommands().selectTarget(TransferTarget::Ram);
+        emit ramTargetNeeded();
         VideoAcquisition();
     } else {
         RunAcquisition();
@@ -230,20 +241,20 @@ void AcquisitionCommands::resumeLoop(LoopMode mode) {
 }
 
 void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     redraws_.drawHeldNow();
-    if (report.textColour) window_.setMessageColour(QColor::fromRgb(*report.textColour));
-    if (report.showConnectionPage) window_.showConnectionPage();
-    if (report.logLine) window_.appendConnectionLog(std::string(*report.logLine));
+    if (report.textColour) effects_.setMessageColour(QColor::fromRgb(*report.textColour));
+    if (report.showConnectionPage) effects_.showConnectionPage();
+    if (report.logLine) effects_.appendConnectionLog(std::string(*report.logLine));
     s.statusText = std::string(report.statusText);
-    window_.showStatus(s.statusText);
+    effects_.showStatus(s.statusText);
 }
 
 void AcquisitionCommands::EndAcquisition() {
     redraws_.drawHeldNow();
-    window_.ui.BTNVideo->setEnabled(true);
-    window_.ui.BTNGet->setEnabled(true);
-    if (const auto text = endAcquisition(window_.state())) window_.showStatus(std::string(*text));
+    ui_->BTNVideo->setEnabled(true);
+    ui_->BTNGet->setEnabled(true);
+    if (const auto text = endAcquisition(state_)) effects_.showStatus(std::string(*text));
     if (runDepth_ != 0 || videoDepth_ != 0) return;
     recorder_.loopEnded();
     spread_.showNow();

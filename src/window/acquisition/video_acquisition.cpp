@@ -6,47 +6,46 @@
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "qcustomplot.h"
+#include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
-#include "window/main_window.h"
 #include "window/sensor_commands.h"
-#include "window/transfer_commands.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
 void AcquisitionCommands::CC_BTNVideo(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     switch (event) {
         case Event::LeftClick: {
             const int page = activeDisplayPage();
-            window_.evaluation().drawTeachVectorsForMode(s.currentParams().calcMode,
-                                                         s.currentTeachTable());
-            DisplayGraph& video = window_.evaluation().graph(VideoGraph::Large);
+            display_.drawTeachVectorsForMode(s.currentParams().calcMode, s.currentTeachTable());
+            DisplayGraph& video = display_.graph(VideoGraph::Large);
             video.plot()->yAxis->rescale();
             video.setXRange(planVideoPlot(s.videoXValues, s.videoBuffer).xAxis);
-            window_.ui.TABdisplay->setCurrentIndex(page);
+            ui_->TABdisplay->setCurrentIndex(page);
             return;
         }
         case Event::RightClick:
-            window_.showHelpBeside(window_.ui.BTNVideo, -40, 10,
-                                   "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
-                                   "intensity profile of linear-line-sensor,\nvia serial "
-                                   "communication interface to PC.");
+            effects_.showHelpBeside(ui_->BTNVideo, -40, 10,
+                                    "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
+                                    "intensity profile of linear-line-sensor,\nvia serial "
+                                    "communication interface to PC.");
             return;
         case Event::Commit:
             break;
         default:
             return;
     }
-    if (s.loopState == kLoopRunning || window_.sensorCommands().refuseWhileExchangeWaits()) return;
-    window_.transferCommands().selectTarget(TransferTarget::Ram);
+    if (s.loopState == kLoopRunning || commands_.refuseWhileExchangeWaits()) return;
+    emit ramTargetNeeded();
     VideoAcquisition();
 }
 
 void AcquisitionCommands::VideoAcquisition() {
-    AppState& s = window_.state();
-    Link& link = window_.link();
+    AppState& s = state_;
+    Link& link = link_;
     beginLoop();
     ++videoDepth_;
     // Without reconnecting, a failed fetch of the result or the video ends the loop after this

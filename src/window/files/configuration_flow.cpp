@@ -2,13 +2,13 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include "core/files/configuration_file.h"
-#include "window/acquisition/acquisition_commands.h"
+#include "link/link.h"
+#include "window/acquisition/loop_reconnect.h"
 #include "window/connection_page.h"
 #include "window/files/file_folders.h"
-#include "link/link.h"
-#include "window/main_window.h"
 
 namespace kavrel {
 
@@ -22,7 +22,7 @@ bool onSomeScreen(const QPoint& corner) {
     return false;
 }
 
-void restorePlacement(MainWindow& window, const PanelPlacement& placement) {
+void restorePlacement(QWidget& window, const PanelPlacement& placement) {
     if (placement.maximized) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         return;
@@ -35,7 +35,7 @@ void restorePlacement(MainWindow& window, const PanelPlacement& placement) {
         window.resize(placement.size->width, placement.size->height);
 }
 
-PanelPlacement currentPlacement(const MainWindow& window) {
+PanelPlacement currentPlacement(const QWidget& window) {
     PanelPlacement placement;
     placement.maximized = window.isMaximized();
     const QRect normal =
@@ -47,15 +47,15 @@ PanelPlacement currentPlacement(const MainWindow& window) {
 
 }  // namespace
 
-void readConfiguration(MainWindow& window) {
-    AppState& s = window.state();
+void readConfiguration(const ConfigurationParts& parts) {
+    AppState& s = parts.state;
     ConfigurationValues start;
     start.linkKind = s.linkKind;
     start.comPort = s.comPort;
     start.baudIndex = s.baudIndex;
     start.hardwareType = s.hardwareType;
     start.verifyWrites = s.verifyWrites;
-    start.reconnect = window.acquisition().reconnect().enabled();
+    start.reconnect = parts.reconnect.enabled();
     const ConfigurationRead read = readConfigurationFile(s.configPath, start);
     const ConfigurationValues& v = read.values;
     s.linkKind = v.linkKind;
@@ -64,38 +64,38 @@ void readConfiguration(MainWindow& window) {
     s.ipAddress = v.ipAddress;
     s.portNumberText = v.portNumberText;
     s.verifyWrites = v.verifyWrites;
-    window.acquisition().reconnect().setEnabled(v.reconnect);
+    parts.reconnect.setEnabled(v.reconnect);
     s.hwInfoAccessValue = v.hwInfoAccessValue;
     s.hwInfoAccessText = v.hwInfoAccessText;
-    window.link().setSerialDeviceMap(v.serialDevices);
-    setFileFolders(window, v.fileFolders);
-    window.connectionPage().setAddressList(v.addressList);
-    if (v.panel) restorePlacement(window, *v.panel);
-    window.connectionPage().showSettings();
+    parts.link.setSerialDeviceMap(v.serialDevices);
+    parts.folders.setAll(v.fileFolders);
+    parts.connection.setAddressList(v.addressList);
+    if (v.panel) restorePlacement(parts.panel, *v.panel);
+    parts.connection.showSettings();
     if (read.source == ConfigurationSource::Unreadable)
-        window.appendConnectionLog(
+        parts.effects.appendConnectionLog(
             "Configuration file not read, default settings used: " + read.message + "\n");
 }
 
-void writeConfiguration(MainWindow& window) {
-    AppState& s = window.state();
-    window.connectionPage().readSettings();
+void writeConfiguration(const ConfigurationParts& parts) {
+    AppState& s = parts.state;
+    parts.connection.readSettings();
     ConfigurationValues v;
     v.linkKind = s.linkKind;
     v.comPort = s.comPort;
     v.baudIndex = s.baudIndex;
     v.ipAddress = s.ipAddress;
     v.portNumberText = s.portNumberText;
-    v.addressList = window.connectionPage().addressList();
-    v.panel = currentPlacement(window);
+    v.addressList = parts.connection.addressList();
+    v.panel = currentPlacement(parts.panel);
     v.hardwareType = s.hardwareType;
     v.verifyWrites = s.verifyWrites;
-    v.reconnect = window.acquisition().reconnect().enabled();
+    v.reconnect = parts.reconnect.enabled();
     v.hwInfoAccessText = s.hwInfoAccessText;
-    v.serialDevices = window.link().serialDeviceMap();
-    v.fileFolders = fileFolders(window);
+    v.serialDevices = parts.link.serialDeviceMap();
+    v.fileFolders = parts.folders.all();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
-    if (!outcome.ok()) window.showStatus("Configuration file not saved: " + outcome.message);
+    if (!outcome.ok()) parts.effects.showStatus("Configuration file not saved: " + outcome.message);
 }
 
 }  // namespace kavrel

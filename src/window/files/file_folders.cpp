@@ -2,28 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
 
-#include "window/main_window.h"
+#include "core/state/app_state.h"
 
 namespace kavrel {
 
 namespace {
-
-// The remembered folders live as long as the window, as a child of it.
-class FileFolderMemory : public QObject {
-  public:
-    explicit FileFolderMemory(QObject* parent) : QObject(parent) {
-        setObjectName(QStringLiteral("FileFolderMemory"));
-    }
-    std::map<FileKind, std::string> folders;
-};
-
-FileFolderMemory& memoryOf(MainWindow& window) {
-    for (QObject* child : window.children())
-        if (auto* memory = dynamic_cast<FileFolderMemory*>(child)) return *memory;
-    return *new FileFolderMemory(&window);
-}
 
 bool isWritableFolder(const std::string& path) {
     const QFileInfo folder(QString::fromStdString(path));
@@ -32,27 +16,20 @@ bool isWritableFolder(const std::string& path) {
 
 }  // namespace
 
-std::string fileDialogFolder(MainWindow& window, FileKind kind) {
-    const std::string& programDir = window.state().projectDir;
+FileFolders::FileFolders(const AppState& state) : state_(state) {}
+
+std::string FileFolders::dialogFolder(FileKind kind) const {
+    const std::string& programDir = state_.projectDir;
     if (isWritableFolder(programDir)) return programDir;
-    const auto& folders = memoryOf(window).folders;
-    if (const auto last = folders.find(kind);
-        last != folders.end() && QFileInfo(QString::fromStdString(last->second)).isDir())
+    if (const auto last = folders_.find(kind);
+        last != folders_.end() && QFileInfo(QString::fromStdString(last->second)).isDir())
         return last->second;
     return QDir::homePath().toStdString();
 }
 
-void rememberFileFolder(MainWindow& window, FileKind kind, const std::string& chosenPath) {
+void FileFolders::remember(FileKind kind, const std::string& chosenPath) {
     const QString folder = QFileInfo(QString::fromStdString(chosenPath)).absolutePath();
-    memoryOf(window).folders[kind] = folder.toStdString();
-}
-
-std::map<FileKind, std::string> fileFolders(MainWindow& window) {
-    return memoryOf(window).folders;
-}
-
-void setFileFolders(MainWindow& window, const std::map<FileKind, std::string>& folders) {
-    memoryOf(window).folders = folders;
+    folders_[kind] = folder.toStdString();
 }
 
 }  // namespace kavrel

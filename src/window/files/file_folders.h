@@ -7,19 +7,30 @@
 
 namespace kavrel {
 
-class MainWindow;
+struct AppState;
 
-// The folder a file dialog for `kind` starts in: the program's folder when the user may write
-// there; otherwise, as for a program installed system-wide, the folder last used for that kind
-// while it still exists, else the user's home folder.
-std::string fileDialogFolder(MainWindow& window, FileKind kind);
+// The folders the file dialogs start in, one per kind of file, kept for the session and for the
+// configuration file.
+class FileFolders {
+  public:
+    explicit FileFolders(const AppState& state);
 
-// Keeps the folder of a chosen file for the next dialog of its kind and for the configuration
-// file.
-void rememberFileFolder(MainWindow& window, FileKind kind, const std::string& chosenPath);
+    // The folder a file dialog for `kind` starts in: the program's folder when the user may write
+    // there; otherwise, as for a program installed system-wide, the folder last used for that kind
+    // while it still exists, else the user's home folder.
+    std::string dialogFolder(FileKind kind) const;
 
-// The remembered folders, as the configuration file holds them.
-std::map<FileKind, std::string> fileFolders(MainWindow& window);
-void setFileFolders(MainWindow& window, const std::map<FileKind, std::string>& folders);
+    // Keeps the folder of a chosen file for the next dialog of its kind and for the configuration
+    // file.
+    void remember(FileKind kind, const std::string& chosenPath);
+
+    // The remembered folders, as the configuration file holds them.
+    const std::map<FileKind, std::string>& all() const { return folders_; }
+    void setAll(const std::map<FileKind, std::string>& folders) { folders_ = folders; }
+
+  private:
+    const AppState& state_;
+    std::map<FileKind, std::string> folders_;
+};
 
 }  // namespace kavrel

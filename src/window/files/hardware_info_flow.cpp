@@ -1,23 +1,23 @@
 #include "window/files/hardware_info_flow.h"
 
 #include "core/files/hardware_info_file.h"
-#include "window/files/file_folders.h"
 #include "link/link.h"
+#include "link/link_effects.h"
 #include "link/sensor_operations.h"
-#include "window/main_window.h"
+#include "window/files/file_folders.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel {
 
-void WriteHardwareInfoFile(MainWindow& window) {
-    AppState& s = window.state();
-    if (FetchHardwareInfoBlock(window.link(), s.hwInfoAccessValue) == 1) {
-        const FileChoice choice = window.dialogs().selectFile(
-            {fileDialogFolder(window, FileKind::HardwareInfoFile), "HardwareInfoFile.ini", "*.ini",
+void WriteHardwareInfoFile(AppState& s, Link& link, Dialogs& dialogs, FileFolders& folders,
+                           LinkEffects& effects) {
+    if (FetchHardwareInfoBlock(link, s.hwInfoAccessValue) == 1) {
+        const FileChoice choice = dialogs.selectFile(
+            {folders.dialogFolder(FileKind::HardwareInfoFile), "HardwareInfoFile.ini", "*.ini",
              "Generate Hardware Info File", true, false});
         if (choice.result >= 1) {
             s.hwInfoPath = choice.path;
-            rememberFileFolder(window, FileKind::HardwareInfoFile, choice.path);
+            folders.remember(FileKind::HardwareInfoFile, choice.path);
             HardwareInfo info;
             info.block = s.hwInfoBlock;
             info.productName = s.productName;
@@ -28,7 +28,7 @@ void WriteHardwareInfoFile(MainWindow& window) {
             if (!outcome.ok()) s.statusText = "Hardware-info file not saved: " + outcome.message;
         }
     }
-    window.showStatus(s.statusText);
+    effects.showStatus(s.statusText);
 }
 
 }  // namespace kavrel

@@ -2,11 +2,16 @@
 
 namespace kavrel {
 
-class MainWindow;
+class Dialogs;
+class FileFolders;
+class Link;
+class LinkEffects;
+struct AppState;
 
 // WriteHardwareInfoFile: fetches the sensor's hardware-information block and, when it came,
 // asks for a path and writes the file with the identification data and both configurations.
 // The status line tells the outcome; a file that cannot be written is reported as such.
-void WriteHardwareInfoFile(MainWindow& window);
+void WriteHardwareInfoFile(AppState& state, Link& link, Dialogs& dialogs, FileFolders& folders,
+                           LinkEffects& effects);
 
 }  // namespace kavrel

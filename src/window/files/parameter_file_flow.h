@@ -5,20 +5,23 @@
 
 namespace kavrel {
 
-class MainWindow;
+class FileFolders;
+class LinkEffects;
 
 // The file selection of Send and Get with the File target, in the folder parameter files are
 // chosen in.
-FileRequest parameterFileRequest(MainWindow& window, bool forSaving);
+FileRequest parameterFileRequest(const FileFolders& folders, bool forSaving);
 
 // Send with the File target: asks for a path, asks before replacing an existing file and saves
 // both sets with their teach tables. The status line tells the outcome; a file that cannot be
 // written is reported as such and the old file stays whole. Returns true when the file was saved.
-bool saveParameterFileFlow(MainWindow& window);
+bool saveParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
+                           LinkEffects& effects);
 
 // Get with the File target: asks for a file and reads both sets and teach tables from it.
 // Returns true when the records were read. A file that cannot be read, or that holds no
 // parameter sections (the file of another program), changes no record and says so.
-bool loadParameterFileFlow(MainWindow& window);
+bool loadParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
+                           LinkEffects& effects);
 
 }  // namespace kavrel

@@ -171,12 +171,13 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
 }
 
 void CompareDialog::chooseFile() {
-    const FileChoice choice = window_.dialogs().selectFile(parameterFileRequest(window_, false));
+    const FileChoice choice =
+        window_.dialogs().selectFile(parameterFileRequest(window_.fileFolders(), false));
     if (choice.result < 1) {
         say("Parameter not read from file!");
         return;
     }
-    rememberFileFolder(window_, FileKind::ParameterFile, choice.path);
+    window_.fileFolders().remember(FileKind::ParameterFile, choice.path);
     LoadedParameterFile loaded;
     const FileOutcome outcome = loadParameterFileForDiff(choice.path, loaded);
     sources_.setFileName(std::filesystem::path(choice.path).filename().string());

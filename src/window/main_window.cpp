@@ -13,10 +13,12 @@
 #include "window/connection_page.h"
 #include "window/files/parameter_file_flow.h"
 #include "window/panel/compare_dialog.h"
+#include "window/panel/exposure_value.h"
 #include "window/panel/feature_spread_view.h"
 #include "window/panel/mode_layout_view.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
+#include "window/panel/unsent_edit_marks.h"
 #include "window/sensor_commands.h"
 #include "window/transfer_commands.h"
 #include "window/widgets/control_values.h"
@@ -81,7 +83,17 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                 const bool read = loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
                 return FileStepOutcome{read, statusLine().toStdString()};
             }});
-    evaluation_ = std::make_unique<EvaluationDisplay>(*this);
+    evaluation_ = std::make_unique<EvaluationDisplay>(
+        EvaluationDisplay::Pages{&ui, &pa1, &pa2, &teach, &overview, &spectrum, &video, &eval2d,
+                                 &eval3d},
+        state_, dialogs_, fileFolders_, *this);
+    QObject::connect(
+        evaluation_.get(), &EvaluationDisplay::modePagesNeeded, this,
+        [this](std::uint16_t calcMode) { showModePageLayout(*this, showModePages(calcMode)); });
+    QObject::connect(evaluation_.get(), &EvaluationDisplay::exposureFollowed, this,
+                     [this](double ms) { showExposureMs(*this, ms); });
+    QObject::connect(evaluation_.get(), &EvaluationDisplay::splitFrequencyEdited, this,
+                     [this] { refreshUnsentControlMarks(*this); });
     evaluation_->setUpGraphs();
     spread_ = std::make_unique<FeatureSpreadView>(*this);
     acquisition_ = std::make_unique<AcquisitionCommands>(

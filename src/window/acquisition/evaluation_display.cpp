@@ -10,21 +10,28 @@
 #include "core/acquisition/acquisition_cycle.h"
 #include "core/acquisition/axis_titles.h"
 #include "core/acquisition/current_result.h"
-#include "window/acquisition/display_graph.h"
-#include "window/acquisition/recording.h"
 #include "core/acquisition/run_result_view.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/teach_drawing.h"
 #include "core/acquisition/video_plot.h"
 #include "core/acquisition/video_saturation.h"
 #include "core/config/calc_modes.h"
-#include "window/panel/mode_layout_view.h"
-#include "window/panel/exposure_value.h"
 #include "core/config/panel_controls.h"
-#include "window/panel/unsent_edit_marks.h"
-#include "window/main_window.h"
-#include "window/widgets/control_values.h"
+#include "core/state/app_state.h"
 #include "qcustomplot.h"
+#include "ui_main_panel.h"
+#include "ui_page_eval2d.h"
+#include "ui_page_eval3d.h"
+#include "ui_page_overview.h"
+#include "ui_page_pa1.h"
+#include "ui_page_pa2.h"
+#include "ui_page_spectrum.h"
+#include "ui_page_teach.h"
+#include "ui_page_video.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/recording.h"
+#include "window/widgets/control_values.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -121,43 +128,49 @@ struct EvaluationDisplay::Marks {
     std::optional<SpectrumGraph> dragging;
 };
 
-EvaluationDisplay::EvaluationDisplay(MainWindow& window)
-    : window_(window), graphs_(std::make_unique<Graphs>()), marks_(std::make_unique<Marks>()) {}
+EvaluationDisplay::EvaluationDisplay(const Pages& pages, AppState& state, Dialogs& dialogs,
+                                     FileFolders& folders, WindowEffects& effects)
+    : pages_(pages),
+      state_(state),
+      dialogs_(dialogs),
+      folders_(folders),
+      effects_(effects),
+      graphs_(std::make_unique<Graphs>()),
+      marks_(std::make_unique<Marks>()) {}
 
 EvaluationDisplay::~EvaluationDisplay() = default;
 
 void EvaluationDisplay::setUpGraphs() {
-    MainWindow& w = window_;
+    const Pages& w = pages_;
     for (QCustomPlot* plot :
-         {w.overview.GRAPHSpectraSmall, w.spectrum.GRAPHSpectra, w.eval3d.GRAPHspectrumEval})
+         {w.overview->GRAPHSpectraSmall, w.spectrum->GRAPHSpectra, w.eval3d->GRAPHspectrumEval})
         graphs_->spectra.emplace_back(plot, kSpectrumCursors);
     for (QCustomPlot* plot :
-         {w.overview.GRAPHVideoSmall, w.video.GRAPHVideo, w.eval3d.GRAPHvideoEval})
+         {w.overview->GRAPHVideoSmall, w.video->GRAPHVideo, w.eval3d->GRAPHvideoEval})
         graphs_->videos.emplace_back(plot, std::span<const CursorSpec>{});
     for (QCustomPlot* plot :
-         {w.eval2d.GRAPHfreqAmpl, w.eval2d.GRAPHfreqArea, w.eval2d.GRAPHfreqVlen,
-          w.eval2d.GRAPHfreqDmmv, w.eval2d.GRAPHvlenAmpl, w.eval2d.GRAPHvlenArea,
-          w.eval2d.GRAPHvlenDmmv})
+         {w.eval2d->GRAPHfreqAmpl, w.eval2d->GRAPHfreqArea, w.eval2d->GRAPHfreqVlen,
+          w.eval2d->GRAPHfreqDmmv, w.eval2d->GRAPHvlenAmpl, w.eval2d->GRAPHvlenArea,
+          w.eval2d->GRAPHvlenDmmv})
         graphs_->projections2D.emplace_back(plot, kProjectionCursors);
     for (QCustomPlot* plot :
-         {w.eval3d.GRAPHfreqArea3d, w.eval3d.GRAPHfreqAmpl3d, w.eval3d.GRAPHfreqVlen3d,
-          w.eval3d.GRAPHareaAmpl3d, w.eval3d.GRAPHvlenAmpl3d, w.eval3d.GRAPHvlenArea3d,
-          w.eval3d.GRAPHvlenDmmv3d, w.eval3d.GRAPHvlenExpt3d, w.eval3d.GRAPHamplExpt3d,
-          w.eval3d.GRAPHareaExpt3d, w.eval3d.GRAPHdmmvExpt3d})
+         {w.eval3d->GRAPHfreqArea3d, w.eval3d->GRAPHfreqAmpl3d, w.eval3d->GRAPHfreqVlen3d,
+          w.eval3d->GRAPHareaAmpl3d, w.eval3d->GRAPHvlenAmpl3d, w.eval3d->GRAPHvlenArea3d,
+          w.eval3d->GRAPHvlenDmmv3d, w.eval3d->GRAPHvlenExpt3d, w.eval3d->GRAPHamplExpt3d,
+          w.eval3d->GRAPHareaExpt3d, w.eval3d->GRAPHdmmvExpt3d})
         graphs_->projections3D.emplace_back(plot, kProjectionCursors);
-    for (QLabel* saturation : {w.overview.TEXTsaturation, w.video.TEXTsaturation}) {
+    for (QLabel* saturation : {w.overview->TEXTsaturation, w.video->TEXTsaturation}) {
         saturation->setText(QString::fromUtf8(kReceiverSaturatedText.data(),
                                               static_cast<qsizetype>(kReceiverSaturatedText.size())));
         saturation->hide();
     }
-    graphs_->exposure.emplace(w.eval2d.GRAPHexposure, kExposureCursors);
+    graphs_->exposure.emplace(w.eval2d->GRAPHexposure, kExposureCursors);
     exposure().setXRange(kExposureGraphX);
     exposure().setYRange({0.0, 50.0});
     for (auto* graphs :
          {&graphs_->spectra, &graphs_->videos, &graphs_->projections2D, &graphs_->projections3D})
-        for (DisplayGraph& g : *graphs)
-            addSaveGraphAction(g.plot(), window_.dialogs(), window_.fileFolders(), window_);
-    addSaveGraphAction(exposure().plot(), window_.dialogs(), window_.fileFolders(), window_);
+        for (DisplayGraph& g : *graphs) addSaveGraphAction(g.plot(), dialogs_, folders_, effects_);
+    addSaveGraphAction(exposure().plot(), dialogs_, folders_, effects_);
 
     // The x labels of the FREQ graphs read in tenths of a line, as NUMresultFreq does. Each
     // graph shows one projection whatever the mode, so its axis titles are set once.
@@ -214,12 +227,12 @@ DisplayGraph& EvaluationDisplay::exposure() {
 }
 
 void EvaluationDisplay::DrawTeachVectors2D() {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     DrawTeachVectors2D(s.currentParams().calcMode, s.currentTeachTable());
 }
 
 void EvaluationDisplay::DrawTeachVectors3D() {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     DrawTeachVectors3D(s.currentParams().calcMode, s.currentTeachTable());
 }
 
@@ -231,7 +244,7 @@ void EvaluationDisplay::drawTeachVectorsForMode(std::uint16_t calcMode, const Te
 }
 
 void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTable& table) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     const TeachDrawing2D drawing = planTeachVectors2D(
         {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
     for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
@@ -249,9 +262,9 @@ void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTa
 }
 
 void EvaluationDisplay::DrawTeachVectors3D(std::uint16_t calcMode, const TeachTable& table) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     for (DisplayGraph& projection : graphs_->projections3D) projection.clearPlots();
-    showModePageLayout(window_, showModePages(calcMode));
+    emit modePagesNeeded(calcMode);
     const TeachDrawing3D drawing = planTeachVectors3D(
         {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
     for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
@@ -279,33 +292,33 @@ void EvaluationDisplay::showExposureBand(const TeachVector& vector) {
 }
 
 void EvaluationDisplay::ShowRunResult(int pageIndex) {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     RunResultContext context;
     context.pageIndex = pageIndex;
     context.set0ExtTriggerMode = s.config.paramSet(0).extTriggerMode;
     context.currentSet = s.currentSet;
     context.exposureMode = s.currentParams().exposureMode;
-    context.selectedRow = static_cast<std::uint16_t>(window_.teach.NUMrow->value());
+    context.selectedRow = static_cast<std::uint16_t>(pages_.teach->NUMrow->value());
     const RunResultView view = planRunResult(s.runResult, context);
 
-    window_.setMessageColour(toQColor(view.logAndStatusColour));
+    effects_.setMessageColour(toQColor(view.logAndStatusColour));
     showIndicators(view);
     showTableMarks(view);
     if (view.exposureSliderMs) {
         const double step = controlSpec(PanelControl::SLIDEexposureTime).step;
-        setSliderValue(window_.pa2.SLIDEexposureTime,
+        setSliderValue(pages_.pa2->SLIDEexposureTime,
                        static_cast<int>(std::lround(*view.exposureSliderMs / step)));
-        showExposureMs(window_, *view.exposureSliderMs);
+        emit exposureFollowed(*view.exposureSliderMs);
     }
     if (view.powerSlider) {
-        setSliderValue(window_.pa2.SLIDEPower, *view.powerSlider);
-        window_.pa2.TEXTpowerValue->setText(QString::number(*view.powerSlider));
+        setSliderValue(pages_.pa2->SLIDEPower, *view.powerSlider);
+        pages_.pa2->TEXTpowerValue->setText(QString::number(*view.powerSlider));
     }
     if (view.showCurrentResult2D) ShowCurrentResult2D();
 }
 
 void EvaluationDisplay::showIndicators(const RunResultView& view) {
-    auto& ui = window_.ui;
+    Ui::MainPanel& ui = *pages_.panel;
     setNumber(ui.NUMresultFreq, view.freq);
     {
         const QSignalBlocker blocker(ui.NUMresultExposure);
@@ -325,7 +338,7 @@ void EvaluationDisplay::showIndicators(const RunResultView& view) {
     setLabelColour(ui.TEXTsetLabel, setColour);
     if (view.setNameLabelsFollow) {
         for (QLabel* label :
-             {window_.pa1.TEXTsetName, window_.pa2.TEXTsetName, window_.teach.TEXTsetName})
+             {pages_.pa1->TEXTsetName, pages_.pa2->TEXTsetName, pages_.teach->TEXTsetName})
             setLabelColour(label, setColour);
     }
 
@@ -339,7 +352,7 @@ void EvaluationDisplay::showIndicators(const RunResultView& view) {
 }
 
 void EvaluationDisplay::showTableMarks(const RunResultView& view) {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = pages_.teach->TABLEteach;
     const QColor white = toQColor(colours::kWhite);
     const QColor green = toQColor(colours::kLightGreen);
     const int dataColumns = std::min(table->columnCount(), 9);
@@ -359,7 +372,7 @@ void EvaluationDisplay::showTableMarks(const RunResultView& view) {
             }
         }
     }
-    QTableWidget* correlation = window_.teach.TABLEcorrelation;
+    QTableWidget* correlation = pages_.teach->TABLEcorrelation;
     for (int r = 0; r < std::min(correlation->rowCount(), 5); ++r) {
         if (QTableWidgetItem* item = correlation->item(r, 0))
             setTableNumber(item, view.correlations[static_cast<std::size_t>(r)]);
@@ -367,9 +380,9 @@ void EvaluationDisplay::showTableMarks(const RunResultView& view) {
 }
 
 void EvaluationDisplay::ShowCurrentResult2D() {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     const CurrentResult2D view = planCurrentResult2D(
-        s.runResult, s.teachExtents, window_.eval2d.CHKzoom->isChecked(), s.currentTeachTable());
+        s.runResult, s.teachExtents, pages_.eval2d->CHKzoom->isChecked(), s.currentTeachTable());
     for (std::size_t g = 0; g < kProjectionCount2D; ++g)
         showProjection(graph2D(g), view.projections[g]);
     exposure().setXRange(kExposureGraphX);
@@ -384,7 +397,7 @@ void EvaluationDisplay::ShowCurrentResult2D() {
 }
 
 void EvaluationDisplay::ShowCurrentResult3D() {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     const CurrentResult3D view = planCurrentResult3D(s.runResult, s.teachExtents);
     for (std::size_t g = 0; g < kProjectionCount3D; ++g)
         showProjection(graph3D(g), view.projections[g]);
@@ -393,9 +406,9 @@ void EvaluationDisplay::ShowCurrentResult3D() {
 bool EvaluationDisplay::autoscaleOn(SpectrumGraph which) const {
     switch (which) {
         case SpectrumGraph::Small:
-            return window_.overview.CHKspectrumAutoscale->isChecked();
+            return pages_.overview->CHKspectrumAutoscale->isChecked();
         case SpectrumGraph::Large:
-            return window_.spectrum.CHKautoscale->isChecked();
+            return pages_.spectrum->CHKautoscale->isChecked();
         case SpectrumGraph::Eval:
             break;
     }
@@ -405,9 +418,9 @@ bool EvaluationDisplay::autoscaleOn(SpectrumGraph which) const {
 bool EvaluationDisplay::autoscaleOn(VideoGraph which) const {
     switch (which) {
         case VideoGraph::Small:
-            return window_.overview.CHKvideoAutoscale->isChecked();
+            return pages_.overview->CHKvideoAutoscale->isChecked();
         case VideoGraph::Large:
-            return window_.video.CHKautoscale->isChecked();
+            return pages_.video->CHKautoscale->isChecked();
         case VideoGraph::Eval:
             break;
     }
@@ -415,7 +428,7 @@ bool EvaluationDisplay::autoscaleOn(VideoGraph which) const {
 }
 
 void EvaluationDisplay::PlotVideo(VideoGraph which) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     DisplayGraph& g = graph(which);
     const VideoPlot plot = planVideoPlot(s.videoXValues, s.videoBuffer);
     setGraphPlot(g, 0, 1, plot.x.data(), plot.y.data(), kVideoSamples, plot.colour,
@@ -435,18 +448,18 @@ void EvaluationDisplay::showSaturation(VideoGraph which, const VideoSaturation& 
     DisplayGraph& g = graph(which);
     if (g.shapeCount() > 0 || saturation.saturated) {
         g.clearShapes();
-        for (const PlotShape& mark : saturationMarks(saturation, xValues, window_.state().videoMax))
+        for (const PlotShape& mark : saturationMarks(saturation, xValues, state_.videoMax))
             g.addShape(mark);
     }
     // The 3D evaluation page has no room beside its small video graph; the band marks it there.
-    QLabel* label = which == VideoGraph::Large   ? window_.video.TEXTsaturation
-                    : which == VideoGraph::Small ? window_.overview.TEXTsaturation
+    QLabel* label = which == VideoGraph::Large   ? pages_.video->TEXTsaturation
+                    : which == VideoGraph::Small ? pages_.overview->TEXTsaturation
                                                  : nullptr;
     if (label) label->setVisible(saturation.saturated);
 }
 
 void EvaluationDisplay::PlotSpectrum(SpectrumGraph which) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     const std::optional<SpectrumPlot> plot =
         planSpectrumPlot(which, autoscaleOn(which), s.currentParams(), s.runResult, s.spectrumPlot);
     if (!plot) return;
@@ -466,7 +479,7 @@ void EvaluationDisplay::PlotSpectrum(SpectrumGraph which) {
 }
 
 void EvaluationDisplay::drawVideoCycle(int activePage) {
-    switch (videoCycleDrawing(activePage, window_.state().currentParams().calcMode)) {
+    switch (videoCycleDrawing(activePage, state_.currentParams().calcMode)) {
         case VideoCycleDrawing::Spectrum:
             PlotSpectrum(SpectrumGraph::Large);
             return;
@@ -548,8 +561,8 @@ void EvaluationDisplay::splitCursorMoved(SpectrumGraph which) {
     DisplayGraph& mirror = graph(drag->mirrorTo);
     mirror.cursor(kSplitCursor).moveTo(at);
     mirror.redraw();
-    setNumber(window_.pa2.NUMsplitfreq, drag->splitFrequency);
-    refreshUnsentControlMarks(window_);
+    setNumber(pages_.pa2->NUMsplitfreq, drag->splitFrequency);
+    emit splitFrequencyEdited();
 }
 
 }  // namespace kavrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,10 +11,25 @@
 
 class QCustomPlot;
 
+namespace Ui {
+class MainPanel;
+class PagePa1;
+class PagePa2;
+class PageTeach;
+class PageOverview;
+class PageSpectrum;
+class PageVideo;
+class PageEval2d;
+class PageEval3d;
+}  // namespace Ui
+
 namespace kavrel {
 
+class Dialogs;
 class DisplayGraph;
-class MainWindow;
+class FileFolders;
+class WindowEffects;
+struct AppState;
 struct RunResultView;
 struct VideoSaturation;
 enum class SpectrumGraph;
@@ -23,10 +39,27 @@ enum class VideoGraph;
 // page, the teach vectors and the current measurement in the projection graphs, and the video
 // and spectrum graphs. Every drawing replots its graphs once, queued, so a cycle that touches a
 // graph twice still draws it once.
-class EvaluationDisplay {
+class EvaluationDisplay : public QObject {
+    Q_OBJECT
+
   public:
-    explicit EvaluationDisplay(MainWindow& window);
-    ~EvaluationDisplay();
+    // The pages of TABdisplay it draws on, and the pages beside them that show the run result:
+    // the panel's indicators, the set names, the exposure and power sliders and the teach table.
+    struct Pages {
+        Ui::MainPanel* panel;
+        Ui::PagePa1* pa1;
+        Ui::PagePa2* pa2;
+        Ui::PageTeach* teach;
+        Ui::PageOverview* overview;
+        Ui::PageSpectrum* spectrum;
+        Ui::PageVideo* video;
+        Ui::PageEval2d* eval2d;
+        Ui::PageEval3d* eval3d;
+    };
+
+    EvaluationDisplay(const Pages& pages, AppState& state, Dialogs& dialogs, FileFolders& folders,
+                      WindowEffects& effects);
+    ~EvaluationDisplay() override;
 
     // Cursors, styles and the split-cursor drag of every graph; once, after the pages are built.
     void setUpGraphs();
@@ -74,6 +107,14 @@ class EvaluationDisplay {
     DisplayGraph& graph3D(std::size_t index);
     DisplayGraph& exposure();
 
+  signals:
+    // The 3D drawing of `calcMode`'s teach vectors wants that mode's pages shown.
+    void modePagesNeeded(std::uint16_t calcMode);
+    // The run result moved the exposure slider to `ms`; the exposure entry follows it.
+    void exposureFollowed(double ms);
+    // A dragged split cursor changed NUMsplitfreq, which may differ from the sensor now.
+    void splitFrequencyEdited();
+
   private:
     struct Graphs;
     struct Marks;
@@ -89,7 +130,11 @@ class EvaluationDisplay {
     bool autoscaleOn(SpectrumGraph graph) const;
     bool autoscaleOn(VideoGraph graph) const;
 
-    MainWindow& window_;
+    Pages pages_;
+    AppState& state_;
+    Dialogs& dialogs_;
+    FileFolders& folders_;
+    WindowEffects& effects_;
     std::unique_ptr<Graphs> graphs_;
     std::unique_ptr<Marks> marks_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSlider>
@@ -242,6 +243,9 @@ TEST_F(EvaluationDisplayTest, SlidersFollowTheSensorsRegulationInTheDynamicModes
     const int powerBefore = control<QSlider>(w(), "SLIDEPower")->value();
     display().ShowRunResult(0);
     EXPECT_EQ(control<QSlider>(w(), "SLIDEexposureTime")->value(), 12345);
+    // The exposure entry and its label follow the slider.
+    EXPECT_EQ(control<QLabel>(w(), "TEXTexposureValue")->text(), "12.345");
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(w(), "NUMexposureTime")->value(), 12.345);
     EXPECT_EQ(control<QSlider>(w(), "SLIDEPower")->value(), powerBefore);
     params().exposureMode = 1;
     display().ShowRunResult(0);

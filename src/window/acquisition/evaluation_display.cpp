@@ -21,7 +21,7 @@
 #include "window/panel/mode_layout_view.h"
 #include "window/panel/exposure_value.h"
 #include "core/config/panel_controls.h"
-#include "window/panel/unsent_edit_marks.h"
+#include "window/panel/parameter_panel.h"
 #include "window/main_window.h"
 #include "window/widgets/control_values.h"
 #include "qcustomplot.h"
@@ -33,7 +33,6 @@ namespace {
 constexpr int kSplitCursor = 11;
 constexpr int kFirstFirCursor = 3;
 constexpr double kSplitGrabPixels = 6.0;
-constexpr Rgb kStoredSpectrumColour = 0x008000;
 constexpr Rgb kCursorRed = 0xD00000;
 constexpr Rgb kFirMagenta = 0xC000C0;
 
@@ -250,7 +249,7 @@ void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTa
 void EvaluationDisplay::DrawTeachVectors3D(std::uint16_t calcMode, const TeachTable& table) {
     AppState& s = window_.state();
     for (DisplayGraph& projection : graphs_->projections3D) projection.clearPlots();
-    showModePageLayout(window_, showModePages(calcMode));
+    window_.modeLayout().showModePages(showModePages(calcMode));
     const TeachDrawing3D drawing = planTeachVectors3D(
         {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
     for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
@@ -294,7 +293,7 @@ void EvaluationDisplay::ShowRunResult(int pageIndex) {
         const double step = controlSpec(PanelControl::SLIDEexposureTime).step;
         setSliderValue(window_.pa2.SLIDEexposureTime,
                        static_cast<int>(std::lround(*view.exposureSliderMs / step)));
-        showExposureMs(window_, *view.exposureSliderMs);
+        showExposureMs(window_.pa2, *view.exposureSliderMs);
     }
     if (view.powerSlider) {
         setSliderValue(window_.pa2.SLIDEPower, *view.powerSlider);
@@ -547,8 +546,7 @@ void EvaluationDisplay::splitCursorMoved(SpectrumGraph which) {
     DisplayGraph& mirror = graph(drag->mirrorTo);
     mirror.cursor(kSplitCursor).moveTo(at);
     mirror.redraw();
-    setNumber(window_.pa2.NUMsplitfreq, drag->splitFrequency);
-    refreshUnsentControlMarks(window_);
+    window_.panel().moveSplitFrequency(drag->splitFrequency);
 }
 
 }  // namespace kavrel

@@ -38,7 +38,7 @@ AcquisitionCommands::AcquisitionCommands(MainWindow& window)
           const AppState& s = window_.state();
           return DisplayedView{activeDisplayPage(), s.currentSet, s.currentParams().calcMode};
       }),
-      spread_(window),
+      spread_(window.teach, window.state()),
       reconnect_(window) {}
 
 void AcquisitionCommands::bind() {

@@ -58,7 +58,7 @@ struct BenchWindow {
     // The mode's layout and teach drawing, then `page` in front.
     void showPage(int page, std::uint16_t calcMode) {
         state.currentParams().calcMode = calcMode;
-        showModePageLayout(*window, showModePages(calcMode));
+        window->modeLayout().showModePages(showModePages(calcMode));
         window->evaluation().drawTeachVectorsForMode(calcMode, state.currentTeachTable());
         window->ui.TABdisplay->setCurrentIndex(page);
     }

@@ -11,6 +11,7 @@
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/connection_page.h"
+#include "window/files/configuration_flow.h"
 #include "window/files/parameter_file_flow.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/exposure_value.h"
@@ -56,7 +57,6 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     addPage(ui.TABdisplay, new QWidget, "3D-EVAL");
     eval3d.setupUi(ui.TABdisplay->widget(4));
 
-    checkModeLayoutControls(*this);
     connection.TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui.LEDstateA, ui.LEDstateB})
@@ -66,8 +66,15 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
     commands_->setOutcomeListener(
         [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
-    panel_ = std::make_unique<ParameterPanel>(*this);
-    teachTable_ = std::make_unique<TeachTableEditor>(*this);
+    teachTable_ = std::make_unique<TeachTableEditor>(&teach, ui.TABdisplay, state_, *commands_,
+                                                     dialogs_, *this);
+    modeLayout_ =
+        std::make_unique<ModeLayoutView>(*this, ui.TABdisplay, eval2d.GRAPHexposure, *teachTable_);
+    panel_ = std::make_unique<ParameterPanel>(
+        *this,
+        ParameterPanelFrame{ui.TABmain, ui.TABdisplay, ui.LABELresultFreq, ui.LABELresultAmp,
+                            ui.TEXTsetLabel, ui.NUMresultGroup, ui.BINSWpset},
+        &pa1, &pa2, state_, dialogs_, *this, *teachTable_, *modeLayout_);
     connection_ = std::make_unique<ConnectionPage>(*this);
     transfer_ = std::make_unique<TransferCommands>(
         TransferControls{ui.RBTRam, ui.RBTEeprom, ui.RBTFile, ui.BTNSend, ui.BTNGet,
@@ -89,18 +96,47 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         state_, dialogs_, fileFolders_, *this);
     QObject::connect(
         evaluation_.get(), &EvaluationDisplay::modePagesNeeded, this,
-        [this](std::uint16_t calcMode) { showModePageLayout(*this, showModePages(calcMode)); });
+        [this](std::uint16_t calcMode) { modeLayout_->showModePages(showModePages(calcMode)); });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::exposureFollowed, this,
-                     [this](double ms) { showExposureMs(*this, ms); });
+                     [this](double ms) { showExposureMs(pa2, ms); });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::splitFrequencyEdited, this,
-                     [this] { refreshUnsentControlMarks(*this); });
+                     [this](int frequency) { panel_->moveSplitFrequency(frequency); });
     evaluation_->setUpGraphs();
-    spread_ = std::make_unique<FeatureSpreadView>(*this);
+    spread_ = std::make_unique<FeatureSpreadView>(teach, state_);
     acquisition_ = std::make_unique<AcquisitionCommands>(
         &ui, state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_, *spread_);
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });
-    compare_ = std::make_unique<CompareDialog>(*this);
+    compare_ = std::make_unique<CompareDialog>(
+        this, ui.BTNCompare, state_, *commands_, *this, *panel_, *teachTable_, [this] {
+            const FileChoice choice = dialogs_.selectFile(parameterFileRequest(fileFolders_, false));
+            if (choice.result >= 1) fileFolders_.remember(FileKind::ParameterFile, choice.path);
+            return choice;
+        });
+    connectPanelComponents();
+}
+
+void MainWindow::connectPanelComponents() {
+    TeachTableEditor* table = teachTable_.get();
+    connect(table, &TeachTableEditor::maxVectorChanged, this,
+            [this] { panel_->applyVectorLimits(VectorLimitCaller::MaxVecChanged); });
+    connect(table, &TeachTableEditor::rowChosen, this,
+            [this](const TeachVector& row) { evaluation_->showExposureBand(row); });
+    connect(table, &TeachTableEditor::storedSpectrumChosen, this,
+            [this](const StoredSpectrum& spectrum) { evaluation_->plotStoredSpectrum(spectrum); });
+    connect(table, &TeachTableEditor::teachVectorsChanged, this, [this] {
+        evaluation_->DrawTeachVectors2D();
+        evaluation_->DrawTeachVectors3D();
+    });
+    connect(panel_.get(), &ParameterPanel::teachVectorsToDraw, this,
+            [this](TeachDrawing drawing, std::uint16_t calcMode, const TeachTable& teachTable) {
+                if (drawing == TeachDrawing::ThreeD)
+                    evaluation_->DrawTeachVectors3D(calcMode, teachTable);
+                else
+                    evaluation_->DrawTeachVectors2D(calcMode, teachTable);
+            });
+    connect(panel_.get(), &ParameterPanel::splitFrequencyShown, this,
+            [this](std::uint16_t frequency) { evaluation_->showSplitFrequency(frequency); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -33,6 +33,7 @@ class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
 class Link;
+class ModeLayoutView;
 class ParameterPanel;
 class SensorCommands;
 class TeachTableEditor;
@@ -55,6 +56,7 @@ class MainWindow : public QWidget, public WindowEffects {
     SensorCommands& sensorCommands() { return *commands_; }
     ParameterPanel& panel() { return *panel_; }
     TeachTableEditor& teachTable() { return *teachTable_; }
+    ModeLayoutView& modeLayout() { return *modeLayout_; }
     ConnectionPage& connectionPage() { return *connection_; }
     TransferCommands& transferCommands() { return *transfer_; }
     EvaluationDisplay& evaluation() { return *evaluation_; }
@@ -131,6 +133,8 @@ class MainWindow : public QWidget, public WindowEffects {
 
   private:
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
+    // What the parameter panel, the teach table and the displays tell one another.
+    void connectPanelComponents();
     // The video and spectrum graphs start at the sensor's full scale.
     void showGraphsAtFullScale();
 
@@ -142,6 +146,7 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<SensorCommands> commands_;
     std::unique_ptr<ParameterPanel> panel_;
     std::unique_ptr<TeachTableEditor> teachTable_;
+    std::unique_ptr<ModeLayoutView> modeLayout_;
     std::unique_ptr<ConnectionPage> connection_;
     std::unique_ptr<TransferCommands> transfer_;
     std::unique_ptr<EvaluationDisplay> evaluation_;

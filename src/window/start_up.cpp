@@ -99,10 +99,10 @@ void InitUserInterface(MainWindow& window) {
     // a start with an identified sensor opens on the overview page, and a reconnect keeps the
     // page the user watches.
     const int watched = window.ui.TABdisplay->currentIndex();
-    showModePageLayout(window, showModePages(shown.calcMode));
+    window.modeLayout().showModePages(showModePages(shown.calcMode));
     if (window.ui.TABdisplay->isTabVisible(watched)) window.ui.TABdisplay->setCurrentIndex(watched);
-    showColumnLayout(window, applyColumnLayout(shown.calcMode, shown.evalMode, shown.maxVectorNo,
-                                               shown.structureGroup));
+    window.modeLayout().showColumnLayout(
+        applyColumnLayout(shown.calcMode, shown.evalMode, shown.maxVectorNo, shown.structureGroup));
     for (int n = 1; n <= 2; ++n) display.exposure().cursor(n).moveTo(kExposureCursorStart);
     display.exposure().redraw();
 }

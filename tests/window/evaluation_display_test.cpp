@@ -138,7 +138,7 @@ TEST_F(EvaluationDisplayTest, DraggingTheSplitCursorCouplesOverviewAndSpectrumPa
 
 TEST_F(EvaluationDisplayTest, TheMouseDragsTheSplitCursor) {
     // A mode with a spectrum: the spectrum-free start-up mode dims the spectrum graphs.
-    showModePageLayout(w(), showModePages(0));
+    w().modeLayout().showModePages(showModePages(0));
     w().show();
     control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(1);
     QCustomPlot* plot = display().graph(SpectrumGraph::Large).plot();

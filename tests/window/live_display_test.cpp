@@ -97,7 +97,7 @@ class LiveDisplayTest : public ::testing::Test {
     // the page sees them.
     void showPage(int page, std::uint16_t calcMode) {
         s_.state.currentParams().calcMode = calcMode;
-        showModePageLayout(w(), showModePages(calcMode));
+        w().modeLayout().showModePages(showModePages(calcMode));
         w().evaluation().drawTeachVectorsForMode(calcMode, s_.state.currentTeachTable());
         control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(page);
     }

@@ -10,6 +10,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "core/acquisition/evaluation_features.h"
+#include "window/acquisition/display_graph.h"
+#include "window/acquisition/evaluation_display.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/help_popup.h"
@@ -103,6 +106,17 @@ class PanelTest : public ::testing::Test {
     }
     std::string lastMessage() {
         return s_.dialogs.messages.empty() ? std::string() : s_.dialogs.messages.back().second;
+    }
+    // Where the 2D graphs' teach shapes lie.
+    std::vector<QPointF> drawnTeachShapes() {
+        std::vector<QPointF> corners;
+        for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
+            const QCustomPlot* plot = w().evaluation().graph2D(g).plot();
+            for (int i = 0; i < plot->itemCount(); ++i)
+                for (const QCPItemPosition* at : plot->item(i)->positions())
+                    corners.push_back(at->coords());
+        }
+        return corners;
     }
 
     WindowSession s_;
@@ -467,6 +481,32 @@ TEST_F(PanelTest, DimmedCellsPerCalculationMode) {
         }
         EXPECT_EQ(control<QCustomPlot>(w(), "GRAPHexposure")->isEnabled(), c.exposureGraph);
     }
+}
+
+TEST_F(PanelTest, SwitchingTheSetDrawsTheTeachVectorsOfTheSetShown) {
+    for (int set : {0, 1}) {
+        ParameterSet& p = s_.state.config.paramSet(set);
+        p.extTriggerMode = 3;
+        p.calcMode = 5;
+        p.digOutMode = 2;
+        p.maxVectorNo = 1;
+        TeachVector& row = s_.state.config.teachTable(set).rows[0];
+        row.frequency = static_cast<std::uint16_t>(200 + 300 * set);
+        row.amplitude = static_cast<std::uint16_t>(300 + 200 * set);
+        row.tolerance = 30;
+        row.exposureTime = 500;
+        row.exposureTolerance = 100;
+    }
+    panel().showParameterSet(0);
+    const std::vector<QPointF> set0 = drawnTeachShapes();
+    ASSERT_FALSE(set0.empty());
+
+    control<QSlider>(w(), "BINSWpset")->setValue(1);
+    ASSERT_EQ(s_.state.currentSet, 1);
+    EXPECT_NE(drawnTeachShapes(), set0);
+    control<QSlider>(w(), "BINSWpset")->setValue(0);
+    ASSERT_EQ(s_.state.currentSet, 0);
+    EXPECT_EQ(drawnTeachShapes(), set0);
 }
 
 TEST_F(PanelTest, SectionsFollowTheMaxMinWindow) {

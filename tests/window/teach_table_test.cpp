@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "core/acquisition/evaluation_features.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "link/link.h"
 #include "qcustomplot.h"
@@ -471,6 +472,30 @@ TEST_F(TeachWithSensorTest, TeachingARowKeepsItsUnsentToleranceAndGroupEdits) {
     EXPECT_EQ(shown[8], 2.0);
     // What the sensor holds differs from what the user typed: the typed cells stay marked.
     for (int column : {7, 8, 9}) EXPECT_TRUE(editor().hasUnsentMark(3, column)) << column;
+}
+
+TEST_F(TeachWithSensorTest, ATaughtRowIsDrawnOnTheEvaluationGraphsAtOnce) {
+    showSet(1);
+    EvaluationDisplay& display = w().evaluation();
+    // Where the 2D graphs' teach shapes lie.
+    const auto drawn = [&display] {
+        std::vector<QPointF> corners;
+        for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
+            const QCustomPlot* plot = display.graph2D(g).plot();
+            for (int i = 0; i < plot->itemCount(); ++i)
+                for (const QCPItemPosition* at : plot->item(i)->positions())
+                    corners.push_back(at->coords());
+        }
+        return corners;
+    };
+    ASSERT_EQ(s_.state.config.teachTable(0).rows[0], TeachVector{});
+    const std::vector<QPointF> untaught = drawn();
+
+    control<QSpinBox>(w(), "NUMrow")->setValue(0);
+    control<QPushButton>(w(), "ButtonTeach")->click();
+    ASSERT_EQ(w().statusLine(), "TEACH new spectrum ... -> Ok!");
+    ASSERT_NE(s_.state.config.teachTable(0).rows[0], TeachVector{});
+    EXPECT_NE(drawn(), untaught);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void useMode(MainWindow& window, std::uint16_t calcMode, int page) {
     AppState& s = window.state();
     s.currentParams().calcMode = calcMode;
     window.panel().showParameterSet(s.currentSet);
-    showModePageLayout(window, showModePages(calcMode));
+    window.modeLayout().showModePages(showModePages(calcMode));
     window.evaluation().drawTeachVectorsForMode(calcMode, s.currentTeachTable());
     window.ui.TABdisplay->setCurrentIndex(page);
 }

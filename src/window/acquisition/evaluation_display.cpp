@@ -561,8 +561,7 @@ void EvaluationDisplay::splitCursorMoved(SpectrumGraph which) {
     DisplayGraph& mirror = graph(drag->mirrorTo);
     mirror.cursor(kSplitCursor).moveTo(at);
     mirror.redraw();
-    setNumber(pages_.pa2->NUMsplitfreq, drag->splitFrequency);
-    emit splitFrequencyEdited();
+    emit splitFrequencyEdited(drag->splitFrequency);
 }
 
 }  // namespace kavrel

@@ -112,8 +112,8 @@ class EvaluationDisplay : public QObject {
     void modePagesNeeded(std::uint16_t calcMode);
     // The run result moved the exposure slider to `ms`; the exposure entry follows it.
     void exposureFollowed(double ms);
-    // A dragged split cursor changed NUMsplitfreq, which may differ from the sensor now.
-    void splitFrequencyEdited();
+    // A dragged split cursor chose `frequency`: NUMsplitfreq takes it as an edit of the user's.
+    void splitFrequencyEdited(int frequency);
 
   private:
     struct Graphs;

@@ -5,18 +5,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <filesystem>
+#include <utility>
 
+#include "core/config/configuration_diff.h"
 #include "core/config/parameter_rules.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "window/files/file_folders.h"
 #include "ui_compare_dialog.h"
-#include "window/files/parameter_file_flow.h"
-#include "window/main_window.h"
+#include "window/busy_scope.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/sensor_commands.h"
-#include "window/widgets/dialogs.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -46,16 +46,27 @@ QTableWidgetItem* cellItem(const std::string& text, bool differs, bool bold) {
 
 }  // namespace
 
-CompareDialog::CompareDialog(MainWindow& window) : window_(window) {}
+CompareDialog::CompareDialog(QWidget* panel, QPushButton* compareButton, AppState& state,
+                             SensorCommands& commands, WindowEffects& effects,
+                             ParameterPanel& parameterPanel, TeachTableEditor& teachTable,
+                             ParameterFileChooser chooseParameterFile)
+    : panel_(panel),
+      compareButton_(compareButton),
+      state_(state),
+      commands_(commands),
+      effects_(effects),
+      parameterPanel_(parameterPanel),
+      teachTable_(teachTable),
+      chooseParameterFile_(std::move(chooseParameterFile)) {}
 
 CompareDialog::~CompareDialog() = default;
 
 void CompareDialog::bind() {
-    bindButton(window_.ui.BTNCompare, [this](Event e) { CC_BTNCompare(e); });
+    bindButton(compareButton_, [this](Event e) { CC_BTNCompare(e); });
 }
 
 void CompareDialog::build() {
-    dialog_ = std::make_unique<QDialog>(&window_);
+    dialog_ = std::make_unique<QDialog>(panel_);
     ui_ = std::make_unique<Ui::CompareDialog>();
     ui_->setupUi(dialog_.get());
     dialog_->resize(kDialogWidth, kDialogHeight);
@@ -84,10 +95,10 @@ void CompareDialog::build() {
 
 void CompareDialog::CC_BTNCompare(Event event) {
     if (event == Event::RightClick) {
-        window_.showHelpBeside(window_.ui.BTNCompare, -40, 10,
-                               "COMPARE-BUTTON:\nShow both parameter sets of the panel, the "
-                               "sensor's RAM and EEPROM and a parameter FILE side by side, and "
-                               "take any of them into the panel.");
+        effects_.showHelpBeside(compareButton_, -40, 10,
+                                "COMPARE-BUTTON:\nShow both parameter sets of the panel, the "
+                                "sensor's RAM and EEPROM and a parameter FILE side by side, and "
+                                "take any of them into the panel.");
         return;
     }
     if (event != Event::Commit) return;
@@ -129,31 +140,31 @@ void CompareDialog::CC_BTNcompareTake(CompareSource source, Event event) {
 // The panel column is what SEND would send: the controls collected into a copy of the records,
 // so the records and what the panel shows stay as they are.
 void CompareDialog::readPanel() {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     SensorConfiguration panel = s.config;
-    collectPanelIntoRecords(window_.panel().values(), window_.teachTable().cells(),
+    collectPanelIntoRecords(parameterPanel_.values(), teachTable_.cells(),
                             panel.paramSet(s.currentSet), panel.teachTable(s.currentSet));
     sources_.setPresent(CompareSource::Panel, panel);
 }
 
 void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     // A running loop owns the link between its orders; reading here would interleave with it.
     if (s.loopState == kLoopRunning) {
         say("Sensor not read: stop RUN / VIDEO first!");
         return;
     }
-    if (window_.sensorCommands().refuseWhileExchangeWaits()) {
+    if (commands_.refuseWhileExchangeWaits()) {
         say(kLinkBusyText);
         return;
     }
     SensorConfiguration read{};
     bool complete = true;
     {
-        const BusyScope busy(window_);
+        const BusyScope busy(effects_);
         for (int set = 0; set < kSetCount && complete; ++set) {
             ReadBack got{};
-            complete = ReadParameters(window_.link(), target, set, got) == 1;
+            complete = ReadParameters(commands_.link(), target, set, got) == 1;
             read.paramSet(set) = got.params;
             read.teachTable(set) = got.table;
         }
@@ -171,13 +182,11 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
 }
 
 void CompareDialog::chooseFile() {
-    const FileChoice choice =
-        window_.dialogs().selectFile(parameterFileRequest(window_.fileFolders(), false));
+    const FileChoice choice = chooseParameterFile_();
     if (choice.result < 1) {
         say("Parameter not read from file!");
         return;
     }
-    window_.fileFolders().remember(FileKind::ParameterFile, choice.path);
     LoadedParameterFile loaded;
     const FileOutcome outcome = loadParameterFileForDiff(choice.path, loaded);
     sources_.setFileName(std::filesystem::path(choice.path).filename().string());
@@ -198,13 +207,13 @@ void CompareDialog::chooseFile() {
 void CompareDialog::take(CompareSource source) {
     // A waiting Get or Send uses the records when its reply arrives; taking now would be lost
     // or sent half.
-    if (window_.sensorCommands().refuseWhileExchangeWaits()) {
+    if (commands_.refuseWhileExchangeWaits()) {
         say(kLinkBusyText);
         return;
     }
-    AppState& s = window_.state();
+    AppState& s = state_;
     if (!takeSource(sources_, source, s.config)) return;
-    window_.panel().showParameterSet(s.currentSet);
+    parameterPanel_.showParameterSet(s.currentSet);
     readPanel();
     showSources();
     say(sources_.title(source) + " taken into the panel - not yet sent");
@@ -246,7 +255,7 @@ void CompareDialog::showSet(QTableWidget* table, int set) {
 }
 
 void CompareDialog::say(const std::string& text) {
-    window_.showStatus(text);
+    effects_.showStatus(text);
     if (ui_) ui_->TEXTcompareStatus->setText(QString::fromStdString(text));
 }
 

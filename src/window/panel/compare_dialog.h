@@ -1,14 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/config/compare_table.h"
 #include "core/state/app_state.h"
+#include "window/widgets/dialogs.h"
 #include "window/widgets/event_adapter.h"
 
 class QDialog;
+class QPushButton;
 class QTableWidget;
+class QWidget;
 
 namespace Ui {
 class CompareDialog;
@@ -16,7 +20,10 @@ class CompareDialog;
 
 namespace kavrel {
 
-class MainWindow;
+class ParameterPanel;
+class SensorCommands;
+class TeachTableEditor;
+class WindowEffects;
 
 // The Compare dialog behind BTNCompare: both sets side by side as the panel holds them, as the
 // sensor's RAM and EEPROM hold them and as a parameter file holds them, differing rows marked.
@@ -24,7 +31,14 @@ class MainWindow;
 // panel does. The dialog is not modal, so the panel stays usable beside it.
 class CompareDialog {
   public:
-    explicit CompareDialog(MainWindow& window);
+    // Asks the user for a parameter file to read, in the folder such files are looked for in.
+    using ParameterFileChooser = std::function<FileChoice()>;
+
+    // The dialog opens over `panel` from `compareButton` (BTNCompare); its panel column reads
+    // `parameterPanel` and `teachTable`, and taking a source shows it there.
+    CompareDialog(QWidget* panel, QPushButton* compareButton, AppState& state,
+                  SensorCommands& commands, WindowEffects& effects, ParameterPanel& parameterPanel,
+                  TeachTableEditor& teachTable, ParameterFileChooser chooseParameterFile);
     ~CompareDialog();
     CompareDialog(const CompareDialog&) = delete;
     CompareDialog& operator=(const CompareDialog&) = delete;
@@ -57,7 +71,14 @@ class CompareDialog {
     void showSet(QTableWidget* table, int set);
     void say(const std::string& text);
 
-    MainWindow& window_;
+    QWidget* panel_;
+    QPushButton* compareButton_;
+    AppState& state_;
+    SensorCommands& commands_;
+    WindowEffects& effects_;
+    ParameterPanel& parameterPanel_;
+    TeachTableEditor& teachTable_;
+    ParameterFileChooser chooseParameterFile_;
     // A child window of the panel; this component, which the panel owns, deletes it first.
     std::unique_ptr<QDialog> dialog_;
     std::unique_ptr<Ui::CompareDialog> ui_;

@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "window/main_window.h"
+#include "ui_page_pa2.h"
 
 namespace kavrel {
 
-void showExposureMs(MainWindow& window, double ms) {
-    window.pa2.TEXTexposureValue->setText(QString::number(ms, 'f', 3));
-    QDoubleSpinBox* entry = window.pa2.NUMexposureTime;
+void showExposureMs(const Ui::PagePa2& page, double ms) {
+    page.TEXTexposureValue->setText(QString::number(ms, 'f', 3));
+    QDoubleSpinBox* entry = page.NUMexposureTime;
     const QSignalBlocker blocker(entry);
     entry->setValue(ms);
 }

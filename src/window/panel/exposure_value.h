@@ -1,11 +1,13 @@
 #pragma once
 
-namespace kavrel {
+namespace Ui {
+class PagePa2;
+}
 
-class MainWindow;
+namespace kavrel {
 
 // EXPOSURE-TIME in milliseconds beside its slider, in the value text and the typed entry, without
 // the entry taking it as a typed edit. For whoever moves the slider without its signal.
-void showExposureMs(MainWindow& window, double ms);
+void showExposureMs(const Ui::PagePa2& page, double ms);
 
 }  // namespace kavrel

@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <array>
 
-#include "window/main_window.h"
+#include "core/state/app_state.h"
+#include "ui_page_teach.h"
 
 namespace kavrel {
 
-FeatureSpreadView::FeatureSpreadView(MainWindow& window) : window_(window) {}
+FeatureSpreadView::FeatureSpreadView(const Ui::PageTeach& page, const AppState& state)
+    : page_(page), state_(state) {}
 
 void FeatureSpreadView::restart() {
     spreads_.clear();
@@ -25,11 +27,10 @@ void FeatureSpreadView::showNow() {
 }
 
 void FeatureSpreadView::showTexts() {
-    const Ui::PageTeach& page = window_.teach;
-    const std::array<QLabel*, kFeatureCount> labels = {
-        page.TEXTspreadFREQ, page.TEXTspreadAMPL, page.TEXTspreadAREA,
-        page.TEXTspreadVLEN, page.TEXTspreadDMMV, page.TEXTspreadEXPT};
-    const auto used = featuresUsedByMode(window_.state().currentParams().calcMode);
+    const std::array<QLabel*, kFeatureCount> labels = {page_.TEXTspreadFREQ, page_.TEXTspreadAMPL,
+                                                       page_.TEXTspreadAREA, page_.TEXTspreadVLEN,
+                                                       page_.TEXTspreadDMMV, page_.TEXTspreadEXPT};
+    const auto used = featuresUsedByMode(state_.currentParams().calcMode);
     for (std::size_t i = 0; i < kFeatureCount; ++i) {
         const Feature feature = kTeachFeatures[i];
         labels[i]->setText(QString::fromStdString(spreadText(feature, spreads_.spread(feature))));

@@ -2,9 +2,13 @@
 
 #include "core/acquisition/feature_spread.h"
 
+namespace Ui {
+class PageTeach;
+}
+
 namespace kavrel {
 
-class MainWindow;
+struct AppState;
 
 // The teach page's help in choosing TOL: while a run or video loop takes cycles, each feature's
 // range and standard deviation over the last two seconds, in the units of the teach table, on one
@@ -13,7 +17,8 @@ class MainWindow;
 // table its full height. Every cycle is counted; the texts change at most four times a second.
 class FeatureSpreadView {
   public:
-    explicit FeatureSpreadView(MainWindow& window);
+    // The texts sit on the teach page; the displayed set's mode comes from `state`.
+    FeatureSpreadView(const Ui::PageTeach& page, const AppState& state);
 
     // A loop starts: nothing of an earlier loop counts.
     void restart();
@@ -25,7 +30,8 @@ class FeatureSpreadView {
   private:
     void showTexts();
 
-    MainWindow& window_;
+    const Ui::PageTeach& page_;
+    const AppState& state_;
     FeatureSpreads spreads_;
 };
 

@@ -5,9 +5,8 @@
 #include <array>
 
 #include "core/acquisition/display_pages.h"
-#include "window/panel/teach_table_editor.h"
-#include "window/main_window.h"
 #include "window/panel/panel_control_table.h"
+#include "window/panel/teach_table_editor.h"
 
 namespace kavrel {
 
@@ -21,23 +20,9 @@ constexpr std::array<const char*, kGraph3DCount> kGraphs3D = {
     "GRAPHvlenAmpl3d", "GRAPHvlenArea3d", "GRAPHvlenDmmv3d", "GRAPHvlenExpt3d",
     "GRAPHamplExpt3d", "GRAPHareaExpt3d", "GRAPHdmmvExpt3d"};
 constexpr std::array<const char*, 3> kPlaceholders = {"DECORplace1", "DECORplace2", "DECORplace3"};
-// The FREQ, AMP and AREA indicators with their captions.
 constexpr std::array<const char*, 6> kSpectrumIndicators = {"NUMresultFreq", "LABELresultFreq",
                                                             "NUMresultAmp",  "LABELresultAmp",
                                                             "NUMresultArea", "LABELresultArea"};
-
-// A renamed graph or indicator stops the start with its name: the layout is first applied then.
-QWidget* named(MainWindow& window, const char* name) {
-    return requireNamedWidget(window, name);
-}
-
-void setVisible(MainWindow& window, const char* name, bool visible) {
-    named(window, name)->setVisible(visible);
-}
-
-void setEnabled(MainWindow& window, const char* name, bool enabled) {
-    named(window, name)->setEnabled(enabled);
-}
 
 // The grid layout (possibly nested) that holds `widget`, or nullptr.
 QGridLayout* gridHolding(QLayout* layout, QWidget* widget) {
@@ -67,55 +52,60 @@ void placeOn(QWidget* graph, QWidget* placeholder) {
     graph->raise();
 }
 
+template <std::size_t N>
+void findAll(QWidget& root, const std::array<const char*, N>& names,
+             std::array<QWidget*, N>& found) {
+    for (std::size_t i = 0; i < N; ++i) found[i] = requireNamedWidget(root, names[i]);
+}
+
 }  // namespace
 
-void showColumnLayout(MainWindow& window, const ColumnLayout& layout) {
-    window.teachTable().showDimmedCells(layout);
-    if (layout.exposureGraphEnabled)
-        window.eval2d.GRAPHexposure->setEnabled(*layout.exposureGraphEnabled);
+ModeLayoutView::ModeLayoutView(QWidget& root, QTabWidget* display, QWidget* exposureGraph,
+                               TeachTableEditor& teachTable)
+    : display_(display), exposureGraph_(exposureGraph), teachTable_(teachTable) {
+    findAll(root, kGraphs2D, graphs2D_);
+    findAll(root, kGraphs3D, graphs3D_);
+    findAll(root, kPlaceholders, placeholders_);
+    findAll(root, kSpectrumIndicators, spectrumIndicators_);
+    spectrumEval_ = requireNamedWidget(root, "GRAPHspectrumEval");
+    videoEval_ = requireNamedWidget(root, "GRAPHvideoEval");
+    spectraSmall_ = requireNamedWidget(root, "GRAPHSpectraSmall");
+    spectra_ = requireNamedWidget(root, "GRAPHSpectra");
 }
 
-void checkModeLayoutControls(MainWindow& window) {
-    for (const char* name : kGraphs2D) named(window, name);
-    for (const char* name : kGraphs3D) named(window, name);
-    for (const char* name : kPlaceholders) named(window, name);
-    for (const char* name : kSpectrumIndicators) named(window, name);
-    for (const char* name : {"GRAPHspectrumEval", "GRAPHvideoEval", "GRAPHSpectraSmall",
-                             "GRAPHSpectra"})
-        named(window, name);
+void ModeLayoutView::showColumnLayout(const ColumnLayout& layout) {
+    teachTable_.showDimmedCells(layout);
+    if (layout.exposureGraphEnabled) exposureGraph_->setEnabled(*layout.exposureGraphEnabled);
 }
 
-void showModePageLayout(MainWindow& window, const ModePages& pages) {
-    QTabWidget* display = window.ui.TABdisplay;
-    display->setTabVisible(kEvaluation2DPage, pages.eval2DPageVisible);
-    display->setTabVisible(kEvaluation3DPage, pages.eval3DPageVisible);
-    display->setCurrentIndex(static_cast<int>(pages.selected));
+void ModeLayoutView::showModePages(const ModePages& pages) {
+    display_->setTabVisible(kEvaluation2DPage, pages.eval2DPageVisible);
+    display_->setTabVisible(kEvaluation3DPage, pages.eval3DPageVisible);
+    display_->setCurrentIndex(static_cast<int>(pages.selected));
 
     if (pages.graphs2D)
-        for (std::size_t i = 0; i < kGraphs2D.size(); ++i)
-            setVisible(window, kGraphs2D[i], (*pages.graphs2D)[i]);
+        for (std::size_t i = 0; i < graphs2D_.size(); ++i)
+            graphs2D_[i]->setVisible((*pages.graphs2D)[i]);
 
     if (pages.page3D) {
         const Page3DLayout& page = *pages.page3D;
         if (page.vlenAmplPlace != Placeholder::NotMoved) {
             const auto place = static_cast<std::size_t>(page.vlenAmplPlace) - 1;
-            QWidget* graph = named(window, kGraphs3D[static_cast<std::size_t>(Graph3D::VlenAmpl)]);
-            QWidget* placeholder = named(window, kPlaceholders[place]);
-            placeOn(graph, placeholder);
+            placeOn(graphs3D_[static_cast<std::size_t>(Graph3D::VlenAmpl)], placeholders_[place]);
         }
-        for (std::size_t i = 0; i < kGraphs3D.size(); ++i)
-            setVisible(window, kGraphs3D[i], page.visible[i]);
-        setVisible(window, "GRAPHspectrumEval", page.spectrumEvalVisible);
-        setEnabled(window, "GRAPHspectrumEval", page.spectrumEvalEnabled);
-        setVisible(window, "GRAPHvideoEval", page.videoEvalVisible);
+        for (std::size_t i = 0; i < graphs3D_.size(); ++i)
+            graphs3D_[i]->setVisible(page.visible[i]);
+        spectrumEval_->setVisible(page.spectrumEvalVisible);
+        spectrumEval_->setEnabled(page.spectrumEvalEnabled);
+        videoEval_->setVisible(page.videoEvalVisible);
     }
 
-    setEnabled(window, "GRAPHSpectraSmall", pages.spectrumGraphsEnabled);
-    setEnabled(window, "GRAPHSpectra", pages.spectrumGraphsEnabled);
-    for (const char* indicator : kSpectrumIndicators)
-        setVisible(window, indicator, pages.resultIndicatorsVisible);
-    display->setTabVisible(kOverviewPage, pages.spectrumPagesVisible);
-    display->setTabVisible(kSpectrumPage, pages.spectrumPagesVisible);
+    spectraSmall_->setEnabled(pages.spectrumGraphsEnabled);
+    spectra_->setEnabled(pages.spectrumGraphsEnabled);
+    for (QWidget* indicator : spectrumIndicators_)
+        indicator->setVisible(pages.resultIndicatorsVisible);
+    display_->setTabVisible(kOverviewPage, pages.spectrumPagesVisible);
+    display_->setTabVisible(kSpectrumPage, pages.spectrumPagesVisible);
 }
 
 }  // namespace kavrel

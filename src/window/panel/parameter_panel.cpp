@@ -7,21 +7,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "window/acquisition/evaluation_display.h"
-#include "window/panel/exposure_value.h"
-#include "window/panel/mode_layout_view.h"
 #include "core/config/mode_texts.h"
 #include "core/config/panel_help_texts.h"
-#include "window/panel/teach_table_editor.h"
 #include "core/config/units.h"
 #include "core/config/unsent_edits.h"
-#include "window/main_window.h"
+#include "core/state/app_state.h"
+#include "ui_page_pa1.h"
+#include "ui_page_pa2.h"
+#include "window/panel/exposure_value.h"
+#include "window/panel/mode_layout_view.h"
+#include "window/panel/teach_table_editor.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -57,15 +60,31 @@ std::vector<RingChoice> powerModeChoices(std::vector<RingChoice> modes, std::uin
 
 }  // namespace
 
-ParameterPanel::ParameterPanel(MainWindow& window)
-    : window_(window), marks_(window), controls_(window) {}
+ParameterPanel::ParameterPanel(QWidget& root, const ParameterPanelFrame& frame,
+                               const Ui::PagePa1* pa1, const Ui::PagePa2* pa2, AppState& state,
+                               Dialogs& dialogs, WindowEffects& effects,
+                               TeachTableEditor& teachTable, ModeLayoutView& modeLayout)
+    : frame_(frame),
+      pa1_(pa1),
+      pa2_(pa2),
+      state_(state),
+      dialogs_(dialogs),
+      effects_(effects),
+      teachTable_(teachTable),
+      modeLayout_(modeLayout),
+      marks_(*this, pa2->NUMexposureTime, teachTable, state, effects),
+      controls_(root) {}
 
 QWidget* ParameterPanel::control(PanelControl id) const {
     return controls_[id];
 }
 
+QSpinBox* ParameterPanel::maxVecControl() const {
+    return static_cast<QSpinBox*>(control(PanelControl::NUMmaxvec));
+}
+
 void ParameterPanel::buildControls() {
-    const PanelValues start = panelValuesFromSet(window_.state().currentParams());
+    const PanelValues start = panelValuesFromSet(state_.currentParams());
     const ControlSpec& powerModes = controlSpec(PanelControl::DROPpowerMode);
     powerModes_ = ringChoices(powerModes, powerModes.items.front().value);
     for (const ControlSpec& spec : panelControls()) {
@@ -83,13 +102,12 @@ void ParameterPanel::buildControls() {
         }
     }
     bindExposureEntry();
-    QObject::connect(
-        window_.pa2.SLIDEPower, &QAbstractSlider::valueChanged, window_.pa2.TEXTpowerValue,
-        [this](int power) { window_.pa2.TEXTpowerValue->setText(QString::number(power)); });
-    TeachTableEditor& table = window_.teachTable();
+    QObject::connect(pa2_->SLIDEPower, &QAbstractSlider::valueChanged, pa2_->TEXTpowerValue,
+                     [this](int power) { pa2_->TEXTpowerValue->setText(QString::number(power)); });
+    TeachTableEditor& table = teachTable_;
     table.build();
     writeControls(start);
-    table.showCells(cellsFromTable(window_.state().currentTeachTable()));
+    table.showCells(cellsFromTable(state_.currentTeachTable()));
 }
 
 // The slider moves about a quarter millisecond per pixel; the entry takes an exact time. Both
@@ -97,22 +115,20 @@ void ParameterPanel::buildControls() {
 // edit as any slider move does, and a slider move shows in the entry.
 void ParameterPanel::bindExposureEntry() {
     const ControlSpec& spec = controlSpec(PanelControl::SLIDEexposureTime);
-    QDoubleSpinBox* entry = window_.pa2.NUMexposureTime;
+    QDoubleSpinBox* entry = pa2_->NUMexposureTime;
     entry->setDecimals(spec.decimals);
     entry->setRange(spec.minimum, spec.maximum);
     entry->setSingleStep(spec.step);
     entry->setKeyboardTracking(false);
-    QAbstractSlider* slider = window_.pa2.SLIDEexposureTime;
+    QAbstractSlider* slider = pa2_->SLIDEexposureTime;
     QObject::connect(slider, &QAbstractSlider::valueChanged, entry,
-                     [this, step = spec.step](int steps) {
-                         showExposureMs(window_, steps * step);
-                     });
+                     [this, step = spec.step](int steps) { showExposureMs(*pa2_, steps * step); });
     QObject::connect(entry, &QDoubleSpinBox::valueChanged, slider,
                      [this, slider, step = spec.step](double typedMs) {
                          const double ms =
                              units::exposureMsFromField(units::exposureFieldNearestMs(typedMs));
                          slider->setValue(sliderSteps(ms, step));
-                         showExposureMs(window_, ms);
+                         showExposureMs(*pa2_, ms);
                      });
 }
 
@@ -189,11 +205,11 @@ void ParameterPanel::showHelp(PanelControl id) {
     const std::string_view text = panelHelpText(id);
     if (text.empty()) return;
     const QWidget* w = control(id);
-    const QWidget* page = window_.ui.TABmain->widget(static_cast<int>(controlSpec(id).page));
-    const QRect tabs = window_.boundsInPanel(window_.ui.TABmain);
+    const QWidget* page = frame_.mainTabs->widget(static_cast<int>(controlSpec(id).page));
+    const QRect tabs = effects_.boundsInPanel(frame_.mainTabs);
     const int topInPage = w->mapTo(page, QPoint(0, 0)).y();
-    window_.ShowHelp(tabs.top() + topInPage + kHelpBelowTop,
-                     tabs.left() + tabs.width() + kHelpRightOfTabs, std::string(text));
+    effects_.ShowHelp(tabs.top() + topInPage + kHelpBelowTop,
+                      tabs.left() + tabs.width() + kHelpRightOfTabs, std::string(text));
 }
 
 PanelValues ParameterPanel::values() const {
@@ -246,29 +262,29 @@ void ParameterPanel::writeControls(const PanelValues& values) {
                 break;
         }
     }
-    showExposureMs(window_, values.exposureMs);
-    window_.pa2.TEXTpowerValue->setText(QString::number(values.power));
+    showExposureMs(*pa2_, values.exposureMs);
+    pa2_->TEXTpowerValue->setText(QString::number(values.power));
 }
 
 void ParameterPanel::setPowerModes(const std::vector<RingChoice>& modes) {
     powerModes_ = modes;
-    fillRing(window_.pa2.DROPpowerMode, modes);
+    fillRing(pa2_->DROPpowerMode, modes);
 }
 
 VectorLimits ParameterPanel::limits() const {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     return {s.maxVecDirect, s.maxVecBinary, s.maxVecGroup, s.hardwareType};
 }
 
 void ParameterPanel::showSliders(SliderDimming dimming) {
-    window_.pa2.SLIDEexposureTime->setEnabled(!dimming.exposureSliderDimmed);
-    window_.pa2.NUMexposureTime->setEnabled(!dimming.exposureSliderDimmed);
-    window_.pa2.SLIDEPower->setEnabled(!dimming.powerSliderDimmed);
+    pa2_->SLIDEexposureTime->setEnabled(!dimming.exposureSliderDimmed);
+    pa2_->NUMexposureTime->setEnabled(!dimming.exposureSliderDimmed);
+    pa2_->SLIDEPower->setEnabled(!dimming.powerSliderDimmed);
 }
 
 void ParameterPanel::showResultLabels(const ResultLabels& labels) {
-    window_.ui.LABELresultFreq->setText(fromView(labels.freq));
-    window_.ui.LABELresultAmp->setText(fromView(labels.amp));
+    frame_.resultFreqLabel->setText(fromView(labels.freq));
+    frame_.resultAmpLabel->setText(fromView(labels.amp));
 }
 
 void ParameterPanel::showModeSummary(const ModeSummary& summary) {
@@ -278,81 +294,77 @@ void ParameterPanel::showModeSummary(const ModeSummary& summary) {
         {"TEXTresolution", summary.resolution},
         {"TEXTcalcMode", summary.calc}};
     for (const auto& [name, text] : texts)
-        for (QLabel* l : window_.ui.TABdisplay->findChildren<QLabel*>(QLatin1String(name)))
+        for (QLabel* l : frame_.displayTabs->findChildren<QLabel*>(QLatin1String(name)))
             l->setText(fromView(text));
 }
 
 void ParameterPanel::showSetName(std::string_view name) {
-    for (QLabel* l : window_.ui.TABmain->findChildren<QLabel*>(QStringLiteral("TEXTsetName")))
+    for (QLabel* l : frame_.mainTabs->findChildren<QLabel*>(QStringLiteral("TEXTsetName")))
         l->setText(fromView(name));
-    window_.ui.TEXTsetLabel->setText(fromView(name));
+    frame_.setLabel->setText(fromView(name));
+}
+
+void ParameterPanel::moveSplitFrequency(int frequency) {
+    setNumber(pa2_->NUMsplitfreq, frequency);
+    marks_.refreshControls();
 }
 
 void ParameterPanel::showSections(std::uint16_t pixels) {
-    window_.pa1.STRINGsections->setText(fromView(sectionsText(pixels)));
-}
-
-void ParameterPanel::drawTeachVectors(TeachDrawing drawing, std::uint16_t calcMode,
-                                      const TeachTable& table) {
-    if (drawing == TeachDrawing::ThreeD) {
-        window_.evaluation().DrawTeachVectors3D(calcMode, table);
-    } else {
-        window_.evaluation().DrawTeachVectors2D(calcMode, table);
-    }
+    pa1_->STRINGsections->setText(fromView(sectionsText(pixels)));
 }
 
 void ParameterPanel::showParameterSet(int set) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     const TeachTable& teachTable = s.config.teachTable(set);
     const ParameterSetView view = parameterSetView(s.config.paramSet(set), teachTable,
                                                    s.hardwareType, static_cast<std::uint16_t>(set));
-    TeachTableEditor& table = window_.teachTable();
+    TeachTableEditor& table = teachTable_;
     writeControls(view.values);
     table.whitenCells();
     table.showLegendColumn(view.legend);
     table.setRowMaximum(view.rowMaximum);
     showResultLabels(view.spectrumFunctions.labels);
-    window_.pa2.DROPnumPoints->setEnabled(!view.spectrumFunctions.numPointsDimmed);
-    window_.evaluation().showSplitFrequency(view.values.spectraAreaSplit);
+    pa2_->DROPnumPoints->setEnabled(!view.spectrumFunctions.numPointsDimmed);
+    emit splitFrequencyShown(view.values.spectraAreaSplit);
     showSliders(view.sliders);
-    showColumnLayout(window_, view.layout);
+    modeLayout_.showColumnLayout(view.layout);
     table.showCells(view.cells);
-    window_.ui.BINSWpset->setEnabled(view.setSwitchEnabled);
-    drawTeachVectors(view.drawing, view.values.calcMode, teachTable);
-    window_.ui.NUMresultGroup->setEnabled(view.resultGroupEnabled);
+    frame_.setSwitch->setEnabled(view.setSwitchEnabled);
+    emit teachVectorsToDraw(view.drawing, view.values.calcMode, teachTable);
+    frame_.resultGroup->setEnabled(view.resultGroupEnabled);
     showModeSummary(view.summary);
     showSetName(view.setName);
-    showModePageLayout(window_, view.pages);
-    window_.pa1.STRINGsections->setText(fromView(view.sections));
+    modeLayout_.showModePages(view.pages);
+    pa1_->STRINGsections->setText(fromView(view.sections));
     marks_.refresh();
 }
 
 void ParameterPanel::collectPanel(int set) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     TeachTable& teachTable = s.config.teachTable(set);
-    const CollectOutcome out = collectPanelIntoRecords(values(), window_.teachTable().cells(),
-                                                       s.config.paramSet(set), teachTable);
-    showColumnLayout(window_, out.layout);
-    drawTeachVectors(out.drawing, s.config.paramSet(set).calcMode, teachTable);
+    const CollectOutcome out =
+        collectPanelIntoRecords(values(), teachTable_.cells(), s.config.paramSet(set), teachTable);
+    modeLayout_.showColumnLayout(out.layout);
+    emit teachVectorsToDraw(out.drawing, s.config.paramSet(set).calcMode, teachTable);
     showModeSummary(out.summary);
     showResultLabels(out.labels);
-    if (out.numPointsDimmed) window_.pa2.DROPnumPoints->setEnabled(!*out.numPointsDimmed);
+    if (out.numPointsDimmed) pa2_->DROPnumPoints->setEnabled(!*out.numPointsDimmed);
     marks_.refresh();
 }
 
 void ParameterPanel::showTeachRow(int row, const TeachVector& vector) {
-    window_.teachTable().showTeachRow(row, vector);
+    teachTable_.showTeachRow(row, vector);
     // The record's row changed too: a cell that already held the taught value is no edit now.
     marks_.refreshCells();
 }
 
 void ParameterPanel::showVectorLimits(const VectorLimitOutcome& outcome) {
     if (!outcome.message.empty())
-        window_.dialogs().message(std::string(kInfoTitle), std::string(outcome.message));
-    TeachTableEditor& table = window_.teachTable();
-    setNumber(window_.teach.NUMmaxvec, outcome.maxVec);
+        dialogs_.message(std::string(kInfoTitle), std::string(outcome.message));
+    TeachTableEditor& table = teachTable_;
+    setNumber(maxVecControl(), outcome.maxVec);
     table.showLegendColumn(outcome.legend);
-    showColumnLayout(window_, outcome.layout);
+    modeLayout_.showColumnLayout(outcome.layout);
     table.setRowMaximum(outcome.rowMaximum);
     if (outcome.row) {
         table.moveRowSelector(*outcome.row);
@@ -363,39 +375,38 @@ void ParameterPanel::showVectorLimits(const VectorLimitOutcome& outcome) {
 
 void ParameterPanel::applyVectorLimits(VectorLimitCaller caller) {
     showVectorLimits(
-        kavrel::applyVectorLimits(values(), window_.teach.NUMrow->value(), limits(), caller));
+        kavrel::applyVectorLimits(values(), teachTable_.selectedRow(), limits(), caller));
 }
 
 void ParameterPanel::CC_DROPoutmode(Event event) {
     if (event != Event::ValChanged) return;
     const OutModeOutcome out =
-        outModeChange(values(), window_.state().currentParams().maxVectorNo, limits());
-    if (!out.message.empty())
-        window_.dialogs().message(std::string(kInfoTitle), std::string(out.message));
-    setNumber(window_.teach.NUMmaxvec, out.maxVec);
-    window_.teachTable().showLegendColumn(out.legend);
-    showColumnLayout(window_, out.layout);
-    window_.teachTable().setRowMaximum(out.rowMaximum);
+        outModeChange(values(), state_.currentParams().maxVectorNo, limits());
+    if (!out.message.empty()) dialogs_.message(std::string(kInfoTitle), std::string(out.message));
+    setNumber(maxVecControl(), out.maxVec);
+    teachTable_.showLegendColumn(out.legend);
+    modeLayout_.showColumnLayout(out.layout);
+    teachTable_.setRowMaximum(out.rowMaximum);
 }
 
 void ParameterPanel::CC_DROPstructgroup(Event event) {
     if (event != Event::Commit) return;
     const StructureGroupOutcome out =
-        structureGroupChange(values(), window_.teach.NUMrow->value(), limits());
-    window_.ui.NUMresultGroup->setEnabled(out.resultGroupEnabled);
+        structureGroupChange(values(), teachTable_.selectedRow(), limits());
+    frame_.resultGroup->setEnabled(out.resultGroupEnabled);
     showVectorLimits(out.limits);
 }
 
 void ParameterPanel::CC_DROP_TrigMode(Event event) {
     if (event != Event::ValChanged) return;
-    AppState& s = window_.state();
+    AppState& s = state_;
     // The new mode is not lost with SET1's edits: SET0 takes it.
     UnsentEdits edits = marks_.current();
     edits.controls.at(static_cast<std::size_t>(PanelControl::DROP_TrigMode)) = false;
-    const auto mode = static_cast<std::uint16_t>(ringValue(window_.pa1.DROP_TrigMode));
+    const auto mode = static_cast<std::uint16_t>(ringValue(pa1_->DROP_TrigMode));
     const TriggerModeOutcome out = triggerModeChange(mode, s.currentSet, s.config);
-    window_.ui.BINSWpset->setEnabled(out.setSwitchEnabled);
-    if (out.setSwitchValue) setSliderValue(window_.ui.BINSWpset, *out.setSwitchValue);
+    frame_.setSwitch->setEnabled(out.setSwitchEnabled);
+    if (out.setSwitchValue) setSliderValue(frame_.setSwitch, *out.setSwitchValue);
     s.currentSet = out.currentSet;
     if (out.showSet0) {
         prepareSetSwitch(s.config, 0);
@@ -406,37 +417,36 @@ void ParameterPanel::CC_DROP_TrigMode(Event event) {
 
 void ParameterPanel::CC_DROPcalcmode(Event event) {
     if (event != Event::ValChanged) return;
-    const CalcModeOutcome out = calcModeChange(values(), window_.state().currentTeachTable());
+    const CalcModeOutcome out = calcModeChange(values(), state_.currentTeachTable());
     const int droppedCells = marks_.current().cellCount();
-    showModePageLayout(window_, out.pages);
-    showColumnLayout(window_, out.layout);
-    window_.teachTable().showCells(out.cells);
+    modeLayout_.showModePages(out.pages);
+    modeLayout_.showColumnLayout(out.layout);
+    teachTable_.showCells(out.cells);
     marks_.reportDropped(droppedCells);
 }
 
 void ParameterPanel::CC_DROPpowerMode(Event event) {
     if (event != Event::Commit) return;
-    const auto mode = static_cast<std::uint16_t>(ringValue(window_.pa2.DROPpowerMode));
-    showSliders(sliderDimming(mode, window_.state().hardwareType));
+    const auto mode = static_cast<std::uint16_t>(ringValue(pa2_->DROPpowerMode));
+    showSliders(sliderDimming(mode, state_.hardwareType));
 }
 
 void ParameterPanel::CC_DROPmaxminwindow(Event event) {
     if (event == Event::ValChanged)
-        showSections(static_cast<std::uint16_t>(ringValue(window_.pa1.DROPmaxminwindow)));
+        showSections(static_cast<std::uint16_t>(ringValue(pa1_->DROPmaxminwindow)));
 }
 
 void ParameterPanel::CC_NUMspectrumWindow(Event event) {
     if (event != Event::Commit) return;
-    window_.evaluation().showSplitFrequency(
-        static_cast<std::uint16_t>(window_.pa2.NUMsplitfreq->value()));
+    emit splitFrequencyShown(static_cast<std::uint16_t>(pa2_->NUMsplitfreq->value()));
 }
 
 void ParameterPanel::CC_PICBTNfir(PanelControl button, Event event) {
     if (event != Event::ValChanged) return;
     const bool on = static_cast<QAbstractButton*>(control(button))->isChecked();
     const auto dimmed =
-        numPointsDimmedAfterToggle(button, on, window_.state().currentParams().firFilterType);
-    if (dimmed) window_.pa2.DROPnumPoints->setEnabled(!*dimmed);
+        numPointsDimmedAfterToggle(button, on, state_.currentParams().firFilterType);
+    if (dimmed) pa2_->DROPnumPoints->setEnabled(!*dimmed);
 }
 
 }  // namespace kavrel

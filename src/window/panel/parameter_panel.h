@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <cstdint>
 #include <vector>
 
@@ -11,19 +12,50 @@
 #include "window/widgets/control_values.h"
 #include "window/widgets/event_adapter.h"
 
+class QAbstractSlider;
+class QLabel;
+class QSpinBox;
+class QTabWidget;
 class QWidget;
+
+namespace Ui {
+class PagePa1;
+class PagePa2;
+}  // namespace Ui
 
 namespace kavrel {
 
-class MainWindow;
+struct AppState;
+class Dialogs;
+class ModeLayoutView;
+class TeachTableEditor;
+class WindowEffects;
+
+// The controls of the frame around the pages that show what the displayed set is.
+struct ParameterPanelFrame {
+    QTabWidget* mainTabs;        // TABmain
+    QTabWidget* displayTabs;     // TABdisplay
+    QLabel* resultFreqLabel;     // LABELresultFreq
+    QLabel* resultAmpLabel;      // LABELresultAmp
+    QLabel* setLabel;            // TEXTsetLabel
+    QWidget* resultGroup;        // NUMresultGroup
+    QAbstractSlider* setSwitch;  // BINSWpset
+};
 
 // The parameter pages (PA1, PA2, with NUMmaxvec, the serial-mode ring and the baud-rate ring):
 // the controls are a working copy of the current set. showParameterSet fills them from a record,
 // collectPanel is the only way edits reach the records, and between the two the callbacks keep
 // the vector number, the dimmed controls and the mode-dependent layout consistent.
-class ParameterPanel {
+class ParameterPanel : public QObject {
+    Q_OBJECT
+
   public:
-    explicit ParameterPanel(MainWindow& window);
+    // The panel controls are found by name under `root`; `pa1` and `pa2` are the pages laid out
+    // from their forms.
+    ParameterPanel(QWidget& root, const ParameterPanelFrame& frame, const Ui::PagePa1* pa1,
+                   const Ui::PagePa2* pa2, AppState& state, Dialogs& dialogs,
+                   WindowEffects& effects, TeachTableEditor& teachTable,
+                   ModeLayoutView& modeLayout);
 
     // Gives every panel control its items and range and shows the current set's start values
     // as they are (a set is normalised only when it is shown).
@@ -40,6 +72,9 @@ class ParameterPanel {
 
     // The vector-number rule on the values in the controls, with its "INFO!" message.
     void applyVectorLimits(VectorLimitCaller caller);
+    // NUMsplitfreq moved by the program for the user (the split-frequency cursor): an edit like
+    // one typed.
+    void moveSplitFrequency(int frequency);
     // STRINGsections for a max-min window of `pixels`.
     void showSections(std::uint16_t pixels);
 
@@ -68,6 +103,12 @@ class ParameterPanel {
     // PICBTNfir1..3.
     void CC_PICBTNfir(PanelControl button, Event event);
 
+  signals:
+    // The teach vectors of `table` are to be drawn as `drawing` says, for `calcMode`.
+    void teachVectorsToDraw(TeachDrawing drawing, std::uint16_t calcMode, const TeachTable& table);
+    // The split frequency the spectrum graphs' split cursor is to show.
+    void splitFrequencyShown(std::uint16_t frequency);
+
   private:
     void bindExposureEntry();
     void onEvent(PanelControl id, Event event);
@@ -78,9 +119,16 @@ class ParameterPanel {
     void showResultLabels(const ResultLabels& labels);
     void showModeSummary(const ModeSummary& summary);
     void showSetName(std::string_view name);
-    void drawTeachVectors(TeachDrawing drawing, std::uint16_t calcMode, const TeachTable& table);
+    QSpinBox* maxVecControl() const;
 
-    MainWindow& window_;
+    ParameterPanelFrame frame_;
+    const Ui::PagePa1* pa1_;
+    const Ui::PagePa2* pa2_;
+    AppState& state_;
+    Dialogs& dialogs_;
+    WindowEffects& effects_;
+    TeachTableEditor& teachTable_;
+    ModeLayoutView& modeLayout_;
     UnsentEditMarks marks_;
     PanelControlTable controls_;
     std::vector<RingChoice> powerModes_;

@@ -12,13 +12,12 @@
 #include "core/config/row_colour.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "window/acquisition/evaluation_display.h"
-#include "window/main_window.h"
-#include "window/panel/parameter_panel.h"
+#include "ui_page_teach.h"
 #include "window/panel/teach_cell_delegate.h"
 #include "window/sensor_commands.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -35,21 +34,39 @@ constexpr auto kDataCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 
 }  // namespace
 
-TeachTableEditor::TeachTableEditor(MainWindow& window) : window_(window) {
-    QTableWidget* table = window_.teach.TABLEteach;
+TeachTableEditor::TeachTableEditor(const Ui::PageTeach* page, QTabWidget* display, AppState& state,
+                                   SensorCommands& commands, Dialogs& dialogs,
+                                   WindowEffects& effects)
+    : page_(page),
+      display_(display),
+      state_(state),
+      commands_(commands),
+      dialogs_(dialogs),
+      effects_(effects) {
+    QTableWidget* table = page_->TABLEteach;
     setSelection_ = new QAction(QStringLiteral("Set selection to ..."), table);
     resetSelection_ = new QAction(QStringLiteral("Reset selection ..."), table);
+    // A cell's number is its value role; text, flags and marks change no value.
+    QObject::connect(table->model(), &QAbstractItemModel::dataChanged, this,
+                     [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles) {
+                         if (!roles.isEmpty() && !roles.contains(kCellValueRole)) return;
+                         const int right = std::min(bottomRight.column() + 1, kTeachDataColumns);
+                         if (topLeft.column() + 1 > right) return;
+                         emit cellValuesChanged(topLeft.row() + 1, topLeft.column() + 1,
+                                                bottomRight.row() + 1, right);
+                     });
 }
 
 TeachTableEditor::~TeachTableEditor() = default;
 
 void TeachTableEditor::build() {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = page_->TABLEteach;
     // A slightly smaller font lets all 21 rows show at the window's default size.
     QFont tableFont = table->font();
     tableFont.setPointSizeF(tableFont.pointSizeF() * 0.9);
     table->setFont(tableFont);
-    window_.teach.TABLEcorrelation->setFont(tableFont);
+    page_->TABLEcorrelation->setFont(tableFont);
     for (int c = 0; c < kTableColumns; ++c) {
         auto* title = new QTableWidgetItem(QString::fromLatin1(kColumnTitles[c]));
         title->setToolTip(QString::fromLatin1(kColumnNames[c]));
@@ -73,7 +90,8 @@ void TeachTableEditor::build() {
         }
     }
     delegate_ = new TeachCellDelegate(
-        [&window = window_](const QString& hint) { window.showStatus(hint.toStdString()); }, table);
+        [&effects = effects_](const QString& hint) { effects.showStatus(hint.toStdString()); },
+        table);
     table->setItemDelegate(delegate_);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
@@ -83,7 +101,7 @@ void TeachTableEditor::build() {
     table->addAction(resetSelection_);
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    QTableWidget* correlation = window_.teach.TABLEcorrelation;
+    QTableWidget* correlation = page_->TABLEcorrelation;
     correlation->horizontalHeader()->setVisible(false);
     correlation->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     correlation->verticalHeader()->setMinimumSectionSize(rowHeight);
@@ -96,7 +114,7 @@ void TeachTableEditor::build() {
 }
 
 void TeachTableEditor::bind() {
-    auto& page = window_.teach;
+    const Ui::PageTeach& page = *page_;
     QObject::connect(page.TABLEteach->verticalHeader(), &QHeaderView::sectionClicked, this,
                      [this](int section) { CC_TABLEteach(section + 1); });
     QObject::connect(setSelection_, &QAction::triggered, this, [this] { setSelectionTo(); });
@@ -108,7 +126,7 @@ void TeachTableEditor::bind() {
 }
 
 void TeachTableEditor::decorate() {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = page_->TABLEteach;
     markRow(1);
     for (int r = 1; r <= kTeachRows; ++r)
         table->item(r - 1, kLegendColumn - 1)->setBackground(QColor::fromRgb(rowColour(r)));
@@ -138,17 +156,17 @@ void TeachTableEditor::showTeachRow(int row, const TeachVector& vector) {
 }
 
 void TeachTableEditor::setCell(int row, int column, double value) {
-    QTableWidgetItem* item = window_.teach.TABLEteach->item(row - 1, column - 1);
+    QTableWidgetItem* item = page_->TABLEteach->item(row - 1, column - 1);
     item->setData(kCellValueRole, value);
     item->setText(teachCellText(value, column));
 }
 
 double TeachTableEditor::cell(int row, int column) const {
-    return window_.teach.TABLEteach->item(row - 1, column - 1)->data(kCellValueRole).toDouble();
+    return page_->TABLEteach->item(row - 1, column - 1)->data(kCellValueRole).toDouble();
 }
 
 void TeachTableEditor::showDimmedCells(const ColumnLayout& layout) {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = page_->TABLEteach;
     for (int r = 1; r <= kTeachRows; ++r) {
         for (int c = 1; c <= kTeachDataColumns; ++c) {
             QTableWidgetItem* item = table->item(r - 1, c - 1);
@@ -160,32 +178,32 @@ void TeachTableEditor::showDimmedCells(const ColumnLayout& layout) {
 }
 
 void TeachTableEditor::showLegendColumn(const LegendColumn& legend) {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = page_->TABLEteach;
     for (int r = 1; r <= kTeachRows; ++r)
         if (const auto dimmed = legend[static_cast<std::size_t>(r - 1)])
             table->item(r - 1, kLegendColumn - 1)->setData(kCellDimmedRole, *dimmed);
 }
 
 bool TeachTableEditor::isDimmed(int row, int column) const {
-    return window_.teach.TABLEteach->item(row - 1, column - 1)->data(kCellDimmedRole).toBool();
+    return page_->TABLEteach->item(row - 1, column - 1)->data(kCellDimmedRole).toBool();
 }
 
 void TeachTableEditor::whitenCells() {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = page_->TABLEteach;
     for (int r = 0; r < kTeachRows; ++r)
         for (int c = 0; c < kTeachDataColumns; ++c) table->item(r, c)->setBackground(Qt::white);
 }
 
 void TeachTableEditor::showUnsentMark(int row, int column, bool on) {
-    window_.teach.TABLEteach->item(row - 1, column - 1)->setData(kCellUnsentRole, on);
+    page_->TABLEteach->item(row - 1, column - 1)->setData(kCellUnsentRole, on);
 }
 
 bool TeachTableEditor::hasUnsentMark(int row, int column) const {
-    return window_.teach.TABLEteach->item(row - 1, column - 1)->data(kCellUnsentRole).toBool();
+    return page_->TABLEteach->item(row - 1, column - 1)->data(kCellUnsentRole).toBool();
 }
 
 void TeachTableEditor::markRow(int row) {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = page_->TABLEteach;
     for (int r = 1; r <= kTeachRows; ++r) {
         for (int c = 0; c < kTableColumns; ++c) {
             QTableWidgetItem* item = table->item(r - 1, c);
@@ -197,81 +215,77 @@ void TeachTableEditor::markRow(int row) {
 }
 
 int TeachTableEditor::markedRow() const {
-    const QTableWidget* table = window_.teach.TABLEteach;
+    const QTableWidget* table = page_->TABLEteach;
     for (int r = 1; r <= kTeachRows; ++r)
         if (table->item(r - 1, 0)->font().bold()) return r;
     return 0;
 }
 
+int TeachTableEditor::selectedRow() const {
+    return page_->NUMrow->value();
+}
+
 void TeachTableEditor::moveRowSelector(int row) {
-    setNumber(window_.teach.NUMrow, row);
+    setNumber(page_->NUMrow, row);
 }
 
 void TeachTableEditor::setRowMaximum(int maximum) {
     // Lowering the maximum clamps the value; that is the program's move, not the user's.
-    const QSignalBlocker blocker(window_.teach.NUMrow);
-    window_.teach.NUMrow->setMaximum(maximum);
-}
-
-void TeachTableEditor::drawTeachVectors() {
-    const AppState& s = window_.state();
-    window_.evaluation().DrawTeachVectors2D(s.currentParams().calcMode, s.currentTeachTable());
-    window_.evaluation().DrawTeachVectors3D(s.currentParams().calcMode, s.currentTeachTable());
+    const QSignalBlocker blocker(page_->NUMrow);
+    page_->NUMrow->setMaximum(maximum);
 }
 
 void TeachTableEditor::CC_TABLEteach(int row) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     const auto click =
-        rowLabelClick(row, s.currentSet, s.loopState == kLoopIdle, window_.ui.TABdisplay->currentIndex());
+        rowLabelClick(row, s.currentSet, s.loopState == kLoopIdle, display_->currentIndex());
     if (!click) return;
     // While a loop is not idle, or another exchange waits for its reply, the fetch is skipped and
     // the graphs show the copy fetched last: no order may cut into a waiting exchange.
-    SensorCommands& commands = window_.sensorCommands();
+    SensorCommands& commands = commands_;
     if (click->fetchRow && !commands.refuseWhileExchangeWaits()) {
         commands.runNow(SensorCommand::Direct, [&click](Link& link) {
             return FetchStoredSpectrum(link, *click->fetchRow);
         });
-        window_.showStatus(s.statusText);
+        effects_.showStatus(s.statusText);
     }
-    if (click->selectSpectrumPage) window_.ui.TABdisplay->setCurrentIndex(kSpectrumPage);
+    if (click->selectSpectrumPage) display_->setCurrentIndex(kSpectrumPage);
     loadRowSpectrum(click->storedSlot, s.storedSpectra, s.sensorSpectrum);
-    std::array<std::int16_t, kStoredSpectrumValues> plotted{};
+    StoredSpectrum plotted{};
     std::copy_n(s.sensorSpectrum.begin(), plotted.size(), plotted.begin());
-    window_.evaluation().plotStoredSpectrum(plotted);
+    emit storedSpectrumChosen(plotted);
     moveRowSelector(click->numRow);
     markRow(click->markedRow);
 }
 
 void TeachTableEditor::CC_NUMrow(Event event) {
     if (event != Event::ValChanged) return;
-    AppState& s = window_.state();
-    const RowSelection selection = rowSelected(window_.teach.NUMrow->value());
+    AppState& s = state_;
+    const RowSelection selection = rowSelected(page_->NUMrow->value());
     s.currentRow = selection.currentRow;
     markRow(selection.markedRow);
-    window_.evaluation().showExposureBand(
-        s.currentTeachTable().rows[static_cast<std::size_t>(selection.currentRow)]);
+    emit rowChosen(s.currentTeachTable().rows[static_cast<std::size_t>(selection.currentRow)]);
 }
 
 void TeachTableEditor::CC_NUMmaxvec(Event event) {
-    if (event == Event::ValChanged)
-        window_.panel().applyVectorLimits(VectorLimitCaller::MaxVecChanged);
+    if (event == Event::ValChanged) emit maxVectorChanged();
 }
 
 void TeachTableEditor::CC_ButtonTeach(Event event) {
     if (event != Event::Commit) return;
-    AppState& s = window_.state();
-    SensorCommands& commands = window_.sensorCommands();
+    AppState& s = state_;
+    SensorCommands& commands = commands_;
     const CommandRoute route = commands.route(SensorCommand::Teach);
     if (route == CommandRoute::RefuseBusy) return;
     const TeachCommit commit =
-        teachCommit(window_.teach.NUMrow->value(), window_.teach.CHECKBOXautoIncrement->isChecked(),
+        teachCommit(page_->NUMrow->value(), page_->CHECKBOXautoIncrement->isChecked(),
                     route == CommandRoute::QueueForLoop, s.currentParams().maxVectorNo);
     s.currentRow = commit.currentRow;
     if (commit.exchangeNow) {
         commands.runNow(SensorCommand::Teach, [&](Link& link) {
             return TeachSpectrum(link, commit.teachRow, s.currentSet);
         });
-        drawTeachVectors();
+        emit teachVectorsChanged();
     } else {
         commands.queue(SensorCommand::Teach);
     }
@@ -287,17 +301,16 @@ void TeachTableEditor::writeClearDefaults(int row) {
 
 void TeachTableEditor::CC_PICBTNclearTable(Event event) {
     if (event != Event::Commit) return;
-    AppState& s = window_.state();
-    SensorCommands& commands = window_.sensorCommands();
-    const bool whole = window_.teach.BINSWclearAll->value() != 0;
+    AppState& s = state_;
+    SensorCommands& commands = commands_;
+    const bool whole = page_->BINSWclearAll->value() != 0;
     const SensorCommand command = whole ? SensorCommand::ClearTable : SensorCommand::ClearRow;
     const CommandRoute route = commands.route(command);
     if (route == CommandRoute::RefuseBusy) return;
     const bool queued = route == CommandRoute::QueueForLoop;
     if (!whole) {
-        const ClearRowCommit commit =
-            clearRowCommit(window_.teach.NUMrow->value(),
-                           window_.teach.CHECKBOXautoIncrement->isChecked(), queued);
+        const ClearRowCommit commit = clearRowCommit(
+            page_->NUMrow->value(), page_->CHECKBOXautoIncrement->isChecked(), queued);
         s.currentRow = commit.currentRow;
         writeClearDefaults(commit.clearedRow);
         moveRowSelector(commit.numRow);
@@ -312,8 +325,7 @@ void TeachTableEditor::CC_PICBTNclearTable(Event event) {
         return;
     }
     // The confirm is modal: no loop starts or ends and no exchange begins while it is open.
-    if (!window_.dialogs().confirm(std::string(kClearTableTitle), std::string(kClearTableQuestion)))
-        return;
+    if (!dialogs_.confirm(std::string(kClearTableTitle), std::string(kClearTableQuestion))) return;
     const ClearTableCommit commit = clearTableCommit(s.currentSet, s.maxVecGroup, queued);
     for (int r = 1; r <= kTeachRows; ++r) writeClearDefaults(r);
     markRow(commit.markedRow);
@@ -330,7 +342,7 @@ void TeachTableEditor::CC_PICBTNclearTable(Event event) {
 }
 
 std::optional<TableSelection> TeachTableEditor::takeCutSelection() {
-    QTableWidget* table = window_.teach.TABLEteach;
+    QTableWidget* table = page_->TABLEteach;
     const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
     TableSelection selection;
     if (!ranges.isEmpty()) {
@@ -357,11 +369,11 @@ void TeachTableEditor::setSelectionTo() {
     const auto cut = takeCutSelection();
     if (!cut) return;
     const auto answer =
-        window_.dialogs().prompt(std::string(kValuePromptTitle), std::string(kValuePromptText),
-                                 static_cast<int>(kValuePromptMaxLength));
+        dialogs_.prompt(std::string(kValuePromptTitle), std::string(kValuePromptText),
+                        static_cast<int>(kValuePromptMaxLength));
     if (!answer) return;
     const SelectionWrites writes = kavrel::setSelectionTo(*cut, *answer);
-    if (!writes.hint.empty()) window_.showStatus(writes.hint);
+    if (!writes.hint.empty()) effects_.showStatus(writes.hint);
     write(writes.writes);
 }
 

@@ -1,18 +1,31 @@
 #pragma once
 
 #include <QObject>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "core/config/column_layout.h"
 #include "core/config/teach_table_rules.h"
+#include "core/state/app_state.h"
 #include "window/widgets/event_adapter.h"
 
 class QAction;
+class QTabWidget;
+
+namespace Ui {
+class PageTeach;
+}
 
 namespace kavrel {
 
-class MainWindow;
+class Dialogs;
+class SensorCommands;
 class TeachCellDelegate;
+class WindowEffects;
+
+// A row's stored spectrum as the graphs plot it.
+using StoredSpectrum = std::array<std::int16_t, kStoredSpectrumValues>;
 
 // The teach table page: TABLEteach as the working copy of the current teach table (typed values
 // reach the record only when the panel is collected), the selected row with its bold marker and
@@ -21,7 +34,10 @@ class TeachTableEditor : public QObject {
     Q_OBJECT
 
   public:
-    explicit TeachTableEditor(MainWindow& window);
+    // The editor of the teach page `page`; a row's stored spectrum brings the spectrum page of
+    // `display` (TABdisplay) to the front.
+    TeachTableEditor(const Ui::PageTeach* page, QTabWidget* display, AppState& state,
+                     SensorCommands& commands, Dialogs& dialogs, WindowEffects& effects);
     ~TeachTableEditor() override;
 
     // Columns, cells and their editor, the legend column and the context-menu entries.
@@ -52,6 +68,8 @@ class TeachTableEditor : public QObject {
     // Row `row` (from 1) becomes the only row with bold text.
     void markRow(int row);
     int markedRow() const;
+    // The row NUMrow shows.
+    int selectedRow() const;
     // NUMrow by the program: neither currentRow nor the band follow.
     void moveRowSelector(int row);
     void setRowMaximum(int maximum);
@@ -69,13 +87,30 @@ class TeachTableEditor : public QObject {
     void setSelectionTo();
     void resetSelection();
 
+  signals:
+    // The values of the data cells from (top, left) to (bottom, right), counted from 1, changed:
+    // typed, pasted or shown by the program.
+    void cellValuesChanged(int top, int left, int bottom, int right);
+    // The user changed NUMmaxvec.
+    void maxVectorChanged();
+    // The user chose a row; `row` is its vector in the record.
+    void rowChosen(const TeachVector& row);
+    // A row label was clicked: the row's stored spectrum is to be plotted.
+    void storedSpectrumChosen(const StoredSpectrum& spectrum);
+    // A row was taught: the current set's teach vectors are to be drawn anew.
+    void teachVectorsChanged();
+
   private:
     std::optional<TableSelection> takeCutSelection();
     void write(const std::vector<CellWrite>& writes);
     void writeClearDefaults(int row);
-    void drawTeachVectors();
 
-    MainWindow& window_;
+    const Ui::PageTeach* page_;
+    QTabWidget* display_;
+    AppState& state_;
+    SensorCommands& commands_;
+    Dialogs& dialogs_;
+    WindowEffects& effects_;
     TeachCellDelegate* delegate_ = nullptr;
     QAction* setSelection_ = nullptr;
     QAction* resetSelection_ = nullptr;

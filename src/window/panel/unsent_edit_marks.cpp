@@ -1,15 +1,12 @@
 #include "window/panel/unsent_edit_marks.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QTableWidget>
-#include <algorithm>
 
-#include "window/panel/parameter_panel.h"
-#include "window/panel/teach_cell_delegate.h"
-#include "window/panel/teach_table_editor.h"
 #include "core/config/unsent_edits.h"
-#include "window/main_window.h"
+#include "core/state/app_state.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_table_editor.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -32,25 +29,24 @@ QPalette::ColorRole shadedRole(ControlKind kind) {
 
 }  // namespace
 
-UnsentEditMarks::UnsentEditMarks(MainWindow& window) : window_(window) {}
+UnsentEditMarks::UnsentEditMarks(const ParameterPanel& panel, QWidget* exposureEntry,
+                                 TeachTableEditor& teachTable, const AppState& state,
+                                 WindowEffects& effects)
+    : panel_(panel),
+      exposureEntry_(exposureEntry),
+      teachTable_(teachTable),
+      state_(state),
+      effects_(effects) {}
 
 QWidget* UnsentEditMarks::control(PanelControl id) const {
-    return window_.panel().control(id);
+    return panel_.control(id);
 }
 
 void UnsentEditMarks::bind() {
-    QTableWidget* table = window_.teach.TABLEteach;
-    // A cell's number is its value role; text, flags and the marks themselves change nothing
-    // that is compared.
-    QObject::connect(table->model(), &QAbstractItemModel::dataChanged, table,
-                     [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                            const QList<int>& roles) {
-                         if (!roles.isEmpty() && !roles.contains(kCellValueRole)) return;
-                         const int lastColumn =
-                             std::min(bottomRight.column() + 1, kTeachDataColumns);
-                         for (int r = topLeft.row() + 1; r <= bottomRight.row() + 1; ++r)
-                             for (int c = topLeft.column() + 1; c <= lastColumn; ++c)
-                                 refreshCell(r, c);
+    QObject::connect(&teachTable_, &TeachTableEditor::cellValuesChanged, &teachTable_,
+                     [this](int top, int left, int bottom, int right) {
+                         for (int r = top; r <= bottom; ++r)
+                             for (int c = left; c <= right; ++c) refreshCell(r, c);
                      });
     // These rings raise no panel event; their user changes still count as edits.
     for (const PanelControl id :
@@ -62,22 +58,21 @@ void UnsentEditMarks::bind() {
 }
 
 UnsentEdits UnsentEditMarks::current() const {
-    const AppState& s = window_.state();
-    return findUnsentEdits(s.currentParams(), s.currentTeachTable(), window_.panel().values(),
-                           window_.teachTable().cells());
+    return findUnsentEdits(state_.currentParams(), state_.currentTeachTable(), panel_.values(),
+                           teachTable_.cells());
 }
 
 void UnsentEditMarks::refresh() {
     const UnsentEdits edits = current();
     for (const ControlSpec& spec : panelControls()) markControl(spec.id, edits.control(spec.id));
-    TeachTableEditor& table = window_.teachTable();
     for (int r = 1; r <= kTeachRows; ++r)
-        for (int c = 1; c <= kTeachDataColumns; ++c) table.showUnsentMark(r, c, edits.cell(r, c));
+        for (int c = 1; c <= kTeachDataColumns; ++c)
+            teachTable_.showUnsentMark(r, c, edits.cell(r, c));
 }
 
 void UnsentEditMarks::refreshControls() {
-    const PanelValues record = panelValuesFromSet(window_.state().currentParams());
-    const PanelValues panel = window_.panel().values();
+    const PanelValues record = panelValuesFromSet(state_.currentParams());
+    const PanelValues panel = panel_.values();
     for (const ControlSpec& spec : panelControls())
         markControl(spec.id, controlDiffers(spec.id, record, panel));
 }
@@ -89,9 +84,9 @@ void UnsentEditMarks::refreshCells() {
 
 void UnsentEditMarks::refreshCell(int row, int column) {
     const TeachVector& recordRow =
-        window_.state().currentTeachTable().rows.at(static_cast<std::size_t>(row - 1));
-    TeachTableEditor& table = window_.teachTable();
-    table.showUnsentMark(row, column, cellDiffers(recordRow, table.cell(row, column), column));
+        state_.currentTeachTable().rows.at(static_cast<std::size_t>(row - 1));
+    teachTable_.showUnsentMark(row, column,
+                               cellDiffers(recordRow, teachTable_.cell(row, column), column));
 }
 
 bool UnsentEditMarks::isMarked(PanelControl id) const {
@@ -107,7 +102,7 @@ void UnsentEditMarks::markControl(PanelControl id, bool on) {
     if (on && kind == ControlKind::Slider) control(id)->setAutoFillBackground(true);
     // The typed exposure entry edits the slider's field, so it carries the slider's mark.
     if (id == PanelControl::SLIDEexposureTime)
-        shade(window_.pa2.NUMexposureTime, QPalette::Base, on, exposureEntryOriginal_);
+        shade(exposureEntry_, QPalette::Base, on, exposureEntryOriginal_);
 }
 
 void UnsentEditMarks::shade(QWidget* w, QPalette::ColorRole role, bool on,
@@ -127,11 +122,7 @@ void UnsentEditMarks::shade(QWidget* w, QPalette::ColorRole role, bool on,
 
 void UnsentEditMarks::reportDropped(int count) {
     const std::string text = droppedEditsText(count);
-    if (!text.empty()) window_.showStatus(text);
-}
-
-void refreshUnsentControlMarks(MainWindow& window) {
-    window.panel().unsentEdits().refreshControls();
+    if (!text.empty()) effects_.showStatus(text);
 }
 
 }  // namespace kavrel

@@ -10,7 +10,10 @@ class QWidget;
 
 namespace kavrel {
 
-class MainWindow;
+struct AppState;
+class ParameterPanel;
+class TeachTableEditor;
+class WindowEffects;
 struct UnsentEdits;
 
 // The background of a control or teach cell holding an unsent edit: a pale yellow, readable under
@@ -23,7 +26,10 @@ inline constexpr QRgb kUnsentEditShade = 0xFFF2B3;
 // changes (a show, a collect, a taught row).
 class UnsentEditMarks {
   public:
-    explicit UnsentEditMarks(MainWindow& window);
+    // Marks the controls of `panel`, the typed `exposureEntry` beside the exposure slider and the
+    // cells of `teachTable` against the shown set's record in `state`.
+    UnsentEditMarks(const ParameterPanel& panel, QWidget* exposureEntry,
+                    TeachTableEditor& teachTable, const AppState& state, WindowEffects& effects);
 
     // Follows the teach cells and the controls that have no panel callback of their own.
     void bind();
@@ -54,13 +60,13 @@ class UnsentEditMarks {
     static void shade(QWidget* w, QPalette::ColorRole role, bool on,
                       std::optional<OriginalLook>& original);
 
-    MainWindow& window_;
+    const ParameterPanel& panel_;
+    QWidget* exposureEntry_;
+    TeachTableEditor& teachTable_;
+    const AppState& state_;
+    WindowEffects& effects_;
     std::array<std::optional<OriginalLook>, kPanelControlCount> originals_{};
     std::optional<OriginalLook> exposureEntryOriginal_;
 };
-
-// Compares the controls anew after the program moved one for the user (the split-frequency cursor
-// sets NUMsplitfreq).
-void refreshUnsentControlMarks(MainWindow& window);
 
 }  // namespace kavrel

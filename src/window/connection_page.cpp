@@ -14,14 +14,13 @@
 #include "link/identification.h"
 #include "link/link.h"
 #include "link/serial_port_list.h"
-#include "window/acquisition/acquisition_commands.h"
-#include "window/files/configuration_flow.h"
-#include "window/files/hardware_info_flow.h"
-#include "window/main_window.h"
+#include "window/acquisition/loop_reconnect.h"
+#include "ui_page_connection.h"
+#include "window/busy_scope.h"
 #include "window/sensor_commands.h"
-#include "window/start_up.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -37,11 +36,23 @@ QString qs(const std::string& text) {
 
 }  // namespace
 
-ConnectionPage::ConnectionPage(MainWindow& window)
-    : window_(window), serialPortSource_([] { return listSerialPorts(); }) {}
+ConnectionPage::ConnectionPage(Ui::PageConnection& page, const ConnectionIndicators& indicators,
+                               AppState& state, Link& link, SensorCommands& commands,
+                               Dialogs& dialogs, WindowEffects& effects, LoopReconnect& reconnect,
+                               ConnectionPageSteps steps)
+    : page_(page),
+      indicators_(indicators),
+      state_(state),
+      link_(link),
+      commands_(commands),
+      dialogs_(dialogs),
+      effects_(effects),
+      reconnect_(reconnect),
+      steps_(std::move(steps)),
+      serialPortSource_([] { return listSerialPorts(); }) {}
 
 void ConnectionPage::bind() {
-    auto& page = window_.connection;
+    auto& page = page_;
     fillRing(page.DROPComType, {{"RS-232", 0}, {"TCP/IP", 1}});
     bindRing(page.DROPComType, [this](Event e) { CC_DROPComType(e); });
     bindNumeric(page.NUMrs232comport, [this](Event e) { CC_NUMrs232comport(e); });
@@ -54,20 +65,20 @@ void ConnectionPage::bind() {
     bindButton(page.CBTNGenerateHardwareInfo, [this](Event e) { CC_CBTNGenerateHardwareInfo(e); });
     bindButton(page.CBTNChangeBaudRate, [this](Event e) { CC_CBTNChangeBaudRate(e); });
     QObject::connect(page.CHECKverifyWrites, &QCheckBox::toggled,
-                     [this](bool on) { window_.state().verifyWrites = on; });
+                     [this](bool on) { state_.verifyWrites = on; });
     for (auto lost : {&Link::tcpDisconnected, &Link::serialDeviceLost})
-        QObject::connect(&window_.link(), lost, window_.ui.TABmain, [this] { showLinkStatistics(); });
+        QObject::connect(&link_, lost, indicators_.mainTabs, [this] { showLinkStatistics(); });
     QObject::connect(page.CHECKreconnect, &QCheckBox::toggled,
-                     [this](bool on) { window_.acquisition().reconnect().setEnabled(on); });
+                     [this](bool on) { reconnect_.setEnabled(on); });
     QObject::connect(page.CHECKwireTrace, &QCheckBox::toggled,
                      [this](bool on) { switchWireTrace(on); });
     bindButton(page.CBTNtraceFile, [this](Event e) { CC_CBTNtraceFile(e); });
     QObject::connect(page.DROPserialDevices, &QComboBox::activated,
                      [this](int index) { mapChosenDevice(index); });
-    statisticsRefresh_ = new QTimer(window_.ui.TABmain);
+    statisticsRefresh_ = new QTimer(indicators_.mainTabs);
     statisticsRefresh_->setInterval(kStatisticsRefreshMs);
     statisticsRefresh_->callOnTimeout([this] { showLinkStatistics(); });
-    QObject::connect(window_.ui.TABmain, &QTabWidget::currentChanged, [this](int index) {
+    QObject::connect(indicators_.mainTabs, &QTabWidget::currentChanged, [this](int index) {
         if (index == static_cast<int>(MainPage::Connection)) {
             showLinkStatistics();
             // Adapters come and go: the list is the system's as the page comes to the front.
@@ -84,33 +95,32 @@ void ConnectionPage::bind() {
 
 void ConnectionPage::applyLinkKindVisibility(LinkKind kind) {
     const bool serial = kind == LinkKind::Rs232;
-    auto& page = window_.connection;
-    auto& ui = window_.ui;
-    for (QWidget* w :
+    auto& page = page_;
+        for (QWidget* w :
          {static_cast<QWidget*>(page.DROPBaudRate), static_cast<QWidget*>(page.LABELbaudRate),
           static_cast<QWidget*>(page.NUMrs232comport), static_cast<QWidget*>(page.LABELcomPort),
           static_cast<QWidget*>(page.TEXTcomDevice), static_cast<QWidget*>(page.DROPserialDevices),
           static_cast<QWidget*>(page.CBTNChangeBaudRate),
-          static_cast<QWidget*>(ui.NUMcomPortIndicator),
-          static_cast<QWidget*>(ui.LABELcomPortIndicator)})
+          indicators_.comPort,
+          indicators_.comPortLabel})
         w->setVisible(serial);
     for (QWidget* w :
          {static_cast<QWidget*>(page.STRINGipAddress), static_cast<QWidget*>(page.LABELipAddress),
           static_cast<QWidget*>(page.StringPortNumber), static_cast<QWidget*>(page.LABELportNumber),
-          static_cast<QWidget*>(ui.STRINGipAddressIndicator)})
+          indicators_.ipAddress})
         w->setVisible(!serial);
 }
 
 void ConnectionPage::showSettings() {
-    const AppState& s = window_.state();
-    auto& page = window_.connection;
+    const AppState& s = state_;
+    auto& page = page_;
     setRingValue(page.DROPComType, static_cast<int>(s.linkKind));
     setNumber(page.NUMrs232comport, s.comPort);
     setRingValue(page.DROPBaudRate, s.baudIndex);
     page.STRINGipAddress->setEditText(qs(s.ipAddress));
     page.StringPortNumber->setText(qs(s.portNumberText));
     page.CHECKverifyWrites->setChecked(s.verifyWrites);
-    page.CHECKreconnect->setChecked(window_.acquisition().reconnect().enabled());
+    page.CHECKreconnect->setChecked(reconnect_.enabled());
     showComDevice();
     showSerialDevices();
 }
@@ -121,7 +131,7 @@ void ConnectionPage::setSerialPortSource(std::function<std::vector<SerialPortEnt
 }
 
 void ConnectionPage::showSerialDevices() {
-    QComboBox* combo = window_.connection.DROPserialDevices;
+    QComboBox* combo = page_.DROPserialDevices;
     serialPorts_ = serialPortSource_();
     const QSignalBlocker blocker(combo);
     combo->clear();
@@ -139,38 +149,38 @@ void ConnectionPage::showSerialDevices() {
 void ConnectionPage::mapChosenDevice(int index) {
     if (index < 1 || index > static_cast<int>(serialPorts_.size())) return;
     const SerialPortEntry& entry = serialPorts_[static_cast<std::size_t>(index - 1)];
-    const int port = window_.connection.NUMrs232comport->value();
-    SerialDeviceMap map = window_.link().serialDeviceMap();
+    const int port = page_.NUMrs232comport->value();
+    SerialDeviceMap map = link_.serialDeviceMap();
     mapComPort(map, port, entry);
-    window_.link().setSerialDeviceMap(std::move(map));
+    link_.setSerialDeviceMap(std::move(map));
     showComDevice();
-    window_.appendConnectionLog("COM" + std::to_string(port) + " is " +
+    effects_.appendConnectionLog("COM" + std::to_string(port) + " is " +
                                 mappedDevicePath(entry) + " (" + entry.device + ")\n");
-    writeConfiguration(window_.configurationParts());
+    steps_.writeConfiguration();
 }
 
 std::string ConnectionPage::traceFilePath() const {
     if (!chosenTracePath_.empty()) return chosenTracePath_;
-    return (std::filesystem::path(window_.state().configPath).parent_path() / kTraceFileName)
+    return (std::filesystem::path(state_.configPath).parent_path() / kTraceFileName)
         .string();
 }
 
 void ConnectionPage::switchWireTrace(bool on) {
-    Link& link = window_.link();
+    Link& link = link_;
     if (!on) {
         if (!link.tracing()) return;
         link.stopTrace();
-        window_.appendConnectionLog("Wire trace ended: " + traceFilePath() + "\n");
+        effects_.appendConnectionLog("Wire trace ended: " + traceFilePath() + "\n");
         return;
     }
     const std::string path = traceFilePath();
     if (!link.startTrace(path)) {
-        window_.appendConnectionLog("Wire trace cannot be written: " + path + "\n");
-        const QSignalBlocker blocker(window_.connection.CHECKwireTrace);
-        window_.connection.CHECKwireTrace->setChecked(false);
+        effects_.appendConnectionLog("Wire trace cannot be written: " + path + "\n");
+        const QSignalBlocker blocker(page_.CHECKwireTrace);
+        page_.CHECKwireTrace->setChecked(false);
         return;
     }
-    window_.appendConnectionLog(
+    effects_.appendConnectionLog(
         "Wire trace to " + path +
         (chosenTracePath_.empty() ? " (beside the configuration file)\n" : " (chosen file)\n"));
 }
@@ -181,22 +191,22 @@ void ConnectionPage::CC_CBTNtraceFile(Event event) {
 
 void ConnectionPage::chooseTraceFile() {
     const std::string current = traceFilePath();
-    const FileChoice choice = window_.dialogs().selectFile(
+    const FileChoice choice = dialogs_.selectFile(
         {std::filesystem::path(current).parent_path().string(), kTraceFileName, "*.txt",
          "Wire trace file", true, false});
     if (choice.result < 1) return;
-    const bool tracing = window_.link().tracing();
+    const bool tracing = link_.tracing();
     if (tracing) switchWireTrace(false);
     chosenTracePath_ = choice.path;
     if (tracing)
         switchWireTrace(true);
     else
-        window_.appendConnectionLog("Wire trace file: " + chosenTracePath_ + "\n");
+        effects_.appendConnectionLog("Wire trace file: " + chosenTracePath_ + "\n");
 }
 
 void ConnectionPage::readSettings() {
-    AppState& s = window_.state();
-    auto& page = window_.connection;
+    AppState& s = state_;
+    auto& page = page_;
     s.linkKind = ringValue(page.DROPComType) == 0 ? LinkKind::Rs232 : LinkKind::Tcp;
     s.comPort = static_cast<std::uint16_t>(page.NUMrs232comport->value());
     s.baudIndex = static_cast<std::uint16_t>(ringValue(page.DROPBaudRate));
@@ -206,13 +216,13 @@ void ConnectionPage::readSettings() {
 
 std::vector<std::string> ConnectionPage::addressList() const {
     std::vector<std::string> list;
-    const QComboBox* combo = window_.connection.STRINGipAddress;
+    const QComboBox* combo = page_.STRINGipAddress;
     for (int i = 0; i < combo->count(); ++i) list.push_back(combo->itemText(i).toStdString());
     return list;
 }
 
 void ConnectionPage::setAddressList(const std::vector<std::string>& list) {
-    QComboBox* combo = window_.connection.STRINGipAddress;
+    QComboBox* combo = page_.STRINGipAddress;
     const QString typed = combo->currentText();
     const QSignalBlocker blocker(combo);
     combo->clear();
@@ -221,37 +231,37 @@ void ConnectionPage::setAddressList(const std::vector<std::string>& list) {
 }
 
 void ConnectionPage::showLinkStatistics() {
-    const AppState& s = window_.state();
+    const AppState& s = state_;
     const bool open = s.comOpenResult == 1 || s.tcpConnectResult == 1;
-    window_.connection.TEXTlinkStatistics->setText(
+    page_.TEXTlinkStatistics->setText(
         QStringLiteral("LINK STATISTICS: ") +
-        (open ? qs(linkStatisticsCounts(window_.link().statistics())) : QStringLiteral("no link")));
-    const Link& link = window_.link();
+        (open ? qs(linkStatisticsCounts(link_.statistics())) : QStringLiteral("no link")));
+    const Link& link = link_;
     const QString inUse = qs(linkInUseText(s.linkKind, link.tcpPeer(), s.comPort,
                                            link.openDevicePath(), baudRateOf(s.baudIndex, 115200)));
-    window_.connection.TEXTlinkInUse->setText(inUse);
-    window_.ui.STRINGipAddressIndicator->setToolTip(inUse);
+    page_.TEXTlinkInUse->setText(inUse);
+    indicators_.ipAddress->setToolTip(inUse);
 }
 
 void ConnectionPage::showComDevice() {
-    const auto& page = window_.connection;
+    const auto& page = page_;
     const std::string device =
-        serialDeviceName(page.NUMrs232comport->value(), window_.link().serialDeviceMap());
+        serialDeviceName(page.NUMrs232comport->value(), link_.serialDeviceMap());
     page.TEXTcomDevice->setText(qs(device));
 }
 
 void ConnectionPage::dimAccept() {
-    window_.connection.CBTNAcceptComSetting->setEnabled(false);
+    page_.CBTNAcceptComSetting->setEnabled(false);
 }
 
 void ConnectionPage::CC_DROPComType(Event event) {
-    auto* ring = window_.connection.DROPComType;
+    auto* ring = page_.DROPComType;
     if (event == Event::Commit) {
         const LinkKind kind = ringValue(ring) == 0 ? LinkKind::Rs232 : LinkKind::Tcp;
         applyLinkKindVisibility(kind);
-        window_.state().linkKind = kind;
+        state_.linkKind = kind;
     } else if (event == Event::RightClick) {
-        window_.showHelpBeside(
+        effects_.showHelpBeside(
             ring, 0, kHelpGap,
             "COMUNICATION TYPE:\nSelect the type of the data-transfer:\nRS-232: "
             "3-wire serial RS-232 interface. \nTCP/IP: data transfer via network "
@@ -260,11 +270,11 @@ void ConnectionPage::CC_DROPComType(Event event) {
 }
 
 void ConnectionPage::CC_NUMrs232comport(Event event) {
-    auto* numeric = window_.connection.NUMrs232comport;
+    auto* numeric = page_.NUMrs232comport;
     if (event == Event::ValChanged) {
         showComDevice();
     } else if (event == Event::RightClick) {
-        window_.showHelpBeside(numeric, 0, kHelpGap,
+        effects_.showHelpBeside(numeric, 0, kHelpGap,
                                "SELECT-COM-PORT [1..256]:\nNumerical input to select a valid port\n"
                                "number for the RS232 COM port.\nValid COM: 1 ... 256");
     }
@@ -272,7 +282,7 @@ void ConnectionPage::CC_NUMrs232comport(Event event) {
 
 void ConnectionPage::CC_DROPBaudRate(Event event) {
     if (event == Event::RightClick)
-        window_.showHelpBeside(window_.connection.DROPBaudRate, 0, kHelpGap,
+        effects_.showHelpBeside(page_.DROPBaudRate, 0, kHelpGap,
                                "BAUDRATE:\nDrop-Down-List to set the baudrate \nof the RS-232 "
                                "serial interface.");
 }
@@ -280,8 +290,8 @@ void ConnectionPage::CC_DROPBaudRate(Event event) {
 void ConnectionPage::CC_STRINGipAddress(Event event) {
     if (event != Event::Commit) return;
     dimAccept();
-    const std::string address = window_.connection.STRINGipAddress->currentText().toStdString();
-    window_.state().ipAddress = address;
+    const std::string address = page_.STRINGipAddress->currentText().toStdString();
+    state_.ipAddress = address;
     std::vector<std::string> list = addressList();
     enterAddress(list, address);
     setAddressList(list);
@@ -292,8 +302,8 @@ void ConnectionPage::CBF_StringPortNumber(Event event) {
 }
 
 bool ConnectionPage::stopLoop() {
-    AppState& s = window_.state();
-    window_.acquisition().reconnect().cancel();
+    AppState& s = state_;
+    reconnect_.cancel();
     const bool running = s.loopState == kLoopRunning;
     s.loopState = kLoopIdle;
     return running;
@@ -301,41 +311,41 @@ bool ConnectionPage::stopLoop() {
 
 bool ConnectionPage::waitForStoppedLoop(void (ConnectionPage::*command)(Event)) {
     const bool stopped = std::exchange(pressStoppedLoop_, false);
-    if (!stopped || !window_.link().exchangeInProgress()) return false;
-    window_.sensorCommands().whenLinkFree([this, command] { (this->*command)(Event::Commit); });
+    if (!stopped || !link_.exchangeInProgress()) return false;
+    commands_.whenLinkFree([this, command] { (this->*command)(Event::Commit); });
     return true;
 }
 
 void ConnectionPage::CC_CBTNTryToConnect(Event event) {
-    AppState& s = window_.state();
-    Link& link = window_.link();
+    AppState& s = state_;
+    Link& link = link_;
     if (event == Event::LeftClick) {
         pressStoppedLoop_ = stopLoop();
-        window_.setMessageColour(Qt::black);
+        effects_.setMessageColour(Qt::black);
         return;
     }
     if (event == Event::RightClick) {
-        window_.showHelpBeside(
-            window_.connection.CBTNTryToConnect, 0, kHelpGap,
+        effects_.showHelpBeside(
+            page_.CBTNTryToConnect, 0, kHelpGap,
             "CONNECT BUTTON:\nOutput a serial data-frame to sensor and\nwaiting for "
             "an echo! The data-frame is sent\nwith the preset baudrate and rs232port "
             "port number.");
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNTryToConnect) ||
-        window_.sensorCommands().refuseWhileExchangeWaits())
+        commands_.refuseWhileExchangeWaits())
         return;
     s.loopState = kLoopIdle;
-    window_.acquisition().reconnect().cancel();
+    reconnect_.cancel();
     if (s.comOpenResult > 0) link.CloseComPort();
     if (s.tcpConnectResult > 0) link.DisconnectTcp();
-    window_.showStatus("TRY TO CONNECT! ...");
-    window_.appendConnectionLog("TRY TO CONNECT! ...\n");
+    effects_.showStatus("TRY TO CONNECT! ...");
+    effects_.appendConnectionLog("TRY TO CONNECT! ...\n");
     readSettings();
     s.tcpPort = portFromText(s.portNumberText);
     QCoreApplication::processEvents();
 
-    const BusyScope busy(window_);
+    const BusyScope busy(effects_);
     int opened = 0;
     if (s.linkKind == LinkKind::Rs232) {
         applyLinkKindVisibility(LinkKind::Rs232);
@@ -353,30 +363,30 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
         return;
     }
     if (IdentifySensor(link) == 1) {
-        window_.enableSensorCommands(true);
-        InitUserInterface(window_);
+        effects_.enableSensorCommands(true);
+        steps_.sensorIdentified();
     }
     showLinkStatistics();
 }
 
 void ConnectionPage::CC_CBTNDisconnect(Event event) {
-    AppState& s = window_.state();
-    Link& link = window_.link();
+    AppState& s = state_;
+    Link& link = link_;
     if (event == Event::LeftClick) {
-        window_.showStatus("DISCONNECTION ...");
+        effects_.showStatus("DISCONNECTION ...");
         pressStoppedLoop_ = stopLoop();
         return;
     }
     if (event == Event::RightClick) {
-        window_.showHelpBeside(window_.connection.CBTNDisconnect, 0, kHelpGap,
+        effects_.showHelpBeside(page_.CBTNDisconnect, 0, kHelpGap,
                                "DISCONNECT:\nCloses the RS232 or TCP port to the sensor.");
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNDisconnect) ||
-        window_.sensorCommands().refuseWhileExchangeWaits())
+        commands_.refuseWhileExchangeWaits())
         return;
     s.loopState = kLoopIdle;
-    window_.acquisition().reconnect().cancel();
+    reconnect_.cancel();
     if (s.linkKind == LinkKind::Rs232) {
         if (s.comOpenResult > 0) {
             link.FlushComQueues();
@@ -385,53 +395,52 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
     } else if (s.tcpConnectResult > 0) {
         link.DisconnectTcp();
     }
-    window_.showStatus("SENSOR DISCONNECTED!");
-    window_.appendConnectionLog("SENSOR DISCONNECTED!\n");
-    window_.enableSensorCommands(false);
+    effects_.showStatus("SENSOR DISCONNECTED!");
+    effects_.appendConnectionLog("SENSOR DISCONNECTED!\n");
+    effects_.enableSensorCommands(false);
     showLinkStatistics();
 }
 
 void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     if (event == Event::LeftClick) {
         s.loopState = kLoopIdle;
         return;
     }
     if (event != Event::Commit) return;
     readSettings();
-    writeConfiguration(window_.configurationParts());
-    window_.showMainPage(MainPage::Pa1);
-    window_.ui.TABdisplay->setCurrentIndex(0);
+    steps_.writeConfiguration();
+    effects_.showMainPage(MainPage::Pa1);
+    indicators_.displayTabs->setCurrentIndex(0);
 }
 
 void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
     if (event == Event::LeftClick) {
-        window_.state().loopState = kLoopIdle;
+        state_.loopState = kLoopIdle;
     } else if (event == Event::RightClick) {
-        window_.showHelpBeside(
-            window_.connection.CBTNGenerateHardwareInfo, 0, kHelpGap,
+        effects_.showHelpBeside(
+            page_.CBTNGenerateHardwareInfo, 0, kHelpGap,
             "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
             "sensor settings.");
-    } else if (event == Event::Commit && !window_.sensorCommands().refuseWhileExchangeWaits()) {
-        const BusyScope busy(window_);
-        WriteHardwareInfoFile(window_.state(), window_.link(), window_.dialogs(),
-                              window_.fileFolders(), window_);
+    } else if (event == Event::Commit && !commands_.refuseWhileExchangeWaits()) {
+        const BusyScope busy(effects_);
+        steps_.writeHardwareInfo();
     }
 }
 
 void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
-    AppState& s = window_.state();
+    AppState& s = state_;
     if (event == Event::LeftClick) {
         s.loopState = kLoopIdle;
-        window_.showStatus("Try to change baudrate...");
-        window_.appendConnectionLog("Try to change baudrate...\n");
+        effects_.showStatus("Try to change baudrate...");
+        effects_.appendConnectionLog("Try to change baudrate...\n");
         return;
     }
-    if (event != Event::Commit || window_.sensorCommands().refuseWhileExchangeWaits()) return;
-    s.baudIndex = static_cast<std::uint16_t>(ringValue(window_.connection.DROPBaudRate));
-    s.comPort = static_cast<std::uint16_t>(window_.connection.NUMrs232comport->value());
-    const BusyScope busy(window_);
-    ChangeBaudRate(window_.link(), s.comPort, s.baudIndex);
+    if (event != Event::Commit || commands_.refuseWhileExchangeWaits()) return;
+    s.baudIndex = static_cast<std::uint16_t>(ringValue(page_.DROPBaudRate));
+    s.comPort = static_cast<std::uint16_t>(page_.NUMrs232comport->value());
+    const BusyScope busy(effects_);
+    ChangeBaudRate(link_, s.comPort, s.baudIndex);
 }
 
 }  // namespace kavrel

@@ -8,17 +8,49 @@
 #include "core/state/app_state.h"
 #include "window/widgets/event_adapter.h"
 
+class QTabWidget;
 class QTimer;
+class QWidget;
+
+namespace Ui {
+class PageConnection;
+}
 
 namespace kavrel {
 
-class MainWindow;
+class Dialogs;
+class Link;
+class LoopReconnect;
+class SensorCommands;
+class WindowEffects;
+
+// What the connection page shows outside its own page: the two tab controls and the link
+// indicators beside the result indicators.
+struct ConnectionIndicators {
+    QTabWidget* mainTabs;
+    QTabWidget* displayTabs;
+    QWidget* comPort;
+    QWidget* comPortLabel;
+    QWidget* ipAddress;
+};
+
+// What the connection page has the rest of the window do.
+struct ConnectionPageSteps {
+    // Writes the configuration file with the settings of now.
+    std::function<void()> writeConfiguration;
+    // Fetches the hardware information and writes its file.
+    std::function<void()> writeHardwareInfo;
+    // A sensor was connected and identified: the user interface takes its sets.
+    std::function<void()> sensorIdentified;
+};
 
 // The connection page: link kind and settings, connect and disconnect, storing the settings,
 // the sensor's baud rate and the hardware-information file, with the connection log.
 class ConnectionPage {
   public:
-    explicit ConnectionPage(MainWindow& window);
+    ConnectionPage(Ui::PageConnection& page, const ConnectionIndicators& indicators,
+                   AppState& state, Link& link, SensorCommands& commands, Dialogs& dialogs,
+                   WindowEffects& effects, LoopReconnect& reconnect, ConnectionPageSteps steps);
 
     // Fills the link-kind ring and binds the page's callbacks.
     void bind();
@@ -73,7 +105,15 @@ class ConnectionPage {
     // exchange: it is then carried out when that exchange is over, so one press is enough.
     bool waitForStoppedLoop(void (ConnectionPage::*command)(Event));
 
-    MainWindow& window_;
+    Ui::PageConnection& page_;
+    ConnectionIndicators indicators_;
+    AppState& state_;
+    Link& link_;
+    SensorCommands& commands_;
+    Dialogs& dialogs_;
+    WindowEffects& effects_;
+    LoopReconnect& reconnect_;
+    ConnectionPageSteps steps_;
     bool pressStoppedLoop_ = false;
     QTimer* statisticsRefresh_ = nullptr;
     std::function<std::vector<SerialPortEntry>()> serialPortSource_;

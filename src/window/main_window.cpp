@@ -12,6 +12,7 @@
 #include "window/acquisition/evaluation_display.h"
 #include "window/connection_page.h"
 #include "window/files/configuration_flow.h"
+#include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/exposure_value.h"
@@ -21,6 +22,7 @@
 #include "window/panel/teach_table_editor.h"
 #include "window/panel/unsent_edit_marks.h"
 #include "window/sensor_commands.h"
+#include "window/start_up.h"
 #include "window/transfer_commands.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
@@ -75,7 +77,6 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         ParameterPanelFrame{ui.TABmain, ui.TABdisplay, ui.LABELresultFreq, ui.LABELresultAmp,
                             ui.TEXTsetLabel, ui.NUMresultGroup, ui.BINSWpset},
         &pa1, &pa2, state_, dialogs_, *this, *teachTable_, *modeLayout_);
-    connection_ = std::make_unique<ConnectionPage>(*this);
     transfer_ = std::make_unique<TransferCommands>(
         TransferControls{ui.RBTRam, ui.RBTEeprom, ui.RBTFile, ui.BTNSend, ui.BTNGet,
                          ui.ButtonReset, ui.CBTNOpenFile, ui.CBTNSaveFile, ui.BINSWpset,
@@ -107,6 +108,16 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         &ui, state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_, *spread_);
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });
+    // The page stops a loop's reconnect, so it comes after the loops.
+    connection_ = std::make_unique<ConnectionPage>(
+        connection,
+        ConnectionIndicators{ui.TABmain, ui.TABdisplay, ui.NUMcomPortIndicator,
+                             ui.LABELcomPortIndicator, ui.STRINGipAddressIndicator},
+        state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
+        ConnectionPageSteps{
+            [this] { writeConfiguration(configurationParts()); },
+            [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
+            [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
         this, ui.BTNCompare, state_, *commands_, *this, *panel_, *teachTable_, [this] {
             const FileChoice choice = dialogs_.selectFile(parameterFileRequest(fileFolders_, false));

@@ -1,7 +1,7 @@
 // Video mode of the real window against kavrel-sim: cycles per second, redraws per second and
 // the window process's CPU use with each page of TABdisplay in front, over TCP with the simulator
 // answering at once, the same at a sensor's pace (a measurement every 10 ms, the simulator's
-// default), and the cycle rate over the pseudo-terminal paced at 115200 bit/s against the wire
+// default) and, on the 3D page, at a measurement every millisecond, and the cycle rate over the pseudo-terminal paced at 115200 bit/s against the wire
 // limit. The loop takes every cycle; the display shows the latest at most once per screen frame.
 // Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 // Usage: video_cycle_bench [seconds per measurement, default 5]
@@ -176,6 +176,31 @@ int main(int argc, char** argv) {
         printFigure("video_tcp_cpu_paced", f.cores, "cores", "-",
                     "CPU of the window process in video mode at the simulated sensor's pace, "
                     "overview page");
+    }
+
+    // The busiest page against a sensor that measures 1000 times a second, the cycle rate the
+    // goal asks for: the window's CPU at that rate, apart from how fast the simulator can answer
+    // when it does not measure at all.
+    sim::testing::SimProcess kilohertz({"--tcp", "0", "--cycle-ms", "1"});
+    if (!kilohertz.ready() || !testing::connectOverTcp(*bench.window, kilohertz.tcpPort())) {
+        std::fprintf(stderr, "no TCP connection to the kavrel-sim measuring every millisecond\n");
+        return 1;
+    }
+    std::printf("Video mode over TCP against kavrel-sim measuring every millisecond\n");
+    {
+        const BenchPage& page = kBenchPages.back();
+        bench.showPage(page.index, page.calcMode);
+        const LoopFigures f = measureVideo(bench, seconds);
+        printPageLine(page, f);
+        printFigure(std::string("video_tcp_cycles_1khz_") + page.name, f.cyclesPerSecond,
+                    "cycles/s", referenceValue(1000.0),
+                    std::string("video cycles per second over TCP against kavrel-sim at "
+                                "--cycle-ms 1, ") +
+                        page.name + " page; reference: one per measurement");
+        printFigure(std::string("video_tcp_cpu_1khz_") + page.name, f.cores, "cores", "<=0.25",
+                    std::string("CPU of the window process in video mode over TCP against "
+                                "kavrel-sim at --cycle-ms 1, ") +
+                        page.name + " page");
     }
 
     if (!connectSerial(bench, pty)) {

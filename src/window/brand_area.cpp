@@ -1,9 +1,10 @@
 #include "window/brand_area.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 
-#include "window/main_window.h"
+#include "core/state/app_state.h"
 
 namespace kavrel {
 
@@ -54,13 +55,11 @@ const BrandEntry& ourBrand() {
     return kOurBrand;
 }
 
-void ShowBrand(MainWindow& window, const BrandEntry& entry) {
-    QFrame* band = window.ui.DECORbrand;
+void ShowBrand(QFrame* band, QLabel* logo, const AppState& state, const BrandEntry& entry) {
     QPalette colours = band->palette();
     colours.setColor(QPalette::Window, QColor::fromRgb(entry.bandColour));
     band->setPalette(colours);
 
-    QLabel* logo = window.ui.PICTlogo;
     logo->move(entry.logoLeft, entry.logoTop);
     const QPixmap picture(fromView(entry.logoFile));
     if (!picture.isNull()) {
@@ -68,7 +67,7 @@ void ShowBrand(MainWindow& window, const BrandEntry& entry) {
         logo->resize(picture.deviceIndependentSize().toSize());
     }
 
-    const AppState& s = window.state();
+    const AppState& s = state;
     const QString toolTip = QString::fromStdString(s.buildText);
     const char* lineNames[] = {"TEXTbrandLine1", "TEXTbrandLine2", "TEXTbrandLine3"};
     for (std::size_t i = 0; i < entry.lines.size(); ++i)

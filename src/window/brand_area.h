@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+class QFrame;
+class QLabel;
+
 namespace kavrel {
 
-class MainWindow;
+struct AppState;
 
 // One text of the brand band: position in pixels and size.
 struct BrandText {
@@ -36,6 +39,6 @@ const BrandEntry& ourBrand();
 // ShowBrand: colours the band, shows the logo and puts the five texts on the band (three brand
 // lines, productName, versionText), each with buildText as its tooltip. The texts are copied,
 // so a later versionText does not change the label.
-void ShowBrand(MainWindow& window, const BrandEntry& entry);
+void ShowBrand(QFrame* band, QLabel* logo, const AppState& state, const BrandEntry& entry);
 
 }  // namespace kavrel

@@ -65,7 +65,7 @@ void InitAppState(MainWindow& window, const StartOptions& options) {
     s.buildText = "Build: V2.1.1  02/Dec/2016";
     s.productName = "KAVREL-Zezir";
     window.setWindowTitle(QStringLiteral("KAVREL-Series CONTROL-PANEL"));
-    ShowBrand(window, ourBrand());
+    ShowBrand(window.ui.DECORbrand, window.ui.PICTlogo, s, ourBrand());
     s.projectDir = options.projectDir;
     s.configPath = options.configPath;
     readConfiguration(window.configurationParts());

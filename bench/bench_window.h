@@ -60,7 +60,7 @@ struct BenchWindow {
         state.currentParams().calcMode = calcMode;
         window->modeLayout().showModePages(showModePages(calcMode));
         window->evaluation().drawTeachVectorsForMode(calcMode, state.currentTeachTable());
-        window->ui.TABdisplay->setCurrentIndex(page);
+        window->findChild<QTabWidget*>(QStringLiteral("TABdisplay"))->setCurrentIndex(page);
     }
 };
 

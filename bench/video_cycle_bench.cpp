@@ -80,7 +80,7 @@ LoopFigures measureVideo(BenchWindow& bench, double seconds) {
         endRedraws = redraws.redraws();
         endCpu = cpuSeconds();
         elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        w.ui.BTNStop->click();
+        w.findChild<QPushButton*>(QStringLiteral("BTNStop"))->click();
     });
     w.acquisition().VideoAcquisition();
     if (elapsed <= 0.0) return {};
@@ -96,12 +96,12 @@ void printPageLine(const BenchPage& page, const LoopFigures& f) {
 
 bool connectSerial(BenchWindow& bench, const std::string& pty) {
     MainWindow& w = *bench.window;
-    setRingValue(w.connection.DROPComType, 0);
+    setRingValue(w.findChild<QComboBox*>(QStringLiteral("DROPComType")), 0);
     w.connectionPage().CC_DROPComType(Event::Commit);
     w.link().setSerialDeviceMap({{{7, pty}}});
-    w.connection.NUMrs232comport->setValue(7);
-    setRingValue(w.connection.DROPBaudRate, 4);
-    w.connection.CBTNTryToConnect->click();
+    w.findChild<QSpinBox*>(QStringLiteral("NUMrs232comport"))->setValue(7);
+    setRingValue(w.findChild<QComboBox*>(QStringLiteral("DROPBaudRate")), 4);
+    w.findChild<QPushButton*>(QStringLiteral("CBTNTryToConnect"))->click();
     return bench.state.comOpenResult == 1;
 }
 

@@ -32,6 +32,7 @@ class Dialogs;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
+struct StartOptions;
 class Link;
 class ModeLayoutView;
 class ParameterPanel;
@@ -65,19 +66,6 @@ class MainWindow : public QWidget, public WindowEffects {
     FileFolders& fileFolders() { return fileFolders_; }
     // What the configuration file is read into and written from.
     ConfigurationParts configurationParts();
-
-    // The panel and its pages, as laid out in the .ui files.
-    Ui::MainPanel ui;
-    Ui::PagePa1 pa1;
-    Ui::PagePa2 pa2;
-    Ui::PageTeach teach;
-    Ui::PageHidden hidden;
-    Ui::PageConnection connection;
-    Ui::PageOverview overview;
-    Ui::PageSpectrum spectrum;
-    Ui::PageVideo video;
-    Ui::PageEval2d eval2d;
-    Ui::PageEval3d eval3d;
 
     // WindowEffects.
     void ShowHelp(int top, int left, const std::string& text) override;
@@ -132,11 +120,32 @@ class MainWindow : public QWidget, public WindowEffects {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    // The start-up and the picture taking work on the whole window, as its constructor does.
+    friend std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
+                                               const StartOptions& options);
+    friend void InitAppState(MainWindow& window, const StartOptions& options);
+    friend void InitUserInterface(MainWindow& window);
+    friend bool takeScreenshots(MainWindow& window, const std::string& directory);
+    friend bool takeVideoScreenshots(MainWindow& window, const std::string& directory);
+
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
     // What the parameter panel, the teach table and the displays tell one another.
     void connectPanelComponents();
     // The video and spectrum graphs start at the sensor's full scale.
     void showGraphsAtFullScale();
+
+    // The panel and its pages, as laid out in the .ui files.
+    Ui::MainPanel ui;
+    Ui::PagePa1 pa1;
+    Ui::PagePa2 pa2;
+    Ui::PageTeach teach;
+    Ui::PageHidden hidden;
+    Ui::PageConnection connection;
+    Ui::PageOverview overview;
+    Ui::PageSpectrum spectrum;
+    Ui::PageVideo video;
+    Ui::PageEval2d eval2d;
+    Ui::PageEval3d eval3d;
 
     AppState& state_;
     Dialogs& dialogs_;

@@ -28,7 +28,7 @@ bool savePage(MainWindow& window, MainPage page, const QString& path) {
 
 // The Compare dialog with an edit of the panel not yet sent, beside what the sensor holds.
 bool saveCompareScreenshot(MainWindow& window, const QString& path) {
-    QSpinBox* threshold = window.pa1.NUMcorrthd;
+    auto* threshold = window.findChild<QSpinBox*>(QStringLiteral("NUMcorrthd"));
     threshold->setValue(threshold->value() + 5);
     CompareDialog& compare = window.compare();
     compare.CC_BTNCompare(Event::Commit);
@@ -48,7 +48,7 @@ bool saveDeviceListScreenshot(MainWindow& window, const QString& path) {
     window.showMainPage(MainPage::Connection);
     // The list belongs to the serial link's controls; over TCP they are shown for the picture.
     window.connectionPage().applyLinkKindVisibility(LinkKind::Rs232);
-    QComboBox* devices = window.connection.DROPserialDevices;
+    auto* devices = window.findChild<QComboBox*>(QStringLiteral("DROPserialDevices"));
     devices->showPopup();
     // The window system needs a moment to put the list on the screen.
     QEventLoop settle;

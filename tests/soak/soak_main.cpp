@@ -149,7 +149,7 @@ int runSoak(const Options& options) {
         }
     };
     const QMetaObject::Connection cycleSteps =
-        QObject::connect(w.ui.STRINGstatus, &QLineEdit::textChanged, stepFaults);
+        QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("STRINGstatus")), &QLineEdit::textChanged, stepFaults);
     const bool longSoak = options.seconds >= 120.0;
     const int baselineMs = longSoak ? 60000 : 5000;
     const double memoryBound = longSoak ? 0.05 : 0.10;
@@ -167,12 +167,12 @@ int runSoak(const Options& options) {
     QTimer memorySampler;
     memorySampler.callOnTimeout([&] {
         memoryCourse.push_back({soakClock.elapsed() / 1000, residentBytes(),
-                                w.connection.TEXTBOXconnectionLog->blockCount()});
+                                w.findChild<QPlainTextEdit*>(QStringLiteral("TEXTBOXconnectionLog"))->blockCount()});
     });
     memorySampler.start(baselineMs);
     QTimer::singleShot(static_cast<int>(options.seconds * 1000.0), &w, [&] {
         stopping = true;
-        w.ui.BTNStop->click();
+        w.findChild<QPushButton*>(QStringLiteral("BTNStop"))->click();
     });
 
     std::uint64_t timeouts = 0;
@@ -193,13 +193,13 @@ int runSoak(const Options& options) {
             }
             if (stopping) break;
         }
-        if (!w.ui.BTNVideo->isEnabled()) {
+        if (!w.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->isEnabled()) {
             checks.fail("BTNVideo is dimmed after a loop ended");
             break;
         }
         const std::uint64_t startRequests = requests.update();
         lastLoopStart = startRequests;
-        w.ui.BTNVideo->click();
+        w.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->click();
         stepFaults();
         const std::uint64_t endRequests = requests.update();
         const std::string status = w.statusLine().toStdString();
@@ -222,7 +222,7 @@ int runSoak(const Options& options) {
             ++timeouts;
             checks.expect(status == kTimeoutRs232,
                           "a timed-out video loop shows \"" + status + "\"");
-            checks.expect(w.connection.TEXTBOXconnectionLog->toPlainText().endsWith(
+            checks.expect(w.findChild<QPlainTextEdit*>(QStringLiteral("TEXTBOXconnectionLog"))->toPlainText().endsWith(
                               QStringLiteral("Timeout RS232-Line!\n")),
                           "the connection log does not end with the time-out line");
         } else {

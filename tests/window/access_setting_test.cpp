@@ -34,7 +34,7 @@ class AccessSettingTest : public ::testing::Test {
 
     std::string generateHardwareInfo() {
         s_.dialogs.fileAnswers.push_back({2, s_.dir.file("hw.ini")});
-        s_.window().connection.CBTNGenerateHardwareInfo->click();
+        control<QPushButton>(s_.window(), "CBTNGenerateHardwareInfo")->click();
         return s_.window().statusLine().toStdString();
     }
 

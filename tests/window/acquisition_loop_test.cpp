@@ -158,7 +158,7 @@ TEST_F(AcquisitionLoopTest, StartingALoopPutsTheKeyboardFocusOnStop) {
                              [&] {
                                  if (QWidget* focused = QApplication::focusWidget())
                                      focusedWhileRunning = focused->objectName();
-                                 w().ui.BTNStop->click();
+                                 control<QPushButton>(w(), "BTNStop")->click();
                              });
         QTest::mouseClick(s_.control<QPushButton>(start), Qt::LeftButton);
 
@@ -326,17 +326,17 @@ TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
 TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSimulatorReplays) {
     const std::string path = s_.dir.file("video.csv");
     s_.dialogs.fileAnswers.push_back({2, path});
-    w().ui.CHKrecord->click();
-    const WhenReady stopVideo([this] { return cycles() >= 3; }, [this] { w().ui.BTNStop->click(); });
-    w().ui.BTNVideo->click();
+    control<QCheckBox>(w(), "CHKrecord")->click();
+    const WhenReady stopVideo([this] { return cycles() >= 3; }, [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNVideo")->click();
     const int videoCycles = takenCycles();
     const std::array<std::int16_t, 256> lastVideo = s_.state.videoBuffer;
     const RunResult lastResult = s_.state.runResult;
     // A run appended to the same file starts a section with the run columns.
     const WhenReady stopRun([this, videoCycles] { return takenCycles() >= videoCycles + 2; },
-                            [this] { w().ui.BTNStop->click(); });
-    w().ui.BTNRun->click();
-    w().ui.CHKrecord->click();
+                            [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    control<QPushButton>(w(), "BTNRun")->click();
+    control<QCheckBox>(w(), "CHKrecord")->click();
 
     std::ifstream file(path);
     std::vector<std::string> lines;

@@ -381,15 +381,15 @@ TEST_F(PanelTest, CalcModeTitlesTheEvaluationAxesWithTheirFeatures) {
         const char* y;
     };
     for (const Case& c : {
-             Case{0, w().eval2d.GRAPHfreqAmpl, "FREQ [1/10 line]", "AMPL"},
-             Case{6, w().eval2d.GRAPHfreqArea, "FREQ [1/10 line]", "AREA"},
-             Case{5, w().eval2d.GRAPHexposure, "", "EXPT [ms]"},
-             Case{16, w().eval3d.GRAPHvlenDmmv3d, "VLEN", "DMMV"},
-             Case{16, w().eval3d.GRAPHdmmvExpt3d, "DMMV", "EXPT [1/100 ms]"},
-             Case{15, w().eval3d.GRAPHvlenAmpl3d, "VLEN", "AMPL"},
+             Case{0, control<QCustomPlot>(w(), "GRAPHfreqAmpl"), "FREQ [1/10 line]", "AMPL"},
+             Case{6, control<QCustomPlot>(w(), "GRAPHfreqArea"), "FREQ [1/10 line]", "AREA"},
+             Case{5, control<QCustomPlot>(w(), "GRAPHexposure"), "", "EXPT [ms]"},
+             Case{16, control<QCustomPlot>(w(), "GRAPHvlenDmmv3d"), "VLEN", "DMMV"},
+             Case{16, control<QCustomPlot>(w(), "GRAPHdmmvExpt3d"), "DMMV", "EXPT [1/100 ms]"},
+             Case{15, control<QCustomPlot>(w(), "GRAPHvlenAmpl3d"), "VLEN", "AMPL"},
          }) {
         SCOPED_TRACE(c.graph->objectName().toStdString() + " in mode " + std::to_string(c.mode));
-        choose(w().pa1.DROPcalcmode, c.mode);
+        choose(control<QComboBox>(w(), "DROPcalcmode"), c.mode);
         EXPECT_FALSE(c.graph->isHidden());
         EXPECT_EQ(c.graph->xAxis->label(), c.x);
         EXPECT_EQ(c.graph->yAxis->label(), c.y);

@@ -428,7 +428,7 @@ TEST_F(TeachWithSensorTest, Set1RowLabelPastRow5FetchesTheEmptySlotWithoutAnErro
     // SET1 is shown when the input selects the set (trigger mode 3).
     s_.state.config.paramSet(0).extTriggerMode = 3;
     w().panel().showParameterSet(0);
-    w().ui.BINSWpset->setValue(1);
+    control<QSlider>(w(), "BINSWpset")->setValue(1);
     ASSERT_EQ(s_.state.currentSet, 1);
     s_.state.sensorSpectrum.fill(7);
 

@@ -308,8 +308,8 @@ TEST_F(TransferWithSensorTest, SendAndGetWithRamAndEeprom) {
 }
 
 TEST_F(TransferWithSensorTest, AFailedVerificationLeadsTheStatusInRed) {
-    const auto statusColour = [this] { return w().ui.STRINGstatus->palette().color(QPalette::Text); };
-    w().connection.CHECKverifyWrites->click();
+    const auto statusColour = [this] { return control<QLineEdit>(w(), "STRINGstatus")->palette().color(QPalette::Text); };
+    control<QCheckBox>(w(), "CHECKverifyWrites")->click();
     ASSERT_TRUE(s_.state.verifyWrites);
     struct Case {
         const char* control;
@@ -327,7 +327,7 @@ TEST_F(TransferWithSensorTest, AFailedVerificationLeadsTheStatusInRed) {
         SCOPED_TRACE(c.control);
         ASSERT_FALSE(sim_->control(c.control).empty());
         threshold()->setValue(66);
-        w().ui.BTNSend->click();
+        control<QPushButton>(w(), "BTNSend")->click();
         const QString status = w().statusLine();
         EXPECT_TRUE(status.startsWith(QLatin1String(c.statusStart))) << status.toStdString();
         EXPECT_TRUE(status.endsWith(QLatin1String(c.statusEnd))) << status.toStdString();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -55,7 +56,7 @@ void useMode(MainWindow& window, std::uint16_t calcMode, int page) {
     window.panel().showParameterSet(s.currentSet);
     window.modeLayout().showModePages(showModePages(calcMode));
     window.evaluation().drawTeachVectorsForMode(calcMode, s.currentTeachTable());
-    window.ui.TABdisplay->setCurrentIndex(page);
+    window.findChild<QTabWidget*>(QStringLiteral("TABdisplay"))->setCurrentIndex(page);
 }
 
 // Video mode on the 2D evaluation page beside the teach table, with the sensor's own table, as a
@@ -69,10 +70,10 @@ bool saveLineDemo(MainWindow& window, const QString& path) {
     shot.setSingleShot(true);
     QObject::connect(&shot, &QTimer::timeout, [&] {
         saved = window.grab().save(path);
-        window.ui.BTNStop->click();
+        window.findChild<QPushButton*>(QStringLiteral("BTNStop"))->click();
     });
     shot.start(kStepMs);
-    window.ui.BTNVideo->click();
+    window.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->click();
     window.showMainPage(shown);
     return saved;
 }
@@ -114,7 +115,7 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
         },
         [&] {
             grab("display-eval3d.png");
-            window.ui.BTNStop->click();
+            window.findChild<QPushButton*>(QStringLiteral("BTNStop"))->click();
         },
     };
     std::size_t next = 0;
@@ -124,7 +125,7 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
         if (next < steps.size()) steps[next++]();
     });
     timer.start();
-    window.ui.BTNVideo->click();
+    window.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->click();
     timer.stop();
     // Right after Stop, once the window has drawn what the loop left: the last cycle it took,
     // in the graphs and in the indicators.

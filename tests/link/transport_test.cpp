@@ -54,6 +54,26 @@ TEST(Transport, QuitRequestEndsTheWaitAtOnce) {
     }
 }
 
+// A peer that answers at once is waited for on the conversation itself, yet the program's other
+// events (a timer here, clicks and redraws in the window) still get their turn between replies.
+TEST(Transport, EventsRunBetweenTheRepliesOfAPeerThatAnswersAtOnce) {
+    SimLink s;
+    ASSERT_TRUE(s.ready());
+    int ticks = 0;
+    QTimer tick;
+    tick.callOnTimeout([&ticks] { ++ticks; });
+    tick.start(1);
+    QElapsedTimer clock;
+    clock.start();
+    int exchanges = 0;
+    while (clock.elapsed() < 300) {
+        ASSERT_EQ(Exchange(s.link(), ORDER_ECHO, 0), 1) << s.state().statusText;
+        ++exchanges;
+    }
+    // Events run at least every 10 ms of waiting: some 25 ticks; none at all would be a freeze.
+    EXPECT_GE(ticks, 10) << exchanges << " exchanges";
+}
+
 TEST(Transport, SecondExchangeDuringAWaitIsRefused) {
     SimLink s({"--fault", "no-reply"});
     ASSERT_TRUE(s.ready());

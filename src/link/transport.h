@@ -53,9 +53,6 @@ class Transport : public QObject {
     // kLineWaitMs, which spares a fast peer's every reply a pass through the whole event loop.
     void wait(int ms);
 
-    static constexpr int kEventGapMs = 10;
-    static constexpr int kLineWaitMs = 2;
-
   signals:
     // The line went away under the open link.
     void lineLost();
@@ -66,6 +63,9 @@ class Transport : public QObject {
     virtual bool waitOnLine(int ms);
 
   private:
+    static constexpr int kEventGapMs = 10;
+    static constexpr int kLineWaitMs = 2;
+
     std::unique_ptr<QTimer> deadline_;
     // Since the program's events last ran in a wait; invalid before the first.
     QElapsedTimer sinceEvents_;

@@ -119,11 +119,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
-        this, ui.BTNCompare, state_, *commands_, *this, *panel_, *teachTable_, [this] {
-            const FileChoice choice = dialogs_.selectFile(parameterFileRequest(fileFolders_, false));
-            if (choice.result >= 1) fileFolders_.remember(FileKind::ParameterFile, choice.path);
-            return choice;
-        });
+        this, ui.BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
+        [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
     connectPanelComponents();
 }
 

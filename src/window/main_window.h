@@ -59,11 +59,9 @@ class MainWindow : public QWidget, public WindowEffects {
     TeachTableEditor& teachTable() { return *teachTable_; }
     ModeLayoutView& modeLayout() { return *modeLayout_; }
     ConnectionPage& connectionPage() { return *connection_; }
-    TransferCommands& transferCommands() { return *transfer_; }
     EvaluationDisplay& evaluation() { return *evaluation_; }
     AcquisitionCommands& acquisition() { return *acquisition_; }
     CompareDialog& compare() { return *compare_; }
-    FileFolders& fileFolders() { return fileFolders_; }
     // What the configuration file is read into and written from.
     ConfigurationParts configurationParts();
 

@@ -7,13 +7,13 @@
 
 namespace kavrel {
 
-FileRequest parameterFileRequest(const FileFolders& folders, bool forSaving) {
-    return {folders.dialogFolder(FileKind::ParameterFile),
-            "KAVRELpara.ini",
-            "*.ini",
-            "KAVREL-Series Parameter-File",
-            forSaving,
-            true};
+FileChoice chooseParameterFile(Dialogs& dialogs, FileFolders& folders, bool forSaving) {
+    const FileChoice choice = dialogs.selectFile({folders.dialogFolder(FileKind::ParameterFile),
+                                                  "KAVRELpara.ini", "*.ini",
+                                                  "KAVREL-Series Parameter-File", forSaving,
+                                                  true});
+    if (choice.result >= 1) folders.remember(FileKind::ParameterFile, choice.path);
+    return choice;
 }
 
 namespace {
@@ -32,13 +32,12 @@ bool holdsParameterSections(const IniDocument& ini) {
 
 bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
                            LinkEffects& effects) {
-    const FileChoice choice = dialogs.selectFile(parameterFileRequest(folders, true));
+    const FileChoice choice = chooseParameterFile(dialogs, folders, true);
     if (choice.result < 1) {
         effects.showStatus("Parameter saving to file failed!");
         return false;
     }
     s.paramFilePath = choice.path;
-    folders.remember(FileKind::ParameterFile, choice.path);
     if (choice.result == 1 &&
         !dialogs.confirm("ATTENTION!", "Parameter-File already exists - overwrite ?")) {
         effects.showStatus("Parameter not saved to file!");
@@ -52,13 +51,12 @@ bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
 
 bool loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
                            LinkEffects& effects) {
-    const FileChoice choice = dialogs.selectFile(parameterFileRequest(folders, false));
+    const FileChoice choice = chooseParameterFile(dialogs, folders, false);
     if (choice.result < 1) {
         effects.showStatus("Parameter not read from file!");
         return false;
     }
     s.paramFilePath = choice.path;
-    folders.remember(FileKind::ParameterFile, choice.path);
     IniDocument ini;
     const FileOutcome outcome = readIniFile(s.paramFilePath, ini);
     if (!outcome.ok()) {

@@ -9,8 +9,8 @@ class FileFolders;
 class LinkEffects;
 
 // The file selection of Send and Get with the File target, in the folder parameter files are
-// chosen in.
-FileRequest parameterFileRequest(const FileFolders& folders, bool forSaving);
+// chosen in; the folder of a chosen file is kept for the next selection.
+FileChoice chooseParameterFile(Dialogs& dialogs, FileFolders& folders, bool forSaving);
 
 // Send with the File target: asks for a path, asks before replacing an existing file and saves
 // both sets with their teach tables. The status line tells the outcome; a file that cannot be

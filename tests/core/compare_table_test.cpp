@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "sensor_defaults.h"
 #include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {
 
+using testing::defaults;
 using testing::TempDir;
 using testing::writeBytes;
 
@@ -19,12 +21,6 @@ constexpr std::size_t kPanel = 0;
 constexpr std::size_t kRam = 1;
 constexpr std::size_t kEeprom = 2;
 constexpr std::size_t kFile = 3;
-
-SensorConfiguration defaults() {
-    SensorConfiguration config;
-    initParameterData(config);
-    return config;
-}
 
 const CompareRow& rowNamed(const CompareTable& table, const std::string& field) {
     const auto it = std::ranges::find(table.rows, field, &CompareRow::field);

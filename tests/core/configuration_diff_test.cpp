@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "sensor_defaults.h"
 #include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {
 
+using testing::defaults;
 using testing::TempDir;
 using testing::writeBytes;
-
-SensorConfiguration defaults() {
-    SensorConfiguration config;
-    initParameterData(config);
-    return config;
-}
 
 TEST(ConfigurationDiff, EqualConfigurationsAndFieldsNoFileHoldsShowNothing) {
     const SensorConfiguration a = defaults();

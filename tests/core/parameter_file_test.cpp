@@ -2,20 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "sensor_defaults.h"
 #include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {
 
+using testing::defaults;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
-
-SensorConfiguration defaults() {
-    SensorConfiguration config;
-    initParameterData(config);
-    return config;
-}
 
 TEST(ParameterFile, DefaultsAreWrittenInFileOrderWithCrLf) {
     TempDir dir;

@@ -21,7 +21,6 @@ struct FaultCase {
     std::size_t before = 0;  // bytes the fault puts in front of the reply
 };
 
-constexpr std::size_t kRunResultReply = kHeaderSize + sizeof(RunResult);
 constexpr std::size_t kParameterSetReply = kHeaderSize + sizeof(ParameterSet);
 
 std::size_t restOf(const FaultCase& c, std::size_t reply) {

@@ -20,8 +20,6 @@ namespace {
 
 using Counter = std::uint64_t LinkStatistics::*;
 
-constexpr std::size_t kRunResultReply = kHeaderSize + sizeof(RunResult);
-
 struct FaultCount {
     const char* fault;  // the simulator's control command
     Counter counter;    // nothing: the exchange counts as an exchange only

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/acquisition/run_result.h"
+#include "core/protocol/frame.h"
 #include "link/link.h"
 #include "recording_effects.h"
 #include "sim/testing/sim_process.h"
@@ -16,6 +18,9 @@ namespace kavrel::testing {
 // 0.6 s over TCP and 1 s over the pseudo-terminal instead of 2 s and 3 s, and the simulator's
 // replies still come well within them.
 inline constexpr LinkTimeouts kShortTimeouts{500, 100, 4000};
+
+// Bytes of a run-result reply on the wire, header included.
+inline constexpr std::size_t kRunResultReply = kHeaderSize + sizeof(RunResult);
 
 // A running kavrel-sim with a request log, and a Link to it over TCP or its pseudo-terminal.
 class SimLink {

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -31,8 +30,6 @@
 namespace kavrel::test {
 namespace {
 
-constexpr int kGuardMs = 60000;
-
 class AcquisitionLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,13 +42,7 @@ class AcquisitionLoopTest : public ::testing::Test {
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
         QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
                          [this](const QString& text) { statuses_.push_back(text); });
-        // A loop that a broken test never ends still ends.
-        guard_ = std::make_unique<WhenReady>(
-            [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
-            [this] {
-                ADD_FAILURE() << "loop still running after the guard time";
-                s_.state.loopState = kLoopIdle;
-            });
+        guard_ = guardLoops(s_);
     }
     MainWindow& w() { return s_.window(); }
     AcquisitionCommands& loops() { return w().acquisition(); }
@@ -251,9 +242,7 @@ TEST_F(AcquisitionLoopTest, NoReplyEndsEachLoopWithItsTimeoutTexts) {
     EXPECT_EQ(s_.state.loopState, kLoopTimedOut);
     EXPECT_EQ(statusColour(), QColor(255, 0, 0));
     EXPECT_EQ(w().activeMainPage(), MainPage::Connection);
-    EXPECT_TRUE(control<QPlainTextEdit>(w(), "TEXTBOXconnectionLog")
-                    ->toPlainText()
-                    .endsWith(QStringLiteral("Timeout RS232-Line!\n")));
+    EXPECT_TRUE(connectionLog(w()).endsWith(QStringLiteral("Timeout RS232-Line!\n")));
 
     // The next good result turns the texts black again.
     sim_->control("fault off");
@@ -447,7 +436,7 @@ TEST_F(AcquisitionLoopTest, OnePressOfDisconnectOrTryToConnectDuringALoop) {
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
         sim_->control("fault late-reply=300");
         const auto log = [this] {
-            return control<QPlainTextEdit>(w(), "TEXTBOXconnectionLog")->toPlainText().toStdString();
+            return connectionLog(w()).toStdString();
         };
         const std::size_t logBefore = log().size();
         const WhenReady press([this] { return cycles() >= 1 && w().link().exchangeInProgress(); },

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <filesystem>
@@ -27,9 +26,7 @@ class ConnectionPageTest : public ::testing::Test {
         s_.writeConfig(kNoSensorConfig);
         s_.start();
     }
-    QString log() {
-        return control<QPlainTextEdit>(s_.window(), "TEXTBOXconnectionLog")->toPlainText();
-    }
+    QString log() { return connectionLog(s_.window()); }
 
     std::unique_ptr<sim::testing::SimProcess> sim_;
     WindowSession s_;
@@ -238,9 +235,7 @@ TEST(ConnectionPageSerial, ConnectAndChangeBaudRateOverThePseudoTerminal) {
 
     setRingValue(control<QComboBox>(w, "DROPBaudRate"), 2);
     control<QPushButton>(w, "CBTNChangeBaudRate")->click();
-    EXPECT_TRUE(control<QPlainTextEdit>(w, "TEXTBOXconnectionLog")
-                    ->toPlainText()
-                    .contains("Baudrate-change OK!"));
+    EXPECT_TRUE(connectionLog(w).contains("Baudrate-change OK!"));
     EXPECT_EQ(s.state.baudIndex, 2);
     control<QPushButton>(w, "BTNGet")->click();
     EXPECT_EQ(w.statusLine(), "Teach-Table-Set0: Frame received! - Line Ok!");

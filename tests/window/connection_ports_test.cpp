@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -20,10 +19,6 @@
 
 namespace kavrel::test {
 namespace {
-
-QString connectionLog(MainWindow& w) {
-    return control<QPlainTextEdit>(w, "TEXTBOXconnectionLog")->toPlainText();
-}
 
 void chooseRs232Port(MainWindow& w, int port) {
     setRingValue(control<QComboBox>(w, "DROPComType"), 0);

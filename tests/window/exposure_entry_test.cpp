@@ -15,8 +15,6 @@
 namespace kavrel::test {
 namespace {
 
-const QColor kShade = QColor::fromRgb(kUnsentEditShade);
-
 class ExposureEntryTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,7 +50,7 @@ TEST_F(ExposureEntryTest, ShowsTheRecordsTimeInMillisecondsWithThreeDecimals) {
     EXPECT_EQ(entry()->text(), "0.742");
     EXPECT_EQ(slider()->value(), 742);
     EXPECT_FALSE(marked());
-    EXPECT_NE(entry()->palette().color(QPalette::Base), kShade);
+    EXPECT_NE(entry()->palette().color(QPalette::Base), unsentEditShade());
 }
 
 TEST_F(ExposureEntryTest, TypedTimeMovesTheSliderAndIsAnUnsentEditUntilSent) {
@@ -63,8 +61,8 @@ TEST_F(ExposureEntryTest, TypedTimeMovesTheSliderAndIsAnUnsentEditUntilSent) {
     EXPECT_EQ(control<QLabel>(w(), "TEXTexposureValue")->text(), "1.000");
     EXPECT_EQ(collectedField(), 1000);
     EXPECT_TRUE(marked());
-    EXPECT_EQ(slider()->palette().color(QPalette::Window), kShade);
-    EXPECT_EQ(entry()->palette().color(QPalette::Base), kShade);
+    EXPECT_EQ(slider()->palette().color(QPalette::Window), unsentEditShade());
+    EXPECT_EQ(entry()->palette().color(QPalette::Base), unsentEditShade());
     EXPECT_EQ(s_.state.config.paramSet(0).exposureTime, 742);
 
     // Sent to a file, the record holds the typed time and nothing is marked any more.

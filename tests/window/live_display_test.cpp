@@ -28,7 +28,6 @@
 namespace kavrel::test {
 namespace {
 
-constexpr int kGuardMs = 60000;
 constexpr double kFrameMs = std::chrono::duration<double, std::milli>(kScreenFrame).count();
 
 // One line of a result recording, by column name.
@@ -78,12 +77,7 @@ class LiveDisplayTest : public ::testing::Test {
         s_.start();
         connectOverTcp(s_, sim_->tcpPort());
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
-        guard_ = std::make_unique<WhenReady>(
-            [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
-            [this] {
-                ADD_FAILURE() << "loop still running after the guard time";
-                s_.state.loopState = kLoopIdle;
-            });
+        guard_ = guardLoops(s_);
         recordingPath_ = s_.dir.file("results.csv");
         s_.dialogs.fileAnswers.push_back({2, recordingPath_});
         control<QCheckBox>(w(), "CHKrecord")->click();

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -20,7 +19,6 @@ namespace {
 
 using sim::testing::SimProcess;
 
-constexpr int kGuardMs = 60000;
 // Generous: the tries come 0.5 s, 1 s, 2 s ... apart.
 constexpr int kReconnectWaitMs = 15000;
 
@@ -34,20 +32,13 @@ class LoopReconnectTest : public ::testing::Test {
         s_.start();
         connectOverTcp(s_, port_);
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
-        // A loop that a broken test never ends still ends.
-        guard_ = std::make_unique<WhenReady>(
-            [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
-            [this] {
-                ADD_FAILURE() << "still running after the guard time";
-                loops().reconnect().cancel();
-                s_.state.loopState = kLoopIdle;
-            });
+        guard_ = guardLoops(s_);
     }
 
     MainWindow& w() { return s_.window(); }
     AcquisitionCommands& loops() { return w().acquisition(); }
     long taken() { return loops().redrawScheduler().cyclesTaken(); }
-    QString log() { return control<QPlainTextEdit>(w(), "TEXTBOXconnectionLog")->toPlainText(); }
+    QString log() { return connectionLog(w()); }
     void turnReconnectOn() {
         QCheckBox* box = control<QCheckBox>(w(), "CHECKreconnect");
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
@@ -215,15 +206,8 @@ TEST(LoopReconnectSerial, VideoGoesOnWhenTheSerialDeviceIsMadeAgain) {
 
     AcquisitionCommands& loops = w.acquisition();
     const auto taken = [&loops] { return loops.redrawScheduler().cyclesTaken(); };
-    const auto log = [&w] {
-        return control<QPlainTextEdit>(w, "TEXTBOXconnectionLog")->toPlainText();
-    };
-    const WhenReady guard([t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
-                          [&] {
-                              ADD_FAILURE() << "still running after the guard time";
-                              loops.reconnect().cancel();
-                              s.state.loopState = kLoopIdle;
-                          });
+    const auto log = [&w] { return connectionLog(w); };
+    const auto guard = guardLoops(s);
     long takenAtLoss = 0;
     const WhenReady lose([&] { return taken() >= 3; },
                          [&] {

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QTimer>
@@ -19,10 +18,6 @@ namespace {
 // Far below the 3 s and more a loop used to run on after its sensor went away, far above what
 // a loop needs to see the loss.
 constexpr int kLossSeenMs = 2000;
-
-QString connectionLog(MainWindow& w) {
-    return control<QPlainTextEdit>(w, "TEXTBOXconnectionLog")->toPlainText();
-}
 
 // The simulator process ends under a running loop, over TCP and over its pseudo-terminal; the
 // loop must end by itself soon after.

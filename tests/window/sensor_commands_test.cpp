@@ -15,7 +15,6 @@
 namespace kavrel::test {
 namespace {
 
-
 class SensorCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -155,9 +155,7 @@ TEST(StartUp, DamagedOrUnreadableConfigurationNeverStopsTheStart) {
         std::filesystem::create_directory(s.configPath);
         s.start();
         EXPECT_EQ(s.state.comPort, 1);
-        EXPECT_TRUE(control<QPlainTextEdit>(s.window(), "TEXTBOXconnectionLog")
-                        ->toPlainText()
-                        .contains("Configuration file not read"));
+        EXPECT_TRUE(connectionLog(s.window()).contains("Configuration file not read"));
         s.close();
         EXPECT_TRUE(std::filesystem::is_directory(s.configPath));
     }

@@ -23,7 +23,6 @@
 namespace kavrel::test {
 namespace {
 
-constexpr int kGuardMs = 60000;
 constexpr int kVideoPage = 2;
 constexpr int kOverviewPage = 0;
 
@@ -40,12 +39,7 @@ class LoopAgainstSimulatorTest : public ::testing::Test {
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
         QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
                          [this](const QString& text) { cycles_ += isLineOk(text) ? 1 : 0; });
-        guard_ = std::make_unique<WhenReady>(
-            [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
-            [this] {
-                ADD_FAILURE() << "loop still running after the guard time";
-                s_.state.loopState = kLoopIdle;
-            });
+        guard_ = guardLoops(s_);
     }
     MainWindow& w() { return s_.window(); }
     void stop() { control<QPushButton>(w(), "BTNStop")->click(); }

@@ -21,8 +21,6 @@
 namespace kavrel::test {
 namespace {
 
-const QColor kShade = QColor::fromRgb(kUnsentEditShade);
-
 class UnsentEditsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -91,17 +89,17 @@ TEST_F(UnsentEditsTest, AChangedControlIsMarkedAloneUntilItIsChangedBack) {
     EXPECT_TRUE(markedControls().empty());
     QSpinBox* threshold = control<QSpinBox>(w(), "NUMcorrthd");
     const QColor field = threshold->palette().color(QPalette::Base);
-    ASSERT_NE(field, kShade);
+    ASSERT_NE(field, unsentEditShade());
 
     threshold->setValue(41);
     EXPECT_EQ(markedControls(), std::vector<std::string>{"NUMcorrthd"});
-    EXPECT_EQ(threshold->palette().color(QPalette::Base), kShade);
+    EXPECT_EQ(threshold->palette().color(QPalette::Base), unsentEditShade());
     EXPECT_EQ(markedCells(), 0);
 
     QSlider* power = control<QSlider>(w(), "SLIDEPower");
     power->setValue(501);
     EXPECT_TRUE(marks().isMarked(PanelControl::SLIDEPower));
-    EXPECT_EQ(power->palette().color(QPalette::Window), kShade);
+    EXPECT_EQ(power->palette().color(QPalette::Window), unsentEditShade());
     EXPECT_TRUE(power->autoFillBackground());
 
     threshold->setValue(40);
@@ -112,7 +110,7 @@ TEST_F(UnsentEditsTest, AChangedControlIsMarkedAloneUntilItIsChangedBack) {
 
     // Controls without a panel callback, and the split cursor that sets NUMsplitfreq.
     choose(control<QComboBox>(w(), "DROPnumPoints"), 7);
-    EXPECT_EQ(control<QComboBox>(w(), "DROPnumPoints")->palette().color(QPalette::Button), kShade);
+    EXPECT_EQ(control<QComboBox>(w(), "DROPnumPoints")->palette().color(QPalette::Button), unsentEditShade());
     w().evaluation().graph(SpectrumGraph::Small).cursor(11).moveTo({12.34, 1.0});
     w().evaluation().CC_GRAPHSpectraSmall(Event::ValChanged);
     EXPECT_EQ(markedControls(), (std::vector<std::string>{"NUMsplitfreq", "DROPnumPoints"}));
@@ -125,7 +123,7 @@ TEST_F(UnsentEditsTest, AnEditedCellIsMarkedAndPaintedButADimmedOneKeepsItsLook)
     EXPECT_TRUE(table().hasUnsentMark(2, 1));
     EXPECT_EQ(markedCells(), 1);
     EXPECT_TRUE(markedControls().empty());
-    EXPECT_EQ(cellBackground(2, 1), kShade);
+    EXPECT_EQ(cellBackground(2, 1), unsentEditShade());
     EXPECT_EQ(cellBackground(3, 1), white);
 
     // Shown with two decimals and kept as hundredths: 0.109 is the record's 0.10.

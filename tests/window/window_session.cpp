@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "window/acquisition/acquisition_commands.h"
+#include "window/panel/unsent_edit_marks.h"
 #include "window/start_up.h"
 
 namespace kavrel::test {
@@ -71,6 +75,23 @@ void WindowSession::writeConfig(std::string_view text) const {
 std::string WindowSession::readFile(const std::string& path) const {
     return testing::readBytes(path);
 }
+
+QString connectionLog(QWidget& window) {
+    return control<QPlainTextEdit>(window, "TEXTBOXconnectionLog")->toPlainText();
+}
+
+std::unique_ptr<WhenReady> guardLoops(WindowSession& session) {
+    constexpr int kGuardMs = 60000;
+    return std::make_unique<WhenReady>(
+        [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
+        [&session] {
+            ADD_FAILURE() << "loop still running after the guard time";
+            session.window().acquisition().reconnect().cancel();
+            session.state.loopState = kLoopIdle;
+        });
+}
+
+QColor unsentEditShade() { return QColor::fromRgb(kUnsentEditShade); }
 
 std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyPath,
                                                          const std::string& tcpPort) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QComboBox>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -118,6 +119,16 @@ class WindowSession {
   private:
     std::unique_ptr<MainWindow> window_;
 };
+
+// The connection page's log as the user reads it.
+QString connectionLog(QWidget& window);
+
+// A loop that a broken test never ends still ends: after a minute the test fails, the loop is
+// told to stop and reconnect tries end.
+std::unique_ptr<WhenReady> guardLoops(WindowSession& session);
+
+// The shade that marks a control or cell whose edit has not been sent.
+QColor unsentEditShade();
 
 // A simulator on a free TCP port, with a pseudo-terminal when asked.
 std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyPath = {},

@@ -8,6 +8,17 @@
 
 #include "link/link.h"
 #include "qcustomplot.h"
+#include "ui_main_panel.h"
+#include "ui_page_connection.h"
+#include "ui_page_eval2d.h"
+#include "ui_page_eval3d.h"
+#include "ui_page_hidden.h"
+#include "ui_page_overview.h"
+#include "ui_page_pa1.h"
+#include "ui_page_pa2.h"
+#include "ui_page_spectrum.h"
+#include "ui_page_teach.h"
+#include "ui_page_video.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/connection_page.h"
@@ -36,51 +47,64 @@ constexpr int kConnectionLogLines = 5000;
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
-    : state_(state), dialogs_(dialogs), fileFolders_(state) {
-    ui.setupUi(this);
-    addPage(ui.TABmain, new QWidget, "PA1");
-    pa1.setupUi(ui.TABmain->widget(0));
-    addPage(ui.TABmain, new QWidget, "PA2");
-    pa2.setupUi(ui.TABmain->widget(1));
-    addPage(ui.TABmain, new QWidget, "TEACH-TABLE");
-    teach.setupUi(ui.TABmain->widget(2));
-    addPage(ui.TABmain, new QWidget, "SERIAL");
-    hidden.setupUi(ui.TABmain->widget(3));
-    addPage(ui.TABmain, new QWidget, "CONNECTION");
-    connection.setupUi(ui.TABmain->widget(4));
-    addPage(ui.TABdisplay, new QWidget, "OVERVIEW");
-    overview.setupUi(ui.TABdisplay->widget(0));
-    addPage(ui.TABdisplay, new QWidget, "SPECTRUM");
-    spectrum.setupUi(ui.TABdisplay->widget(1));
-    addPage(ui.TABdisplay, new QWidget, "VIDEO");
-    video.setupUi(ui.TABdisplay->widget(2));
-    addPage(ui.TABdisplay, new QWidget, "2D-EVAL");
-    eval2d.setupUi(ui.TABdisplay->widget(3));
-    addPage(ui.TABdisplay, new QWidget, "3D-EVAL");
-    eval3d.setupUi(ui.TABdisplay->widget(4));
+    : ui(std::make_unique<Ui::MainPanel>()),
+      pa1(std::make_unique<Ui::PagePa1>()),
+      pa2(std::make_unique<Ui::PagePa2>()),
+      teach(std::make_unique<Ui::PageTeach>()),
+      hidden(std::make_unique<Ui::PageHidden>()),
+      connection(std::make_unique<Ui::PageConnection>()),
+      overview(std::make_unique<Ui::PageOverview>()),
+      spectrum(std::make_unique<Ui::PageSpectrum>()),
+      video(std::make_unique<Ui::PageVideo>()),
+      eval2d(std::make_unique<Ui::PageEval2d>()),
+      eval3d(std::make_unique<Ui::PageEval3d>()),
+      state_(state),
+      dialogs_(dialogs),
+      fileFolders_(state) {
+    ui->setupUi(this);
+    addPage(ui->TABmain, new QWidget, "PA1");
+    pa1->setupUi(ui->TABmain->widget(0));
+    addPage(ui->TABmain, new QWidget, "PA2");
+    pa2->setupUi(ui->TABmain->widget(1));
+    addPage(ui->TABmain, new QWidget, "TEACH-TABLE");
+    teach->setupUi(ui->TABmain->widget(2));
+    addPage(ui->TABmain, new QWidget, "SERIAL");
+    hidden->setupUi(ui->TABmain->widget(3));
+    addPage(ui->TABmain, new QWidget, "CONNECTION");
+    connection->setupUi(ui->TABmain->widget(4));
+    addPage(ui->TABdisplay, new QWidget, "OVERVIEW");
+    overview->setupUi(ui->TABdisplay->widget(0));
+    addPage(ui->TABdisplay, new QWidget, "SPECTRUM");
+    spectrum->setupUi(ui->TABdisplay->widget(1));
+    addPage(ui->TABdisplay, new QWidget, "VIDEO");
+    video->setupUi(ui->TABdisplay->widget(2));
+    addPage(ui->TABdisplay, new QWidget, "2D-EVAL");
+    eval2d->setupUi(ui->TABdisplay->widget(3));
+    addPage(ui->TABdisplay, new QWidget, "3D-EVAL");
+    eval3d->setupUi(ui->TABdisplay->widget(4));
 
-    connection.TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
     showGraphsAtFullScale();
-    for (QLabel* lamp : {ui.LEDstateA, ui.LEDstateB})
+    for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
     popup_ = new HelpPopup(this);
     link_ = std::make_unique<Link>(state_, *this);
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
     commands_->setOutcomeListener(
         [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
-    teachTable_ = std::make_unique<TeachTableEditor>(&teach, ui.TABdisplay, state_, *commands_,
+    teachTable_ = std::make_unique<TeachTableEditor>(teach.get(), ui->TABdisplay, state_, *commands_,
                                                      dialogs_, *this);
     modeLayout_ =
-        std::make_unique<ModeLayoutView>(*this, ui.TABdisplay, eval2d.GRAPHexposure, *teachTable_);
+        std::make_unique<ModeLayoutView>(*this, ui->TABdisplay, eval2d->GRAPHexposure, *teachTable_);
     panel_ = std::make_unique<ParameterPanel>(
         *this,
-        ParameterPanelFrame{ui.TABmain, ui.TABdisplay, ui.LABELresultFreq, ui.LABELresultAmp,
-                            ui.TEXTsetLabel, ui.NUMresultGroup, ui.BINSWpset},
-        &pa1, &pa2, state_, dialogs_, *this, *teachTable_, *modeLayout_);
+        ParameterPanelFrame{ui->TABmain, ui->TABdisplay, ui->LABELresultFreq, ui->LABELresultAmp,
+                            ui->TEXTsetLabel, ui->NUMresultGroup, ui->BINSWpset},
+        pa1.get(), pa2.get(), state_, dialogs_, *this, *teachTable_, *modeLayout_);
     transfer_ = std::make_unique<TransferCommands>(
-        TransferControls{ui.RBTRam, ui.RBTEeprom, ui.RBTFile, ui.BTNSend, ui.BTNGet,
-                         ui.ButtonReset, ui.CBTNOpenFile, ui.CBTNSaveFile, ui.BINSWpset,
-                         pa1.DROP_TrigMode},
+        TransferControls{ui->RBTRam, ui->RBTEeprom, ui->RBTFile, ui->BTNSend, ui->BTNGet,
+                         ui->ButtonReset, ui->CBTNOpenFile, ui->CBTNSaveFile, ui->BINSWpset,
+                         pa1->DROP_TrigMode},
         state_, *link_, *commands_, *panel_, *this,
         ParameterFileSteps{
             [this] {
@@ -92,34 +116,34 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                 return FileStepOutcome{read, statusLine().toStdString()};
             }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
-        EvaluationDisplay::Pages{&ui, &pa1, &pa2, &teach, &overview, &spectrum, &video, &eval2d,
-                                 &eval3d},
+        EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(), spectrum.get(), video.get(), eval2d.get(),
+                                 eval3d.get()},
         state_, dialogs_, fileFolders_, *this);
     QObject::connect(
         evaluation_.get(), &EvaluationDisplay::modePagesNeeded, this,
         [this](std::uint16_t calcMode) { modeLayout_->showModePages(showModePages(calcMode)); });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::exposureFollowed, this,
-                     [this](double ms) { showExposureMs(pa2, ms); });
+                     [this](double ms) { showExposureMs(*pa2, ms); });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::splitFrequencyEdited, this,
                      [this](int frequency) { panel_->moveSplitFrequency(frequency); });
     evaluation_->setUpGraphs();
-    spread_ = std::make_unique<FeatureSpreadView>(teach, state_);
+    spread_ = std::make_unique<FeatureSpreadView>(*teach, state_);
     acquisition_ = std::make_unique<AcquisitionCommands>(
-        &ui, state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_, *spread_);
+        ui.get(), state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_, *spread_);
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });
     // The page stops a loop's reconnect, so it comes after the loops.
     connection_ = std::make_unique<ConnectionPage>(
-        connection,
-        ConnectionIndicators{ui.TABmain, ui.TABdisplay, ui.NUMcomPortIndicator,
-                             ui.LABELcomPortIndicator, ui.STRINGipAddressIndicator},
+        *connection,
+        ConnectionIndicators{ui->TABmain, ui->TABdisplay, ui->NUMcomPortIndicator,
+                             ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
         state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
             [this] { writeConfiguration(configurationParts()); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
-        this, ui.BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
+        this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
     connectPanelComponents();
 }
@@ -131,7 +155,7 @@ void MainWindow::connectPanelComponents() {
     connect(table, &TeachTableEditor::rowChosen, this,
             [this](const TeachVector& row) { evaluation_->showExposureBand(row); });
     connect(table, &TeachTableEditor::storedSpectrumChosen, this,
-            [this](const StoredSpectrum& spectrum) { evaluation_->plotStoredSpectrum(spectrum); });
+            [this](const StoredSpectrum& stored) { evaluation_->plotStoredSpectrum(stored); });
     connect(table, &TeachTableEditor::teachVectorsChanged, this, [this] {
         evaluation_->DrawTeachVectors2D();
         evaluation_->DrawTeachVectors3D();
@@ -154,12 +178,12 @@ ConfigurationParts MainWindow::configurationParts() {
 }
 
 void MainWindow::showGraphsAtFullScale() {
-    for (QCustomPlot* graph : {overview.GRAPHVideoSmall, video.GRAPHVideo, eval3d.GRAPHvideoEval}) {
+    for (QCustomPlot* graph : {overview->GRAPHVideoSmall, video->GRAPHVideo, eval3d->GRAPHvideoEval}) {
         graph->xAxis->setRange(1, 256);
         graph->yAxis->setRange(0, state_.videoMax);
     }
     for (QCustomPlot* graph :
-         {overview.GRAPHSpectraSmall, spectrum.GRAPHSpectra, eval3d.GRAPHspectrumEval}) {
+         {overview->GRAPHSpectraSmall, spectrum->GRAPHSpectra, eval3d->GRAPHspectrumEval}) {
         graph->xAxis->setRange(0, 128);
         graph->yAxis->setRange(0, 1024);
     }
@@ -170,7 +194,7 @@ void MainWindow::addPage(QTabWidget* tabs, QWidget* page, const char* title) {
 }
 
 void MainWindow::bindCallbacks() {
-    bindRightClick(ui.TABmain->tabBar(), [this](Event e) { CC_TABmain(e); });
+    bindRightClick(ui->TABmain->tabBar(), [this](Event e) { CC_TABmain(e); });
     connection_->bind();
     transfer_->bind();
     panel_->bind();
@@ -193,11 +217,11 @@ void MainWindow::showHelpBeside(const QWidget* control, int dy, int dx, const st
 }
 
 void MainWindow::showMainPage(MainPage page) {
-    ui.TABmain->setCurrentIndex(static_cast<int>(page));
+    ui->TABmain->setCurrentIndex(static_cast<int>(page));
 }
 
 MainPage MainWindow::activeMainPage() const {
-    return static_cast<MainPage>(ui.TABmain->currentIndex());
+    return static_cast<MainPage>(ui->TABmain->currentIndex());
 }
 
 void MainWindow::CC_PANEL(Event event) {
@@ -241,20 +265,20 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 QString MainWindow::statusLine() const {
-    return ui.STRINGstatus->text();
+    return ui->STRINGstatus->text();
 }
 
 void MainWindow::showStatus(const std::string& text) {
-    ui.STRINGstatus->setText(QString::fromStdString(text));
-    ui.STRINGstatus->setCursorPosition(0);
+    ui->STRINGstatus->setText(QString::fromStdString(text));
+    ui->STRINGstatus->setCursorPosition(0);
 }
 
 void MainWindow::setStatusToolTip(const std::string& text) {
-    ui.STRINGstatus->setToolTip(QString::fromStdString(text));
+    ui->STRINGstatus->setToolTip(QString::fromStdString(text));
 }
 
 void MainWindow::appendConnectionLog(const std::string& text) {
-    QPlainTextEdit* log = connection.TEXTBOXconnectionLog;
+    QPlainTextEdit* log = connection->TEXTBOXconnectionLog;
     log->moveCursor(QTextCursor::End);
     log->insertPlainText(QString::fromStdString(text));
     log->moveCursor(QTextCursor::End);
@@ -276,8 +300,8 @@ void MainWindow::setBusyCursor(bool on) {
 }
 
 void MainWindow::setMessageColour(const QColor& colour) {
-    for (QWidget* w : {static_cast<QWidget*>(connection.TEXTBOXconnectionLog),
-                       static_cast<QWidget*>(ui.STRINGstatus)}) {
+    for (QWidget* w : {static_cast<QWidget*>(connection->TEXTBOXconnectionLog),
+                       static_cast<QWidget*>(ui->STRINGstatus)}) {
         QPalette colours = w->palette();
         colours.setColor(QPalette::Text, colour);
         w->setPalette(colours);
@@ -285,7 +309,7 @@ void MainWindow::setMessageColour(const QColor& colour) {
 }
 
 void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
-    QLineEdit* line = ui.STRINGlastCommand;
+    QLineEdit* line = ui->STRINGlastCommand;
     QPalette colours = line->palette();
     colours.setColor(QPalette::Text, outcome.failed ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
     line->setPalette(colours);
@@ -301,16 +325,16 @@ void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std
 void MainWindow::showLinkState(LinkState linkState) {
     const bool error = linkState == LinkState::Error;
     setMessageColour(error ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
-    for (QWidget* w : {static_cast<QWidget*>(ui.BTNSend), static_cast<QWidget*>(ui.BTNGet),
-                       static_cast<QWidget*>(ui.BTNVideo),
-                       static_cast<QWidget*>(connection.CBTNAcceptComSetting),
-                       static_cast<QWidget*>(connection.CBTNChangeBaudRate),
-                       static_cast<QWidget*>(connection.CBTNGenerateHardwareInfo)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->BTNSend), static_cast<QWidget*>(ui->BTNGet),
+                       static_cast<QWidget*>(ui->BTNVideo),
+                       static_cast<QWidget*>(connection->CBTNAcceptComSetting),
+                       static_cast<QWidget*>(connection->CBTNChangeBaudRate),
+                       static_cast<QWidget*>(connection->CBTNGenerateHardwareInfo)})
         w->setEnabled(!error);
 }
 
 void MainWindow::dimAcceptComSetting() {
-    connection.CBTNAcceptComSetting->setEnabled(false);
+    connection->CBTNAcceptComSetting->setEnabled(false);
 }
 
 void MainWindow::showConnectionPage() {
@@ -318,8 +342,8 @@ void MainWindow::showConnectionPage() {
 }
 
 void MainWindow::showComPort(int port, const std::string& device) {
-    setNumber(ui.NUMcomPortIndicator, port);
-    ui.NUMcomPortIndicator->setToolTip(QString::fromStdString(device));
+    setNumber(ui->NUMcomPortIndicator, port);
+    ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(device));
 }
 
 void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {
@@ -327,16 +351,16 @@ void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {
 }
 
 void MainWindow::setPowerSliderDimmed(bool dimmed) {
-    pa2.SLIDEPower->setEnabled(!dimmed);
+    pa2->SLIDEPower->setEnabled(!dimmed);
 }
 
 void MainWindow::setVideoAxisRange(double minimum, double maximum) {
-    video.GRAPHVideo->xAxis->setRange(minimum, maximum);
-    video.GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
+    video->GRAPHVideo->xAxis->setRange(minimum, maximum);
+    video->GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void MainWindow::showCurrentSet(int set) {
-    setSliderValue(ui.BINSWpset, set);
+    setSliderValue(ui->BINSWpset, set);
 }
 
 void MainWindow::showParameterSet(int set) {
@@ -348,11 +372,11 @@ void MainWindow::showTeachRow(int row, const TeachVector& vector) {
 }
 
 void MainWindow::enableSensorCommands(bool enabled) {
-    for (QWidget* w : {static_cast<QWidget*>(ui.BTNStop), static_cast<QWidget*>(ui.BTNVideo),
-                       static_cast<QWidget*>(ui.BTNSend), static_cast<QWidget*>(ui.BTNGet),
-                       static_cast<QWidget*>(connection.CBTNAcceptComSetting),
-                       static_cast<QWidget*>(connection.CBTNChangeBaudRate),
-                       static_cast<QWidget*>(teach.ButtonTeach)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->BTNStop), static_cast<QWidget*>(ui->BTNVideo),
+                       static_cast<QWidget*>(ui->BTNSend), static_cast<QWidget*>(ui->BTNGet),
+                       static_cast<QWidget*>(connection->CBTNAcceptComSetting),
+                       static_cast<QWidget*>(connection->CBTNChangeBaudRate),
+                       static_cast<QWidget*>(teach->ButtonTeach)})
         w->setEnabled(enabled);
 }
 

@@ -6,22 +6,27 @@
 
 #include "core/acquisition/command_outcome.h"
 #include "core/state/app_state.h"
-#include "ui_main_panel.h"
-#include "ui_page_connection.h"
-#include "ui_page_eval2d.h"
-#include "ui_page_eval3d.h"
-#include "ui_page_hidden.h"
-#include "ui_page_overview.h"
-#include "ui_page_pa1.h"
-#include "ui_page_pa2.h"
-#include "ui_page_spectrum.h"
-#include "ui_page_teach.h"
-#include "ui_page_video.h"
 #include "window/busy_scope.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/file_folders.h"
 #include "window/widgets/event_adapter.h"
 #include "window/window_effects.h"
+
+class QTabWidget;
+
+namespace Ui {
+class MainPanel;
+class PagePa1;
+class PagePa2;
+class PageTeach;
+class PageHidden;
+class PageConnection;
+class PageOverview;
+class PageSpectrum;
+class PageVideo;
+class PageEval2d;
+class PageEval3d;
+}  // namespace Ui
 
 namespace kavrel {
 
@@ -132,18 +137,20 @@ class MainWindow : public QWidget, public WindowEffects {
     // The video and spectrum graphs start at the sensor's full scale.
     void showGraphsAtFullScale();
 
-    // The panel and its pages, as laid out in the .ui files.
-    Ui::MainPanel ui;
-    Ui::PagePa1 pa1;
-    Ui::PagePa2 pa2;
-    Ui::PageTeach teach;
-    Ui::PageHidden hidden;
-    Ui::PageConnection connection;
-    Ui::PageOverview overview;
-    Ui::PageSpectrum spectrum;
-    Ui::PageVideo video;
-    Ui::PageEval2d eval2d;
-    Ui::PageEval3d eval3d;
+    // The panel and its pages, as laid out in the .ui files. Held by pointer so that a file
+    // including this header does not also read every page's generated header, and with it
+    // QCustomPlot and all of Qt Widgets.
+    std::unique_ptr<Ui::MainPanel> ui;
+    std::unique_ptr<Ui::PagePa1> pa1;
+    std::unique_ptr<Ui::PagePa2> pa2;
+    std::unique_ptr<Ui::PageTeach> teach;
+    std::unique_ptr<Ui::PageHidden> hidden;
+    std::unique_ptr<Ui::PageConnection> connection;
+    std::unique_ptr<Ui::PageOverview> overview;
+    std::unique_ptr<Ui::PageSpectrum> spectrum;
+    std::unique_ptr<Ui::PageVideo> video;
+    std::unique_ptr<Ui::PageEval2d> eval2d;
+    std::unique_ptr<Ui::PageEval3d> eval3d;
 
     AppState& state_;
     Dialogs& dialogs_;

@@ -6,6 +6,10 @@
 #include "core/acquisition/twiddle_export.h"
 #include "link/identification.h"
 #include "link/link.h"
+#include "ui_main_panel.h"
+#include "ui_page_eval2d.h"
+#include "ui_page_overview.h"
+#include "ui_page_spectrum.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/brand_area.h"
@@ -65,7 +69,7 @@ void InitAppState(MainWindow& window, const StartOptions& options) {
     s.buildText = "Build: V2.1.1  02/Dec/2016";
     s.productName = "KAVREL-Zezir";
     window.setWindowTitle(QStringLiteral("KAVREL-Series CONTROL-PANEL"));
-    ShowBrand(window.ui.DECORbrand, window.ui.PICTlogo, s, ourBrand());
+    ShowBrand(window.ui->DECORbrand, window.ui->PICTlogo, s, ourBrand());
     s.projectDir = options.projectDir;
     s.configPath = options.configPath;
     readConfiguration(window.configurationParts());
@@ -79,14 +83,14 @@ void InitUserInterface(MainWindow& window) {
     const AppState& s = window.state();
     window.connectionPage().applyLinkKindVisibility(s.linkKind);
     window.showComPort(s.comPort, serialDeviceName(s.comPort, window.link().serialDeviceMap()));
-    window.ui.STRINGipAddressIndicator->setText(QString::fromStdString(s.ipAddress));
+    window.ui->STRINGipAddressIndicator->setText(QString::fromStdString(s.ipAddress));
     // A narrow indicator shows the start of the address, not its tail.
-    window.ui.STRINGipAddressIndicator->setCursorPosition(0);
+    window.ui->STRINGipAddressIndicator->setCursorPosition(0);
     window.teachTable().decorate();
-    window.ui.TABmain->setTabVisible(static_cast<int>(MainPage::Hidden), false);
-    window.overview.CHKspectrumAutoscale->setChecked(true);
-    window.spectrum.CHKautoscale->setChecked(true);
-    window.eval2d.CHKzoom->setChecked(true);
+    window.ui->TABmain->setTabVisible(static_cast<int>(MainPage::Hidden), false);
+    window.overview->CHKspectrumAutoscale->setChecked(true);
+    window.spectrum->CHKautoscale->setChecked(true);
+    window.eval2d->CHKzoom->setChecked(true);
     EvaluationDisplay& display = window.evaluation();
     for (SpectrumGraph which : {SpectrumGraph::Large, SpectrumGraph::Small, SpectrumGraph::Eval}) {
         DisplayGraph& graph = display.graph(which);
@@ -98,9 +102,9 @@ void InitUserInterface(MainWindow& window) {
     // The mode's pages, but the active display page stays where it is while the mode shows it:
     // a start with an identified sensor opens on the overview page, and a reconnect keeps the
     // page the user watches.
-    const int watched = window.ui.TABdisplay->currentIndex();
+    const int watched = window.ui->TABdisplay->currentIndex();
     window.modeLayout().showModePages(showModePages(shown.calcMode));
-    if (window.ui.TABdisplay->isTabVisible(watched)) window.ui.TABdisplay->setCurrentIndex(watched);
+    if (window.ui->TABdisplay->isTabVisible(watched)) window.ui->TABdisplay->setCurrentIndex(watched);
     window.modeLayout().showColumnLayout(
         applyColumnLayout(shown.calcMode, shown.evalMode, shown.maxVectorNo, shown.structureGroup));
     for (int n = 1; n <= 2; ++n) display.exposure().cursor(n).moveTo(kExposureCursorStart);
@@ -126,7 +130,7 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
     window->connectionPage().showLinkStatistics();
     if (opened == 1 && IdentifySensor(link) == 1) {
         window->showMainPage(MainPage::Pa1);
-        window->ui.TABdisplay->setCurrentIndex(0);
+        window->ui->TABdisplay->setCurrentIndex(0);
     } else {
         window->showMainPage(MainPage::Connection);
     }
@@ -134,7 +138,7 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
 
     window->show();
     window->activateWindow();
-    window->ui.BTNStop->setFocus();
+    window->ui->BTNStop->setFocus();
     return window;
 }
 

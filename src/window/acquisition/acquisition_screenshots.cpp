@@ -11,6 +11,7 @@
 
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/main_window.h"
@@ -97,15 +98,15 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     const std::vector<std::function<void()>> steps = {
         [&] {
             grab("display-overview.png");
-            window.ui.TABdisplay->setCurrentIndex(1);
+            window.ui->TABdisplay->setCurrentIndex(1);
         },
         [&] {
             grab("display-spectrum.png");
-            window.ui.TABdisplay->setCurrentIndex(2);
+            window.ui->TABdisplay->setCurrentIndex(2);
         },
         [&] {
             grab("display-video.png");
-            window.ui.TABdisplay->setCurrentIndex(3);
+            window.ui->TABdisplay->setCurrentIndex(3);
         },
         [&] {
             grab("display-eval2d.png");

@@ -6,15 +6,12 @@
 
 #include "core/files/serial_ports.h"
 #include "core/state/app_state.h"
+#include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
 
 class QTabWidget;
 class QTimer;
 class QWidget;
-
-namespace Ui {
-class PageConnection;
-}
 
 namespace kavrel {
 

@@ -9,24 +9,11 @@
 #include "window/busy_scope.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/file_folders.h"
+#include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
 #include "window/window_effects.h"
 
 class QTabWidget;
-
-namespace Ui {
-class MainPanel;
-class PagePa1;
-class PagePa2;
-class PageTeach;
-class PageHidden;
-class PageConnection;
-class PageOverview;
-class PageSpectrum;
-class PageVideo;
-class PageEval2d;
-class PageEval3d;
-}  // namespace Ui
 
 namespace kavrel {
 

@@ -9,11 +9,8 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
+#include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
-
-namespace Ui {
-class MainPanel;
-}
 
 namespace kavrel {
 

@@ -7,21 +7,10 @@
 
 #include "core/acquisition/video_plot.h"
 #include "core/config/parameter_set.h"
+#include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
 
 class QCustomPlot;
-
-namespace Ui {
-class MainPanel;
-class PagePa1;
-class PagePa2;
-class PageTeach;
-class PageOverview;
-class PageSpectrum;
-class PageVideo;
-class PageEval2d;
-class PageEval3d;
-}  // namespace Ui
 
 namespace kavrel {
 

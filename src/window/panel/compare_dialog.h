@@ -6,6 +6,7 @@
 
 #include "core/config/compare_table.h"
 #include "core/state/app_state.h"
+#include "window/ui_pages.h"
 #include "window/widgets/dialogs.h"
 #include "window/widgets/event_adapter.h"
 
@@ -13,10 +14,6 @@ class QDialog;
 class QPushButton;
 class QTableWidget;
 class QWidget;
-
-namespace Ui {
-class CompareDialog;
-}
 
 namespace kavrel {
 

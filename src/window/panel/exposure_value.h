@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Ui {
-class PagePa2;
-}
+#include "window/ui_pages.h"
 
 namespace kavrel {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "core/acquisition/feature_spread.h"
-
-namespace Ui {
-class PageTeach;
-}
+#include "window/ui_pages.h"
 
 namespace kavrel {
 

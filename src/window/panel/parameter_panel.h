@@ -9,6 +9,7 @@
 #include "core/config/parameter_set.h"
 #include "window/panel/panel_control_table.h"
 #include "window/panel/unsent_edit_marks.h"
+#include "window/ui_pages.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/event_adapter.h"
 
@@ -17,11 +18,6 @@ class QLabel;
 class QSpinBox;
 class QTabWidget;
 class QWidget;
-
-namespace Ui {
-class PagePa1;
-class PagePa2;
-}  // namespace Ui
 
 namespace kavrel {
 

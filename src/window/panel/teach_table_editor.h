@@ -8,14 +8,11 @@
 #include "core/config/column_layout.h"
 #include "core/config/teach_table_rules.h"
 #include "core/state/app_state.h"
+#include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
 
 class QAction;
 class QTabWidget;
-
-namespace Ui {
-class PageTeach;
-}
 
 namespace kavrel {
 

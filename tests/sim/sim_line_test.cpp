@@ -11,15 +11,16 @@
 
 #include "core/acquisition/run_result.h"
 #include "core/config/byte_view.h"
-#include "kavrelctl_process.h"
 #include "core/protocol/orders.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
+#include "support/kavrelctl_runner.h"
 #include "support/temp_dir.h"
 
 namespace kavrel::sim::testing {
 namespace {
 
+using kavrel::testing::runKavrelctl;
 using kavrel::testing::TempDir;
 
 using namespace std::chrono_literals;
@@ -83,7 +84,7 @@ TEST_P(LineRecognitionTest, EachHeldSurfaceIsRecognisedAsTheRowItWasTaughtInto) 
         ASSERT_EQ(sim.control("surface " + std::to_string(surface)).rfind("ok surface", 0), 0u);
         const auto teach = runKavrelctl({"teach", "--tcp", tcpOf(sim), "--set", "0", "--row",
                                          std::to_string(surface)});
-        ASSERT_EQ(teach.exit, 0) << teach.text();
+        ASSERT_EQ(teach.exit, 0) << teach.out;
         EXPECT_EQ(teach.last(), "TEACH new spectrum ... -> Ok!");
     }
 
@@ -93,7 +94,7 @@ TEST_P(LineRecognitionTest, EachHeldSurfaceIsRecognisedAsTheRowItWasTaughtInto) 
         const std::string csv = dir.file("run" + std::to_string(surface) + ".csv");
         const auto run = runKavrelctl({"run", "--tcp", tcpOf(sim), "--cycles",
                                        std::to_string(kResultsPerSurface), "--csv", csv});
-        ASSERT_EQ(run.exit, 0) << run.text();
+        ASSERT_EQ(run.exit, 0) << run.out;
         const auto lines = linesOf(csv);
         ASSERT_EQ(lines.size(), kResultsPerSurface + 1u);
         ASSERT_EQ(lines[0].rfind("cycle,row,", 0), 0u);
@@ -131,13 +132,13 @@ TEST(LineReplay, AVideoRecordingComesBackCycleByCycle) {
         ASSERT_TRUE(line.ready());
         const auto video = runKavrelctl({"video", "--tcp", tcpOf(line), "--cycles",
                                          std::to_string(kCycles), "--csv", recording});
-        ASSERT_EQ(video.exit, 0) << video.text();
+        ASSERT_EQ(video.exit, 0) << video.out;
     }
     SimProcess replay({"--tcp", "0", "--replay", recording});
     ASSERT_TRUE(replay.ready());
     const auto video = runKavrelctl({"video", "--tcp", tcpOf(replay), "--cycles",
                                      std::to_string(kCycles), "--csv", replayed});
-    ASSERT_EQ(video.exit, 0) << video.text();
+    ASSERT_EQ(video.exit, 0) << video.out;
 
     const auto before = linesOf(recording);
     const auto after = linesOf(replayed);
@@ -189,14 +190,14 @@ TEST(LineClients, ASecondClientLearnsAtOnceThatTheSensorIsBusy) {
 
     const auto second = runKavrelctl({"identify", "--tcp", tcpOf(sim)});
     EXPECT_EQ(second.exit, 1);
-    EXPECT_EQ(second.last(), "SERVER HAS CLOSED CONNECTION!") << second.text();
-    EXPECT_EQ(second.text().find("TIMEOUT!"), std::string::npos) << second.text();
+    EXPECT_EQ(second.last(), "SERVER HAS CLOSED CONNECTION!") << second.out;
+    EXPECT_EQ(second.out.find("TIMEOUT!"), std::string::npos) << second.out;
 
     // The first client is still served, and once it has left the next one is.
     EXPECT_EQ(holder.exchange(ORDER_ECHO, 0)->header.argument, 1234);
     holder.close();
     const auto after = runKavrelctl({"identify", "--tcp", tcpOf(sim)});
-    EXPECT_EQ(after.exit, 0) << after.text();
+    EXPECT_EQ(after.exit, 0) << after.out;
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // configuration file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/files/configuration_file.h"
 #include "core/files/serial_ports.h"
+#include "support/temp_dir.h"
 
 namespace kavrel {
 namespace {
@@ -20,16 +20,9 @@ namespace fs = std::filesystem;
 class FakeSystem : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kavrel-ports-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         for (const char* dir : {"dev", "by-id", "sys/class/tty"}) fs::create_directories(root_ / dir);
         for (const char* device : {"ttyUSB0", "ttyUSB1", "ttyUSB2", "ttyACM0", "ttyS0"})
             std::ofstream(root_ / "dev" / device);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     std::string dev(const std::string& name) const { return (root_ / "dev" / name).string(); }
@@ -46,7 +39,8 @@ class FakeSystem : public ::testing::Test {
         fs::create_symlink(fs::path("../../../bus/usb-serial/drivers") / name, device / "driver");
     }
 
-    fs::path root_;
+    testing::TempDir dir_;
+    const fs::path& root_ = dir_.path();
 };
 
 TEST_F(FakeSystem, ADeviceFindsItsByIdName) {

@@ -92,10 +92,10 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
     commands_->setOutcomeListener(
         [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
-    teachTable_ = std::make_unique<TeachTableEditor>(teach.get(), ui->TABdisplay, state_, *commands_,
-                                                     dialogs_, *this);
-    modeLayout_ =
-        std::make_unique<ModeLayoutView>(*this, ui->TABdisplay, eval2d->GRAPHexposure, *teachTable_);
+    teachTable_ = std::make_unique<TeachTableEditor>(teach.get(), ui->TABdisplay, state_,
+                                                     *commands_, dialogs_, *this);
+    modeLayout_ = std::make_unique<ModeLayoutView>(*this, ui->TABdisplay, eval2d->GRAPHexposure,
+                                                   *teachTable_);
     panel_ = std::make_unique<ParameterPanel>(
         *this,
         ParameterPanelFrame{ui->TABmain, ui->TABdisplay, ui->LABELresultFreq, ui->LABELresultAmp,
@@ -116,8 +116,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                 return FileStepOutcome{read, statusLine().toStdString()};
             }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
-        EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(), spectrum.get(), video.get(), eval2d.get(),
-                                 eval3d.get()},
+        EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(),
+                                 spectrum.get(), video.get(), eval2d.get(), eval3d.get()},
         state_, dialogs_, fileFolders_, *this);
     QObject::connect(
         evaluation_.get(), &EvaluationDisplay::modePagesNeeded, this,
@@ -129,7 +129,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     evaluation_->setUpGraphs();
     spread_ = std::make_unique<FeatureSpreadView>(*teach, state_);
     acquisition_ = std::make_unique<AcquisitionCommands>(
-        ui.get(), state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_, *spread_);
+        ui.get(), state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_,
+        *spread_);
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });
     // The page stops a loop's reconnect, so it comes after the loops.
@@ -178,7 +179,8 @@ ConfigurationParts MainWindow::configurationParts() {
 }
 
 void MainWindow::showGraphsAtFullScale() {
-    for (QCustomPlot* graph : {overview->GRAPHVideoSmall, video->GRAPHVideo, eval3d->GRAPHvideoEval}) {
+    for (QCustomPlot* graph :
+         {overview->GRAPHVideoSmall, video->GRAPHVideo, eval3d->GRAPHvideoEval}) {
         graph->xAxis->setRange(1, 256);
         graph->yAxis->setRange(0, state_.videoMax);
     }

@@ -104,7 +104,8 @@ void InitUserInterface(MainWindow& window) {
     // page the user watches.
     const int watched = window.ui->TABdisplay->currentIndex();
     window.modeLayout().showModePages(showModePages(shown.calcMode));
-    if (window.ui->TABdisplay->isTabVisible(watched)) window.ui->TABdisplay->setCurrentIndex(watched);
+    if (window.ui->TABdisplay->isTabVisible(watched))
+        window.ui->TABdisplay->setCurrentIndex(watched);
     window.modeLayout().showColumnLayout(
         applyColumnLayout(shown.calcMode, shown.evalMode, shown.maxVectorNo, shown.structureGroup));
     for (int n = 1; n <= 2; ++n) display.exposure().cursor(n).moveTo(kExposureCursorStart);

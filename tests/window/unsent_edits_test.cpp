@@ -110,7 +110,8 @@ TEST_F(UnsentEditsTest, AChangedControlIsMarkedAloneUntilItIsChangedBack) {
 
     // Controls without a panel callback, and the split cursor that sets NUMsplitfreq.
     choose(control<QComboBox>(w(), "DROPnumPoints"), 7);
-    EXPECT_EQ(control<QComboBox>(w(), "DROPnumPoints")->palette().color(QPalette::Button), unsentEditShade());
+    EXPECT_EQ(control<QComboBox>(w(), "DROPnumPoints")->palette().color(QPalette::Button),
+              unsentEditShade());
     w().evaluation().graph(SpectrumGraph::Small).cursor(11).moveTo({12.34, 1.0});
     w().evaluation().CC_GRAPHSpectraSmall(Event::ValChanged);
     EXPECT_EQ(markedControls(), (std::vector<std::string>{"NUMsplitfreq", "DROPnumPoints"}));

@@ -110,12 +110,11 @@ class MainWindow : public QWidget, public WindowEffects {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    // The start-up and the picture taking work on the whole window, as its constructor does.
+    // The start-up and the display pictures work on the whole window, as its constructor does.
     friend std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
                                                const StartOptions& options);
     friend void InitAppState(MainWindow& window, const StartOptions& options);
     friend void InitUserInterface(MainWindow& window);
-    friend bool takeScreenshots(MainWindow& window, const std::string& directory);
     friend bool takeVideoScreenshots(MainWindow& window, const std::string& directory);
 
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);

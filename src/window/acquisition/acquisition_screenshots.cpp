@@ -51,30 +51,30 @@ void teachAroundCurrentResult(AppState& s) {
     }
 }
 
-void useMode(MainWindow& window, std::uint16_t calcMode, int page) {
+void useMode(MainWindow& window, const Ui::MainPanel& panel, std::uint16_t calcMode, int page) {
     AppState& s = window.state();
     s.currentParams().calcMode = calcMode;
     window.panel().showParameterSet(s.currentSet);
     window.modeLayout().showModePages(showModePages(calcMode));
     window.evaluation().drawTeachVectorsForMode(calcMode, s.currentTeachTable());
-    window.findChild<QTabWidget*>(QStringLiteral("TABdisplay"))->setCurrentIndex(page);
+    panel.TABdisplay->setCurrentIndex(page);
 }
 
 // Video mode on the 2D evaluation page beside the teach table, with the sensor's own table, as a
 // user sees it after teaching the surfaces of a line.
-bool saveLineDemo(MainWindow& window, const QString& path) {
+bool saveLineDemo(MainWindow& window, const Ui::MainPanel& panel, const QString& path) {
     const MainPage shown = window.activeMainPage();
     window.showMainPage(MainPage::TeachTable);
-    useMode(window, window.state().currentParams().calcMode, 3);
+    useMode(window, panel, window.state().currentParams().calcMode, 3);
     bool saved = false;
     QTimer shot;
     shot.setSingleShot(true);
     QObject::connect(&shot, &QTimer::timeout, [&] {
         saved = window.grab().save(path);
-        window.findChild<QPushButton*>(QStringLiteral("BTNStop"))->click();
+        panel.BTNStop->click();
     });
     shot.start(kStepMs);
-    window.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->click();
+    panel.BTNVideo->click();
     window.showMainPage(shown);
     return saved;
 }
@@ -83,13 +83,14 @@ bool saveLineDemo(MainWindow& window, const QString& path) {
 
 bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     AppState& s = window.state();
+    const Ui::MainPanel& panel = *window.ui;
     const QDir dir(QString::fromStdString(directory));
-    if (!saveLineDemo(window, dir.filePath(QStringLiteral("demo-line-eval2d.png")))) return false;
+    if (!saveLineDemo(window, panel, dir.filePath(QStringLiteral("demo-line-eval2d.png")))) return false;
     if (FetchRunResult(window.link()) != 1) return false;
     teachAroundCurrentResult(s);
     s.currentParams().calcMode = kMode2D;
     if (SendParameters(window.link(), TransferTarget::Ram, s.currentSet) != 1) return false;
-    useMode(window, kMode2D, 0);
+    useMode(window, panel, kMode2D, 0);
 
     bool saved = true;
     auto grab = [&window, &dir, &saved](const char* name) {
@@ -98,25 +99,25 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     const std::vector<std::function<void()>> steps = {
         [&] {
             grab("display-overview.png");
-            window.ui->TABdisplay->setCurrentIndex(1);
+            panel.TABdisplay->setCurrentIndex(1);
         },
         [&] {
             grab("display-spectrum.png");
-            window.ui->TABdisplay->setCurrentIndex(2);
+            panel.TABdisplay->setCurrentIndex(2);
         },
         [&] {
             grab("display-video.png");
-            window.ui->TABdisplay->setCurrentIndex(3);
+            panel.TABdisplay->setCurrentIndex(3);
         },
         [&] {
             grab("display-eval2d.png");
             // The sensor evaluates the 3D mode from the next cycle on.
-            useMode(window, kMode3D, 4);
+            useMode(window, panel, kMode3D, 4);
             window.sensorCommands().queue(SensorCommand::Send);
         },
         [&] {
             grab("display-eval3d.png");
-            window.findChild<QPushButton*>(QStringLiteral("BTNStop"))->click();
+            panel.BTNStop->click();
         },
     };
     std::size_t next = 0;
@@ -126,7 +127,7 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
         if (next < steps.size()) steps[next++]();
     });
     timer.start();
-    window.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->click();
+    panel.BTNVideo->click();
     timer.stop();
     // Right after Stop, once the window has drawn what the loop left: the last cycle it took,
     // in the graphs and in the indicators.

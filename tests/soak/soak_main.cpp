@@ -118,6 +118,15 @@ int runSoak(const Options& options) {
     // default, and a growing connection log feeds it new ones for hours: bounded, but in a soak
     // of minutes it looks like a leak. Held small, what grows is the program's own memory.
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
+    // The controls the soak works, found once by the names the user knows them by.
+    auto* statusLine = w.findChild<QLineEdit*>(QStringLiteral("STRINGstatus"));
+    auto* connectionLog = w.findChild<QPlainTextEdit*>(QStringLiteral("TEXTBOXconnectionLog"));
+    auto* videoButton = w.findChild<QPushButton*>(QStringLiteral("BTNVideo"));
+    auto* stopButton = w.findChild<QPushButton*>(QStringLiteral("BTNStop"));
+    if (!statusLine || !connectionLog || !videoButton || !stopButton) {
+        std::fprintf(stderr, "a control the soak works is missing from the window\n");
+        return 1;
+    }
     if (!testing::connectOverTcp(w, sim.tcpPort())) {
         std::fprintf(stderr, "no TCP connection to kavrel-sim\n");
         return 1;
@@ -149,7 +158,7 @@ int runSoak(const Options& options) {
         }
     };
     const QMetaObject::Connection cycleSteps =
-        QObject::connect(w.findChild<QLineEdit*>(QStringLiteral("STRINGstatus")), &QLineEdit::textChanged, stepFaults);
+        QObject::connect(statusLine, &QLineEdit::textChanged, stepFaults);
     const bool longSoak = options.seconds >= 120.0;
     const int baselineMs = longSoak ? 60000 : 5000;
     const double memoryBound = longSoak ? 0.05 : 0.10;
@@ -166,13 +175,13 @@ int runSoak(const Options& options) {
     soakClock.start();
     QTimer memorySampler;
     memorySampler.callOnTimeout([&] {
-        memoryCourse.push_back({soakClock.elapsed() / 1000, residentBytes(),
-                                w.findChild<QPlainTextEdit*>(QStringLiteral("TEXTBOXconnectionLog"))->blockCount()});
+        memoryCourse.push_back(
+            {soakClock.elapsed() / 1000, residentBytes(), connectionLog->blockCount()});
     });
     memorySampler.start(baselineMs);
     QTimer::singleShot(static_cast<int>(options.seconds * 1000.0), &w, [&] {
         stopping = true;
-        w.findChild<QPushButton*>(QStringLiteral("BTNStop"))->click();
+        stopButton->click();
     });
 
     std::uint64_t timeouts = 0;
@@ -193,13 +202,13 @@ int runSoak(const Options& options) {
             }
             if (stopping) break;
         }
-        if (!w.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->isEnabled()) {
+        if (!videoButton->isEnabled()) {
             checks.fail("BTNVideo is dimmed after a loop ended");
             break;
         }
         const std::uint64_t startRequests = requests.update();
         lastLoopStart = startRequests;
-        w.findChild<QPushButton*>(QStringLiteral("BTNVideo"))->click();
+        videoButton->click();
         stepFaults();
         const std::uint64_t endRequests = requests.update();
         const std::string status = w.statusLine().toStdString();
@@ -222,7 +231,7 @@ int runSoak(const Options& options) {
             ++timeouts;
             checks.expect(status == kTimeoutRs232,
                           "a timed-out video loop shows \"" + status + "\"");
-            checks.expect(w.findChild<QPlainTextEdit*>(QStringLiteral("TEXTBOXconnectionLog"))->toPlainText().endsWith(
+            checks.expect(connectionLog->toPlainText().endsWith(
                               QStringLiteral("Timeout RS232-Line!\n")),
                           "the connection log does not end with the time-out line");
         } else {

@@ -316,7 +316,8 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
     const std::string path = s_.dir.file("video.csv");
     s_.dialogs.fileAnswers.push_back({2, path});
     control<QCheckBox>(w(), "CHKrecord")->click();
-    const WhenReady stopVideo([this] { return cycles() >= 3; }, [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    const WhenReady stopVideo([this] { return cycles() >= 3; },
+                              [this] { control<QPushButton>(w(), "BTNStop")->click(); });
     control<QPushButton>(w(), "BTNVideo")->click();
     const int videoCycles = takenCycles();
     const std::array<std::int16_t, 256> lastVideo = s_.state.videoBuffer;

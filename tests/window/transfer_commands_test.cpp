@@ -308,7 +308,9 @@ TEST_F(TransferWithSensorTest, SendAndGetWithRamAndEeprom) {
 }
 
 TEST_F(TransferWithSensorTest, AFailedVerificationLeadsTheStatusInRed) {
-    const auto statusColour = [this] { return control<QLineEdit>(w(), "STRINGstatus")->palette().color(QPalette::Text); };
+    const auto statusColour = [this] {
+        return control<QLineEdit>(w(), "STRINGstatus")->palette().color(QPalette::Text);
+    };
     control<QCheckBox>(w(), "CHECKverifyWrites")->click();
     ASSERT_TRUE(s_.state.verifyWrites);
     struct Case {

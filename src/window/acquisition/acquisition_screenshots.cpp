@@ -85,7 +85,8 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     AppState& s = window.state();
     const Ui::MainPanel& panel = *window.ui;
     const QDir dir(QString::fromStdString(directory));
-    if (!saveLineDemo(window, panel, dir.filePath(QStringLiteral("demo-line-eval2d.png")))) return false;
+    if (!saveLineDemo(window, panel, dir.filePath(QStringLiteral("demo-line-eval2d.png"))))
+        return false;
     if (FetchRunResult(window.link()) != 1) return false;
     teachAroundCurrentResult(s);
     s.currentParams().calcMode = kMode2D;

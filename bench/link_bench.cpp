@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/protocol/orders.h"
 #include "figure_line.h"
 #include "link/exchange.h"
 #include "link/link.h"
-#include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "figure_reporter.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/orders.h"
+#include "figure_reporter.h"
 #include "sim/sensor_model.h"
 #include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"

@@ -1,10 +1,10 @@
 // Video mode of the real window against kavrel-sim: cycles per second, redraws per second and
 // the window process's CPU use with each page of TABdisplay in front, over TCP with the simulator
 // answering at once, the same at a sensor's pace (a measurement every 10 ms, the simulator's
-// default) and, on the 3D page, at a measurement every millisecond, and the cycle rate over the pseudo-terminal paced at 115200 bit/s against the wire
-// limit. The loop takes every cycle; the display shows the latest at most once per screen frame.
-// Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
-// Usage: video_cycle_bench [seconds per measurement, default 5]
+// default) and, on the 3D page, at a measurement every millisecond, and the cycle rate over the
+// pseudo-terminal paced at 115200 bit/s against the wire limit. The loop takes every cycle; the
+// display shows the latest at most once per screen frame. Runs on the platform QT_QPA_PLATFORM
+// names (offscreen when unset). Usage: video_cycle_bench [seconds per measurement, default 5]
 
 #include <sys/resource.h>
 

@@ -38,8 +38,8 @@ int runDecodeTrace(const std::vector<std::string>& args) {
         }
         const bool isSent = parsed->mark == TraceMark::Sent;
         (isSent ? sent : received) += 1;
-        std::printf("line %zu, %llu ms, %s, %zu bytes:\n", number, ms,
-                    isSent ? "sent" : "received", parsed->bytes.size());
+        std::printf("line %zu, %llu ms, %s, %zu bytes:\n", number, ms, isSent ? "sent" : "received",
+                    parsed->bytes.size());
         if (!explainFrame(parsed->bytes, "    ")) ++unsound;
     }
     std::printf("%zu frames sent, %zu received, %zu of them invalid, %zu events", sent, received,

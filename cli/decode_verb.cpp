@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "hex_text.h"
 #include "core/protocol/crc8.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/orders.h"
 #include "frame_explanation.h"
+#include "hex_text.h"
 #include "verb.h"
 
 namespace kavrel::cli {

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "core/files/hardware_info_file.h"
-#include "hex_text.h"
 #include "core/protocol/access_value.h"
+#include "hex_text.h"
 #include "link/identification.h"
 #include "link/sensor_operations.h"
 #include "sensor_session.h"

@@ -22,17 +22,22 @@ void printOverview() {
                  "  or:  kavrelctl --help | --version\n"
                  "Work with a KAVREL-Series line sensor and its files from scripts.\n\n"
                  "Verbs without a sensor:\n";
-    for (const Verb& v : offlineVerbs()) std::printf("  %-14s %.*s\n", std::string(v.name).c_str(),
-                                                     int(v.summary.size()), v.summary.data());
+    for (const Verb& v : offlineVerbs())
+        std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()),
+                    v.summary.data());
     if (!sensorVerbs().empty()) {
-        std::cout << "\nVerbs that talk to a sensor (--tcp HOST[:PORT] or --serial DEVICE [--baud RATE];\n"
+        std::cout << "\nVerbs that talk to a sensor (--tcp HOST[:PORT] or --serial DEVICE [--baud "
+                     "RATE];\n"
                      "each also takes --stats and --trace FILE):\n";
         for (const Verb& v : sensorVerbs())
-            std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()), v.summary.data());
+            std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()),
+                        v.summary.data());
     }
-    std::cout << "\nTeach-table rows are numbered 1..21 in every verb, as the teach table shows them;\n"
-                 "FREQ is given in spectrum lines with one decimal.\n";
-    std::cout << "\nExit status: 0 success, 1 failure (invalid frame, link or sensor error), 2 usage error.\n";
+    std::cout
+        << "\nTeach-table rows are numbered 1..21 in every verb, as the teach table shows them;\n"
+           "FREQ is given in spectrum lines with one decimal.\n";
+    std::cout << "\nExit status: 0 success, 1 failure (invalid frame, link or sensor error), 2 "
+                 "usage error.\n";
 }
 
 const Verb* findVerb(std::string_view name) {

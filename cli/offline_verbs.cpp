@@ -46,7 +46,8 @@ const std::vector<Verb>& offlineVerbs() {
         {"twiddle", "write the twiddle-factor tables",
          "usage: kavrelctl twiddle [DIR]\n"
          "Writes twiddle_float_128.h and twiddle_float_64.h into DIR (the current folder by\n"
-         "default), as the program does at every start. Exit status 1 when a file cannot be written.\n",
+         "default), as the program does at every start. Exit status 1 when a file cannot be "
+         "written.\n",
          runTwiddle},
         {"ports", "list the serial devices present",
          "usage: kavrelctl ports\n"

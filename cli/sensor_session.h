@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli_effects.h"
-#include "link/link.h"
 #include "core/state/app_state.h"
+#include "link/link.h"
 #include "verb_args.h"
 
 namespace kavrel::cli {

@@ -7,20 +7,22 @@ namespace {
 
 #define KAVREL_LINK_USAGE \
     " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE]) [--stats] [--trace FILE]"
-#define KAVREL_LINK_OUTCOME                                                                      \
-    "The last line printed is the status text of the last exchange; --stats prints the link\n"  \
-    "statistics (exchanges, time-outs, bad headers, bad data CRCs, error replies, serial line\n" \
+#define KAVREL_LINK_OUTCOME                                                                       \
+    "The last line printed is the status text of the last exchange; --stats prints the link\n"    \
+    "statistics (exchanges, time-outs, bad headers, bad data CRCs, error replies, serial line\n"  \
     "errors) on the line before it. --trace FILE writes every frame sent and received to FILE,\n" \
-    "one line each, with time-outs and line errors on lines of their own (read it back with\n"   \
-    "kavrelctl decode --trace FILE).\n"                                                          \
+    "one line each, with time-outs and line errors on lines of their own (read it back with\n"    \
+    "kavrelctl decode --trace FILE).\n"                                                           \
     "Exit status: 0 success, 1 link or sensor failure, 2 usage error.\n"
 #define KAVREL_LINK_HELP                                                                         \
     "The sensor is reached over TCP (port 5000 when omitted) or a serial device (115200 bit/s\n" \
-    "when omitted); when that fails, standard error names the address and port or the device\n" \
+    "when omitted); when that fails, standard error names the address and port or the device\n"  \
     "and rate that were tried.\n" KAVREL_LINK_OUTCOME
-#define KAVREL_RECONNECT_HELP                                                                    \
-    "With --reconnect a cycle that failed is taken again up to 3 times while the link is up, and\n" \
-    "a link that went away is reconnected (pauses from 0.5 s doubling up to 5 s); the results go\n" \
+#define KAVREL_RECONNECT_HELP                                                                   \
+    "With --reconnect a cycle that failed is taken again up to 3 times while the link is up, "  \
+    "and\n"                                                                                     \
+    "a link that went away is reconnected (pauses from 0.5 s doubling up to 5 s); the results " \
+    "go\n"                                                                                      \
     "on when the same sensor answers. Each try is said on standard error; Ctrl-C ends.\n"
 
 }  // namespace
@@ -33,10 +35,10 @@ const std::vector<Verb>& sensorVerbs() {
          "Exits 0 when the sensor is accepted.\n" KAVREL_LINK_HELP,
          runIdentify},
         {"pull", "read both sets and teach tables into a parameter file",
-         "usage: kavrelctl pull" KAVREL_LINK_USAGE
-         " [--from ram|eeprom] -o FILE\n"
+         "usage: kavrelctl pull" KAVREL_LINK_USAGE " [--from ram|eeprom] -o FILE\n"
          "Reads both sets with their teach tables from the sensor's RAM (default) or EEPROM and\n"
-         "writes them to FILE as a parameter file, which push and the window read.\n" KAVREL_LINK_HELP,
+         "writes them to FILE as a parameter file, which push and the window "
+         "read.\n" KAVREL_LINK_HELP,
          runPull},
         {"push", "write a parameter file's sets to the sensor",
          "usage: kavrelctl push" KAVREL_LINK_USAGE
@@ -60,8 +62,8 @@ const std::vector<Verb>& sensorVerbs() {
         {"set-baud", "change the sensor's serial rate",
          "usage: kavrelctl set-baud --serial DEVICE [--baud RATE] [--stats] [--trace FILE] INDEX\n"
          "INDEX 0..4 = 9600, 19200, 38400, 57600, 115200 bit/s; the port is reopened at the new\n"
-         "rate. --baud is the rate the sensor speaks now (115200 bit/s when omitted).\n"
-         KAVREL_LINK_OUTCOME,
+         "rate. --baud is the rate the sensor speaks now (115200 bit/s when "
+         "omitted).\n" KAVREL_LINK_OUTCOME,
          runSetBaud},
         {"hwinfo", "write the hardware-information file",
          "usage: kavrelctl hwinfo" KAVREL_LINK_USAGE " -o FILE [--access VALUE]\n"
@@ -78,7 +80,7 @@ const std::vector<Verb>& sensorVerbs() {
          "usage: kavrelctl video" KAVREL_LINK_USAGE " [--cycles N] [--csv FILE] [--reconnect]\n"
          "Like run, plus the intensity profile and the spectrum (CSV: video_0..255,\n"
          "spectrum_0..127). Runs until Ctrl-C without --cycles.\n" KAVREL_RECONNECT_HELP
-         KAVREL_LINK_HELP,
+             KAVREL_LINK_HELP,
          runVideo},
         {"echo", "measure echo round trips",
          "usage: kavrelctl echo" KAVREL_LINK_USAGE " [--count N]\n"

@@ -13,8 +13,9 @@ int runSetBaud(const std::vector<std::string>& args) {
     const auto start = startVerb("set-baud", args, {}, exit);
     if (!start) return exit;
     if (start->link.kind != LinkKind::Rs232) return usageError("set-baud", "needs --serial DEVICE");
-    const auto index =
-        start->args.words.size() == 1 ? parseNumber(start->args.words[0], kBaudIndexCount - 1) : std::nullopt;
+    const auto index = start->args.words.size() == 1
+                           ? parseNumber(start->args.words[0], kBaudIndexCount - 1)
+                           : std::nullopt;
     if (!index)
         return usageError("set-baud", "expects INDEX 0..4 (9600, 19200, 38400, 57600, 115200)");
 

@@ -13,8 +13,8 @@ inline constexpr int kExitUsage = 2;
 
 struct Verb {
     std::string_view name;
-    std::string_view summary;  // one line for the overview of --help
-    std::string_view help;     // the verb's own --help text
+    std::string_view summary;                          // one line for the overview of --help
+    std::string_view help;                             // the verb's own --help text
     int (*run)(const std::vector<std::string>& args);  // args after the verb name
 };
 

@@ -341,8 +341,8 @@ std::string SimServer::surfaceText() const {
     };
     const LineView view = model_.line().at(lineSeconds());
     if (model_.line().held()) return named(view.surface) + " held";
-    if (view.changingOver()) return "change-over from " + named(view.surface) + " to " +
-                                    named(view.incoming);
+    if (view.changingOver())
+        return "change-over from " + named(view.surface) + " to " + named(view.incoming);
     return named(view.surface);
 }
 

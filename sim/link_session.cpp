@@ -24,11 +24,7 @@ Clock::time_point LineClock::nextMeasurement(Clock::time_point t) const {
 
 LinkSession::LinkSession(SensorModel& model, FaultPlan& faults, bool paced, SessionHooks hooks,
                          LineClock clock)
-    : model_(model),
-      faults_(faults),
-      paced_(paced),
-      hooks_(std::move(hooks)),
-      clock_(clock) {}
+    : model_(model), faults_(faults), paced_(paced), hooks_(std::move(hooks)), clock_(clock) {}
 
 Clock::duration LinkSession::byteTime() const {
     if (!paced_) return Clock::duration::zero();

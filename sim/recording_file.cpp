@@ -49,18 +49,30 @@ std::optional<Columns> columnsOf(const std::vector<std::string_view>& header, st
                 into[index] = at;
             return true;
         };
-        if (name == "freq") c.freq = at;
-        else if (name == "ampl") c.ampl = at;
-        else if (name == "area") c.area = at;
-        else if (name == "vlen") c.vlen = at;
-        else if (name == "dmmv") c.dmmv = at;
-        else if (name == "exposure_us") c.exposure = at;
-        else if (name == "led_power") c.power = at;
-        else if (!sample("video_", c.video)) sample("spectrum_", c.spectrum);
+        if (name == "freq")
+            c.freq = at;
+        else if (name == "ampl")
+            c.ampl = at;
+        else if (name == "area")
+            c.area = at;
+        else if (name == "vlen")
+            c.vlen = at;
+        else if (name == "dmmv")
+            c.dmmv = at;
+        else if (name == "exposure_us")
+            c.exposure = at;
+        else if (name == "led_power")
+            c.power = at;
+        else if (!sample("video_", c.video))
+            sample("spectrum_", c.spectrum);
     }
-    for (const auto& [column, name] :
-         {std::pair{c.freq, "freq"}, {c.ampl, "ampl"}, {c.area, "area"}, {c.vlen, "vlen"},
-          {c.dmmv, "dmmv"}, {c.exposure, "exposure_us"}, {c.power, "led_power"}}) {
+    for (const auto& [column, name] : {std::pair{c.freq, "freq"},
+                                       {c.ampl, "ampl"},
+                                       {c.area, "area"},
+                                       {c.vlen, "vlen"},
+                                       {c.dmmv, "dmmv"},
+                                       {c.exposure, "exposure_us"},
+                                       {c.power, "led_power"}}) {
         if (column < 0) {
             error = std::string("the header has no column ") + name;
             return std::nullopt;
@@ -105,10 +117,10 @@ std::optional<RecordedCycle> cycleOf(const std::vector<std::string_view>& f, con
         std::uint16_t* into;
         const char* name;
     };
-    for (const Word& w : {Word{c.ampl, &x.ampl, "ampl"}, Word{c.area, &x.area, "area"},
-                          Word{c.vlen, &x.vlen, "vlen"}, Word{c.dmmv, &x.dmmv, "dmmv"},
-                          Word{c.exposure, &x.exposureUs, "exposure_us"},
-                          Word{c.power, &x.power, "led_power"}}) {
+    for (const Word& w :
+         {Word{c.ampl, &x.ampl, "ampl"}, Word{c.area, &x.area, "area"},
+          Word{c.vlen, &x.vlen, "vlen"}, Word{c.dmmv, &x.dmmv, "dmmv"},
+          Word{c.exposure, &x.exposureUs, "exposure_us"}, Word{c.power, &x.power, "led_power"}}) {
         if (!readNumber(at(w.column), *w.into)) {
             error = std::string(w.name) + " is no number 0..65535";
             return std::nullopt;

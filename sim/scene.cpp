@@ -70,7 +70,8 @@ Profile Scene::profile(const LineView& view, Lighting lighting, std::uint64_t me
         const double falloff = 1.0 - 0.2 * x * x;
         const double noise =
             settings_.noise * videoMax_ * 0.5 * noiseAt(settings_.seed, measurement, i);
-        const double value = level * reflectanceAt(view, i) * falloff * lineTexture(view, i) + noise;
+        const double value =
+            level * reflectanceAt(view, i) * falloff * lineTexture(view, i) + noise;
         p[i] = static_cast<std::int16_t>(std::clamp(std::lround(value), 0L, long{videoMax_}));
     }
     return p;

@@ -20,7 +20,7 @@ struct SimOptions {
     std::string ptyPath;  // link to the pseudo-terminal's slave; empty = none
     SensorIdentity identity;
     SceneSettings scene;
-    std::string replayPath;  // a recording served instead of the scene; empty = the scene
+    std::string replayPath;         // a recording served instead of the scene; empty = the scene
     int cycleMs = kDefaultCycleMs;  // measurement period over TCP; 0 = answer at once
     int baudIndex = 4;
     std::string eepromPath;

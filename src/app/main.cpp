@@ -4,13 +4,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "program_version.h"
 #include "window/close_on_signal.h"
 #include "window/main_window.h"
 #include "window/program_paths.h"
 #include "window/screenshot_mode.h"
 #include "window/start_up.h"
 #include "window/widgets/dialogs.h"
-#include "program_version.h"
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("KAVREL-Zezir"));

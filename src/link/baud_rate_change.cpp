@@ -1,8 +1,8 @@
 #include "link/baud_rate_change.h"
 
+#include "core/protocol/orders.h"
 #include "link/exchange.h"
 #include "link/link.h"
-#include "core/protocol/orders.h"
 
 namespace kavrel {
 

@@ -1,7 +1,7 @@
 #include "link/exchange.h"
 
-#include "link/link.h"
 #include "core/protocol/request.h"
+#include "link/link.h"
 
 namespace kavrel {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/config/byte_view.h"
-#include "link/exchange.h"
 #include "core/protocol/identification_rules.h"
-#include "link/link.h"
 #include "core/protocol/orders.h"
+#include "link/exchange.h"
+#include "link/link.h"
 #include "link/sensor_operations.h"
 
 namespace kavrel {

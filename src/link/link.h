@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/serial_device_name.h"
+#include "core/protocol/link_statistics.h"
+#include "core/state/app_state.h"
 #include "link/link_effects.h"
 #include "link/link_timeouts.h"
 #include "link/wire_trace.h"
-#include "core/protocol/link_statistics.h"
-#include "core/state/app_state.h"
-#include "core/files/serial_device_name.h"
 
 namespace kavrel {
 
@@ -138,8 +138,8 @@ class Link : public QObject {
     WaitEnd waitForBytes(Transport& line, std::size_t wanted, int limitMs);
     int exchange(Transport& on, std::size_t count);
     Reception receive(std::size_t offset, std::size_t count);
-    int failWait(bool timedOut, std::uint32_t lineStatus, std::string_view part,
-                 std::size_t wanted, std::size_t came);
+    int failWait(bool timedOut, std::uint32_t lineStatus, std::string_view part, std::size_t wanted,
+                 std::size_t came);
     // A trace line for something the line did; during an exchange it follows the reply's bytes.
     void traceEvent(std::string text);
 
@@ -149,7 +149,7 @@ class Link : public QObject {
     std::unique_ptr<SerialTransport> serial_;
     std::unique_ptr<TcpTransport> tcp_;
     bool inExchange_ = false;
-    bool holding_ = false;  // the connect or a pause lets events run
+    bool holding_ = false;      // the connect or a pause lets events run
     std::size_t received_ = 0;  // reply bytes the current exchange has read into rxFrame
     LinkStatistics statistics_;
     WireTrace trace_;

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "core/config/byte_view.h"
-#include "link/exchange.h"
-#include "link/link.h"
 #include "core/protocol/orders.h"
 #include "core/protocol/sensor_command_rules.h"
 #include "core/protocol/write_verification.h"
+#include "link/exchange.h"
+#include "link/link.h"
 
 namespace kavrel {
 

@@ -18,8 +18,9 @@ std::vector<SerialPortEntry> listSerialPorts(const std::string& byIdDir,
         entry.byIdPath = serialByIdPath(entry.device, byIdDir);
         entries.push_back(std::move(entry));
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.device < b.device; });
+    std::sort(
+        entries.begin(), entries.end(),
+        [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.device < b.device; });
     return entries;
 }
 

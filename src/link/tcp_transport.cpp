@@ -1,7 +1,5 @@
 #include "link/tcp_transport.h"
 
-#include <string>
-
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -9,6 +7,7 @@
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
+#include <string>
 
 namespace kavrel {
 

@@ -39,10 +39,10 @@ void WireTrace::write(const std::string& line) {
     if (written_ + line.size() + 1 > cap_) {
         // The note goes in even when it overshoots the cap a little: the reader must see why
         // the trace ends.
-        const std::string note = TraceEventLine(elapsedMs(), "trace cap of " +
-                                                                 std::to_string(cap_) +
-                                                                 " bytes reached; nothing "
-                                                                 "more is written");
+        const std::string note =
+            TraceEventLine(elapsedMs(), "trace cap of " + std::to_string(cap_) +
+                                            " bytes reached; nothing "
+                                            "more is written");
         out_ << note << '\n' << std::flush;
         written_ += note.size() + 1;
         capped_ = true;

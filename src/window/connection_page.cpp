@@ -14,8 +14,8 @@
 #include "link/identification.h"
 #include "link/link.h"
 #include "link/serial_port_list.h"
-#include "window/acquisition/loop_reconnect.h"
 #include "ui_page_connection.h"
+#include "window/acquisition/loop_reconnect.h"
 #include "window/busy_scope.h"
 #include "window/sensor_commands.h"
 #include "window/widgets/control_values.h"
@@ -96,12 +96,11 @@ void ConnectionPage::bind() {
 void ConnectionPage::applyLinkKindVisibility(LinkKind kind) {
     const bool serial = kind == LinkKind::Rs232;
     auto& page = page_;
-        for (QWidget* w :
+    for (QWidget* w :
          {static_cast<QWidget*>(page.DROPBaudRate), static_cast<QWidget*>(page.LABELbaudRate),
           static_cast<QWidget*>(page.NUMrs232comport), static_cast<QWidget*>(page.LABELcomPort),
           static_cast<QWidget*>(page.TEXTcomDevice), static_cast<QWidget*>(page.DROPserialDevices),
-          static_cast<QWidget*>(page.CBTNChangeBaudRate),
-          indicators_.comPort,
+          static_cast<QWidget*>(page.CBTNChangeBaudRate), indicators_.comPort,
           indicators_.comPortLabel})
         w->setVisible(serial);
     for (QWidget* w :
@@ -154,15 +153,14 @@ void ConnectionPage::mapChosenDevice(int index) {
     mapComPort(map, port, entry);
     link_.setSerialDeviceMap(std::move(map));
     showComDevice();
-    effects_.appendConnectionLog("COM" + std::to_string(port) + " is " +
-                                mappedDevicePath(entry) + " (" + entry.device + ")\n");
+    effects_.appendConnectionLog("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) +
+                                 " (" + entry.device + ")\n");
     steps_.writeConfiguration();
 }
 
 std::string ConnectionPage::traceFilePath() const {
     if (!chosenTracePath_.empty()) return chosenTracePath_;
-    return (std::filesystem::path(state_.configPath).parent_path() / kTraceFileName)
-        .string();
+    return (std::filesystem::path(state_.configPath).parent_path() / kTraceFileName).string();
 }
 
 void ConnectionPage::switchWireTrace(bool on) {
@@ -191,9 +189,9 @@ void ConnectionPage::CC_CBTNtraceFile(Event event) {
 
 void ConnectionPage::chooseTraceFile() {
     const std::string current = traceFilePath();
-    const FileChoice choice = dialogs_.selectFile(
-        {std::filesystem::path(current).parent_path().string(), kTraceFileName, "*.txt",
-         "Wire trace file", true, false});
+    const FileChoice choice =
+        dialogs_.selectFile({std::filesystem::path(current).parent_path().string(), kTraceFileName,
+                             "*.txt", "Wire trace file", true, false});
     if (choice.result < 1) return;
     const bool tracing = link_.tracing();
     if (tracing) switchWireTrace(false);
@@ -274,17 +272,18 @@ void ConnectionPage::CC_NUMrs232comport(Event event) {
     if (event == Event::ValChanged) {
         showComDevice();
     } else if (event == Event::RightClick) {
-        effects_.showHelpBeside(numeric, 0, kHelpGap,
-                               "SELECT-COM-PORT [1..256]:\nNumerical input to select a valid port\n"
-                               "number for the RS232 COM port.\nValid COM: 1 ... 256");
+        effects_.showHelpBeside(
+            numeric, 0, kHelpGap,
+            "SELECT-COM-PORT [1..256]:\nNumerical input to select a valid port\n"
+            "number for the RS232 COM port.\nValid COM: 1 ... 256");
     }
 }
 
 void ConnectionPage::CC_DROPBaudRate(Event event) {
     if (event == Event::RightClick)
         effects_.showHelpBeside(page_.DROPBaudRate, 0, kHelpGap,
-                               "BAUDRATE:\nDrop-Down-List to set the baudrate \nof the RS-232 "
-                               "serial interface.");
+                                "BAUDRATE:\nDrop-Down-List to set the baudrate \nof the RS-232 "
+                                "serial interface.");
 }
 
 void ConnectionPage::CC_STRINGipAddress(Event event) {
@@ -379,7 +378,7 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
     }
     if (event == Event::RightClick) {
         effects_.showHelpBeside(page_.CBTNDisconnect, 0, kHelpGap,
-                               "DISCONNECT:\nCloses the RS232 or TCP port to the sensor.");
+                                "DISCONNECT:\nCloses the RS232 or TCP port to the sensor.");
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNDisconnect) ||

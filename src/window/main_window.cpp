@@ -106,15 +106,16 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                          ui->ButtonReset, ui->CBTNOpenFile, ui->CBTNSaveFile, ui->BINSWpset,
                          pa1->DROP_TrigMode},
         state_, *link_, *commands_, *panel_, *this,
-        ParameterFileSteps{
-            [this] {
-                const bool saved = saveParameterFileFlow(state_, dialogs_, fileFolders_, *this);
-                return FileStepOutcome{saved, statusLine().toStdString()};
-            },
-            [this] {
-                const bool read = loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
-                return FileStepOutcome{read, statusLine().toStdString()};
-            }});
+        ParameterFileSteps{[this] {
+                               const bool saved =
+                                   saveParameterFileFlow(state_, dialogs_, fileFolders_, *this);
+                               return FileStepOutcome{saved, statusLine().toStdString()};
+                           },
+                           [this] {
+                               const bool read =
+                                   loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
+                               return FileStepOutcome{read, statusLine().toStdString()};
+                           }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
         EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(),
                                  spectrum.get(), video.get(), eval2d.get(), eval3d.get()},
@@ -128,9 +129,9 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                      [this](int frequency) { panel_->moveSplitFrequency(frequency); });
     evaluation_->setUpGraphs();
     spread_ = std::make_unique<FeatureSpreadView>(*teach, state_);
-    acquisition_ = std::make_unique<AcquisitionCommands>(
-        ui.get(), state_, *link_, *commands_, dialogs_, fileFolders_, *this, *evaluation_,
-        *spread_);
+    acquisition_ =
+        std::make_unique<AcquisitionCommands>(ui.get(), state_, *link_, *commands_, dialogs_,
+                                              fileFolders_, *this, *evaluation_, *spread_);
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });
     // The page stops a loop's reconnect, so it comes after the loops.

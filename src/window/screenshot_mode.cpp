@@ -1,9 +1,9 @@
 #include "window/screenshot_mode.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QPixmap>
@@ -12,9 +12,9 @@
 #include <QTimer>
 
 #include "window/acquisition/acquisition_screenshots.h"
-#include "window/panel/compare_dialog.h"
 #include "window/connection_page.h"
 #include "window/main_window.h"
+#include "window/panel/compare_dialog.h"
 
 namespace kavrel {
 
@@ -81,8 +81,8 @@ bool takeScreenshots(MainWindow& window, const std::string& directory) {
     saved = savePage(window, MainPage::Connection,
                      dir.filePath(QStringLiteral("connection-after-connect.png"))) &&
             saved;
-    saved = saveDeviceListScreenshot(window,
-                                     dir.filePath(QStringLiteral("connection-ports-reconnect.png"))) &&
+    saved = saveDeviceListScreenshot(
+                window, dir.filePath(QStringLiteral("connection-ports-reconnect.png"))) &&
             saved;
     // The display pages as they look while video mode runs against the sensor.
     saved = takeVideoScreenshots(window, directory) && saved;

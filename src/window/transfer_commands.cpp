@@ -76,8 +76,7 @@ void TransferCommands::CC_RBTRam(Event event) {
 }
 
 void TransferCommands::CC_RBTEeprom(Event event) {
-    if (event == Event::ValChanged)
-        targetRadioChanged(controls_.eeprom, TransferTarget::Eeprom);
+    if (event == Event::ValChanged) targetRadioChanged(controls_.eeprom, TransferTarget::Eeprom);
 }
 
 void TransferCommands::CC_RBTFile(Event event) {
@@ -92,8 +91,8 @@ void TransferCommands::CC_BTNSend(Event event) {
             return;
         case Event::RightClick:
             effects_.showHelpBeside(controls_.send, -25, 10,
-                                   "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of "
-                                   "sensor or store parameter-frame to output FILE.");
+                                    "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of "
+                                    "sensor or store parameter-frame to output FILE.");
             return;
         case Event::Commit:
             break;
@@ -125,8 +124,8 @@ void TransferCommands::CC_BTNGet(Event event) {
             return;
         case Event::RightClick:
             effects_.showHelpBeside(controls_.get, -40, 10,
-                                   "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of "
-                                   "sensor, or read parametr from output FILE.");
+                                    "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of "
+                                    "sensor, or read parametr from output FILE.");
             return;
         case Event::Commit:
             break;
@@ -176,9 +175,10 @@ void TransferCommands::CC_CBTNSaveFile(Event event) {
 void TransferCommands::CC_BINSWpset(Event event) {
     AppState& s = state_;
     if (event == Event::RightClick) {
-        effects_.showHelpBeside(controls_.setSwitch, -40, 20,
-                               "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the "
-                               "parameter and teach-table of the corresponding set.");
+        effects_.showHelpBeside(
+            controls_.setSwitch, -40, 20,
+            "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the "
+            "parameter and teach-table of the corresponding set.");
         return;
     }
     if (event != Event::ValChanged) return;
@@ -202,9 +202,8 @@ void TransferCommands::CC_BINSWpset(Event event) {
 void TransferCommands::CC_ButtonReset(Event event) {
     AppState& s = state_;
     if (event != Event::Commit) return;
-    commands_.submit(SensorCommand::ResetSpectra, [&s](Link& link) {
-        return ResetSpectra(link, s.currentRow, s.currentSet);
-    });
+    commands_.submit(SensorCommand::ResetSpectra,
+                     [&s](Link& link) { return ResetSpectra(link, s.currentRow, s.currentSet); });
 }
 
 }  // namespace kavrel

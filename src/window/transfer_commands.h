@@ -41,7 +41,8 @@ struct FileStepOutcome {
     std::string said;
 };
 
-// The two parameter file steps, with the file dialog and the file's rules; the window supplies them.
+// The two parameter file steps, with the file dialog and the file's rules; the window supplies
+// them.
 struct ParameterFileSteps {
     // Writes both sets of the panel into a file the user chooses.
     std::function<FileStepOutcome()> save;

@@ -33,8 +33,7 @@ class WindowEffects : public LinkEffects {
     // Enables (true) or dims the commands that need a sensor.
     virtual void enableSensorCommands(bool enabled) = 0;
     // STRINGlastCommand for a command that needs no link (a file, REC): `text` is what it said.
-    virtual void showCommandOutcome(std::string_view command, bool ok,
-                                    const std::string& text) = 0;
+    virtual void showCommandOutcome(std::string_view command, bool ok, const std::string& text) = 0;
 };
 
 }  // namespace kavrel

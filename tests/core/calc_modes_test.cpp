@@ -19,11 +19,10 @@ struct ModeCase {
     bool threeD;
 };
 constexpr ModeCase kModes[] = {
-    {0, false, false},  {1, false, false},  {2, false, false},  {3, true, false},
-    {4, true, false},   {5, false, false},  {6, false, false},  {7, false, false},
-    {8, false, false},  {9, false, false},  {10, true, false},  {11, false, true},
-    {12, false, true},  {13, false, true},  {14, false, true},  {15, false, true},
-    {16, true, true},   {17, false, true},  {255, false, true},
+    {0, false, false}, {1, false, false}, {2, false, false}, {3, true, false},   {4, true, false},
+    {5, false, false}, {6, false, false}, {7, false, false}, {8, false, false},  {9, false, false},
+    {10, true, false}, {11, false, true}, {12, false, true}, {13, false, true},  {14, false, true},
+    {15, false, true}, {16, true, true},  {17, false, true}, {255, false, true},
 };
 
 TEST(CalcModes, SpectrumFreeAndThreeDModes) {

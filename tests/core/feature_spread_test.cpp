@@ -51,11 +51,11 @@ TEST(RollingSpread, MinMaxAndDeviationOfTheSamplesHeld) {
 
 TEST(RollingSpread, SamplesOlderThanTheSpanLeaveWithTheirExtremes) {
     RollingSpread r(std::chrono::seconds(2));
-    r.add(t0, 100);                       // the maximum, first to leave
-    r.add(t0 + milliseconds(500), 1);     // the minimum
+    r.add(t0, 100);                    // the maximum, first to leave
+    r.add(t0 + milliseconds(500), 1);  // the minimum
     r.add(t0 + milliseconds(1000), 50);
     r.add(t0 + milliseconds(2400), 40);
-    r.expire(t0 + milliseconds(2000));    // exactly the span: the first stays
+    r.expire(t0 + milliseconds(2000));  // exactly the span: the first stays
     EXPECT_EQ(r.spread()->max, 100);
     r.expire(t0 + milliseconds(2001));
     EXPECT_EQ(r.spread()->count, 3u);
@@ -89,9 +89,8 @@ TEST(RollingSpread, AgreesWithTheLongWayOverALongNoisyRun) {
         if (i % 99'991 == 0 || i == 599'999) {
             SCOPED_TRACE(i);
             const std::size_t first = i >= 2000 ? static_cast<std::size_t>(i - 2000) : 0;
-            const Spread expected =
-                bruteSpread(std::vector<std::int64_t>(all.begin() + static_cast<long>(first),
-                                                      all.end()));
+            const Spread expected = bruteSpread(
+                std::vector<std::int64_t>(all.begin() + static_cast<long>(first), all.end()));
             const auto s = r.spread();
             ASSERT_TRUE(s);
             EXPECT_EQ(s->count, expected.count);

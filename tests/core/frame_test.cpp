@@ -63,7 +63,8 @@ TEST(CheckHeader, EchoReplyIsValidAndEverySingleByteChangeBreaksIt) {
         for (int bit = 0; bit < 8; ++bit) {
             Bytes broken = reply;
             broken[i] ^= static_cast<std::uint8_t>(1u << bit);
-            EXPECT_EQ(CheckHeader(headerOf(broken)), HeaderCheck::Invalid) << "byte " << i << " bit " << bit;
+            EXPECT_EQ(CheckHeader(headerOf(broken)), HeaderCheck::Invalid)
+                << "byte " << i << " bit " << bit;
         }
     }
 }
@@ -76,7 +77,8 @@ TEST(CheckHeader, ErrorRepliesCarryTheirTexts) {
         EXPECT_TRUE(IsErrorReply(ParseHeader(headerOf(*reply))));
     }
     EXPECT_EQ(ErrorReplyText(ParseHeader(headerOf(code1)).argument), "INVALIDE ORDER NUMBER!");
-    EXPECT_EQ(ErrorReplyText(ParseHeader(headerOf(code2)).argument), "COMM ERROR! YOU MAY REDUCE BAUDRATE!");
+    EXPECT_EQ(ErrorReplyText(ParseHeader(headerOf(code2)).argument),
+              "COMM ERROR! YOU MAY REDUCE BAUDRATE!");
     EXPECT_FALSE(ErrorReplyText(3).has_value());
     EXPECT_FALSE(ErrorReplyText(0).has_value());
 }
@@ -104,10 +106,10 @@ TEST(DataValid, ChecksCrcAndLength) {
 }
 
 TEST(OrderName, NamesEveryOrderTheProgramSends) {
-    for (std::uint8_t code : {ORDER_SEND_RAM, ORDER_GET_RAM, ORDER_SEND_EEPROM, ORDER_GET_EEPROM, ORDER_ECHO,
-                              ORDER_TEACH, ORDER_FIRMWARE_INFO, ORDER_RUN_RESULT, ORDER_VIDEO_DATA,
-                              ORDER_HW_INFO, ORDER_RESET_SPECTRA, ORDER_GET_RAM_SPECTRUM,
-                              ORDER_SET_BAUDRATE, ORDER_HW_INFO_FILE}) {
+    for (std::uint8_t code :
+         {ORDER_SEND_RAM, ORDER_GET_RAM, ORDER_SEND_EEPROM, ORDER_GET_EEPROM, ORDER_ECHO,
+          ORDER_TEACH, ORDER_FIRMWARE_INFO, ORDER_RUN_RESULT, ORDER_VIDEO_DATA, ORDER_HW_INFO,
+          ORDER_RESET_SPECTRA, ORDER_GET_RAM_SPECTRUM, ORDER_SET_BAUDRATE, ORDER_HW_INFO_FILE}) {
         EXPECT_TRUE(OrderName(code).starts_with("ORDER_")) << int(code);
     }
     EXPECT_TRUE(OrderName(0x42).empty());

@@ -61,7 +61,7 @@ TEST(ParameterSet, WireImageRoundTripsAndShortBlocksKeepTheRest) {
 
 struct NormaliseCase {
     const char* what;
-    std::uint16_t ParameterSet::* field;
+    std::uint16_t ParameterSet::*field;
     std::uint16_t in;
     std::uint16_t out;
 };
@@ -145,10 +145,10 @@ TEST(Units, TypedExposureComesToTheNearestFieldValueInRange) {
         double typedMs;
         std::uint16_t field;
     };
-    for (const Case& c : {Case{1.0, 1000}, Case{0.999, 999}, Case{1.0004, 1000},
-                          Case{1.0006, 1001}, Case{0.0004, 0}, Case{0.29, 290},
-                          Case{65.535, 65535}, Case{65.5354, 65535}, Case{70.0, 65535},
-                          Case{-1.0, 0}, Case{std::nan(""), 0}}) {
+    for (const Case& c :
+         {Case{1.0, 1000}, Case{0.999, 999}, Case{1.0004, 1000}, Case{1.0006, 1001},
+          Case{0.0004, 0}, Case{0.29, 290}, Case{65.535, 65535}, Case{65.5354, 65535},
+          Case{70.0, 65535}, Case{-1.0, 0}, Case{std::nan(""), 0}}) {
         SCOPED_TRACE(c.typedMs);
         EXPECT_EQ(units::exposureFieldNearestMs(c.typedMs), c.field);
     }
@@ -167,11 +167,16 @@ TEST(Units, TruncateTowardZeroAndKeepLow16Bits) {
 
 TEST(Records, FieldOffsetsOfTheSensorRecords) {
     std::vector<std::uint8_t> hw(28, 0);
-    hw[0] = 0x8B; hw[1] = 0x22; hw[2] = 0x06;  // 402059
-    hw[8] = 0xD2; hw[9] = 0x04;                // serial 1234
-    hw[10] = 215;                              // firmware version
-    hw[14] = 0x00; hw[15] = 0x01;              // 256 pixels
-    hw[20] = 0x00; hw[21] = 0x10;              // video max 4096
+    hw[0] = 0x8B;
+    hw[1] = 0x22;
+    hw[2] = 0x06;  // 402059
+    hw[8] = 0xD2;
+    hw[9] = 0x04;  // serial 1234
+    hw[10] = 215;  // firmware version
+    hw[14] = 0x00;
+    hw[15] = 0x01;  // 256 pixels
+    hw[20] = 0x00;
+    hw[21] = 0x10;  // video max 4096
     const auto rec = recordFromBytes<HardwareRecord>(hw);
     EXPECT_EQ(rec.recordId, kHardwareRecordId);
     EXPECT_EQ(rec.serialNumber, 1234);
@@ -181,11 +186,14 @@ TEST(Records, FieldOffsetsOfTheSensorRecords) {
 
     std::vector<std::uint8_t> run(90, 0);
     run[2] = 255;
-    run[18] = 0xFF; run[19] = 0xFF;  // signed -1
-    run[24] = 0xE8; run[25] = 0x03;  // exposure 1000 us
-    run[26] = 0x9C; run[27] = 0xFF;  // first correlation -100
-    run[42] = 7;                     // first FIR marker
-    run[56] = 9;                     // last FIR marker
+    run[18] = 0xFF;
+    run[19] = 0xFF;  // signed -1
+    run[24] = 0xE8;
+    run[25] = 0x03;  // exposure 1000 us
+    run[26] = 0x9C;
+    run[27] = 0xFF;  // first correlation -100
+    run[42] = 7;     // first FIR marker
+    run[56] = 9;     // last FIR marker
     const auto r = recordFromBytes<RunResult>(run);
     EXPECT_EQ(r.matchedVector, kNoMatchedVector);
     EXPECT_EQ(r.signedResult, -1);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/acquisition/reconnect_plan.h"
+
+#include <gtest/gtest.h>
 
 namespace kavrel {
 namespace {
@@ -22,7 +22,8 @@ TEST(ReconnectPlan, OnlyAStoppedLoopIsNotWonBack) {
 
 TEST(ReconnectPlan, TextsNameTheTryAndTheSensor) {
     EXPECT_EQ(reconnectingText(3), "Reconnecting ... (try 3)");
-    EXPECT_EQ(cycleRetryText(2, "TCP-Server-error!"), "Cycle retry 2 of 3 after: TCP-Server-error!");
+    EXPECT_EQ(cycleRetryText(2, "TCP-Server-error!"),
+              "Cycle retry 2 of 3 after: TCP-Server-error!");
     EXPECT_EQ(reconnectOutcomeText(2, ReconnectOutcome::NoLink, 0), "Reconnect try 2: no link");
     EXPECT_EQ(reconnectOutcomeText(1, ReconnectOutcome::SameSensor, 1234),
               "Reconnect try 1: sensor 1234 is back, the loop goes on");

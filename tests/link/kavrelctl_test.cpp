@@ -281,8 +281,7 @@ TEST(Kavrelctl, PortsListsTheSerialDevicesOnePerLine) {
     EXPECT_EQ(ports.exit, 0);
     ASSERT_FALSE(ports.lines.empty());
     if (ports.lines != std::vector<std::string>{"no serial devices found"}) {
-        for (const std::string& line : ports.lines)
-            EXPECT_EQ(line.rfind("/dev/", 0), 0u) << line;
+        for (const std::string& line : ports.lines) EXPECT_EQ(line.rfind("/dev/", 0), 0u) << line;
     }
     EXPECT_EQ(runKavrelctl({"ports", "extra"}).exit, 2);
 }
@@ -406,9 +405,8 @@ TEST(Kavrelctl, CtrlCEndsTheReconnectTries) {
         runKavrelctl({"video", "--tcp", tcpOf(sim), "--reconnect"}, [&](QProcess& p) {
             if (!whileRunning(p, err, [&] { return p.bytesAvailable() >= 200; })) return false;
             sim.terminate();
-            return whileRunning(p, err, [&] {
-                return err.find("Reconnect try 2: no link") != std::string::npos;
-            });
+            return whileRunning(
+                p, err, [&] { return err.find("Reconnect try 2: no link") != std::string::npos; });
         });
     EXPECT_EQ(tries.exit, 0);
     // The third try would have come two seconds after the second.

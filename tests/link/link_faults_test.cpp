@@ -2,8 +2,8 @@
 // link usable for the next exchange.
 #include <gtest/gtest.h>
 
-#include "link/exchange.h"
 #include "core/protocol/orders.h"
+#include "link/exchange.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"
 

@@ -4,10 +4,10 @@
 
 #include <ostream>
 
-#include "support/kavrelctl_runner.h"
-#include "link/exchange.h"
 #include "core/protocol/orders.h"
+#include "link/exchange.h"
 #include "sim_link.h"
+#include "support/kavrelctl_runner.h"
 
 namespace kavrel {
 
@@ -49,22 +49,21 @@ TEST(LinkStatistics, EachFaultOverTcpCountsOnceUnderItsCause) {
     SimLink s;
     ASSERT_TRUE(s.ready());
     EXPECT_EQ(s.link().statistics(), LinkStatistics{});
-    expectEachCountedOnce(s, {
-                                 {"fault no-reply", &LinkStatistics::timeouts},
-                                 // Past the 0.6 s limit.
-                                 {"fault late-reply=900", &LinkStatistics::timeouts,
-                                  kRunResultReply},
-                                 {"fault bad-header-crc", &LinkStatistics::badHeaders,
-                                  kRunResultReply - kHeaderSize},
-                                 {"fault garbage-before=5", &LinkStatistics::badHeaders,
-                                  5 + kRunResultReply - kHeaderSize},
-                                 {"fault oversized-length=2041", &LinkStatistics::badHeaders,
-                                  kRunResultReply - kHeaderSize},
-                                 {"fault bad-data-crc", &LinkStatistics::badData},
-                                 {"fault error-1", &LinkStatistics::errorReplies},
-                                 {"fault error-2", &LinkStatistics::errorReplies},
-                                 {"fault error-other=7", &LinkStatistics::errorReplies},
-                             });
+    expectEachCountedOnce(
+        s, {
+               {"fault no-reply", &LinkStatistics::timeouts},
+               // Past the 0.6 s limit.
+               {"fault late-reply=900", &LinkStatistics::timeouts, kRunResultReply},
+               {"fault bad-header-crc", &LinkStatistics::badHeaders, kRunResultReply - kHeaderSize},
+               {"fault garbage-before=5", &LinkStatistics::badHeaders,
+                5 + kRunResultReply - kHeaderSize},
+               {"fault oversized-length=2041", &LinkStatistics::badHeaders,
+                kRunResultReply - kHeaderSize},
+               {"fault bad-data-crc", &LinkStatistics::badData},
+               {"fault error-1", &LinkStatistics::errorReplies},
+               {"fault error-2", &LinkStatistics::errorReplies},
+               {"fault error-other=7", &LinkStatistics::errorReplies},
+           });
 }
 
 TEST(LinkStatistics, ADroppedConversationIsAnExchangeOnlyAndReconnectingStartsAgain) {

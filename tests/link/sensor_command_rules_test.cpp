@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/serial_device_name.h"
 #include "core/protocol/link_texts.h"
 #include "core/protocol/request.h"
-#include "core/files/serial_device_name.h"
 
 namespace kavrel {
 namespace {

@@ -1,6 +1,8 @@
 // Serial ports by name: a device's /dev/serial/by-id name and driver, read from folders made
 // here the way the system lays them out, and a COM port mapped to the chosen device through the
 // configuration file.
+#include "core/files/serial_ports.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "core/files/configuration_file.h"
-#include "core/files/serial_ports.h"
 #include "support/temp_dir.h"
 
 namespace kavrel {
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 class FakeSystem : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* dir : {"dev", "by-id", "sys/class/tty"}) fs::create_directories(root_ / dir);
+        for (const char* dir : {"dev", "by-id", "sys/class/tty"})
+            fs::create_directories(root_ / dir);
         for (const char* device : {"ttyUSB0", "ttyUSB1", "ttyUSB2", "ttyACM0", "ttyS0"})
             std::ofstream(root_ / "dev" / device);
     }
@@ -83,14 +85,14 @@ TEST_F(FakeSystem, TheDriverComesFromTheDevicesSysfsEntry) {
     EXPECT_EQ(serialDriver(dev("ttyS0"), sysTty()), "serial");
     // Asked by its by-id name, the device is still found.
     link("usb-FTDI_FT232R_USB_UART_A1B2-if00-port0", "ttyUSB1");
-    EXPECT_EQ(serialDriver(byId("usb-FTDI_FT232R_USB_UART_A1B2-if00-port0"), sysTty()),
-              "ftdi_sio");
+    EXPECT_EQ(serialDriver(byId("usb-FTDI_FT232R_USB_UART_A1B2-if00-port0"), sysTty()), "ftdi_sio");
 }
 
 TEST_F(FakeSystem, AChosenDeviceMapsItsComPortByIdAndTheMappingSurvivesReplugging) {
     link("usb-FTDI_FT232R_USB_UART_A1B2-if00-port0", "ttyUSB1");
-    SerialPortEntry adapter{dev("ttyUSB1"), "ftdi_sio", "FTDI", "FT232R USB UART", "A1B2",
-                            serialByIdPath(dev("ttyUSB1"), byIdDir())};
+    SerialPortEntry adapter{dev("ttyUSB1"), "ftdi_sio",
+                            "FTDI",         "FT232R USB UART",
+                            "A1B2",         serialByIdPath(dev("ttyUSB1"), byIdDir())};
     const SerialPortEntry onboard{dev("ttyS0"), "serial8250", "", "", "", ""};
 
     ConfigurationValues values;
@@ -118,8 +120,10 @@ TEST_F(FakeSystem, AChosenDeviceMapsItsComPortByIdAndTheMappingSurvivesRepluggin
 }
 
 TEST(SerialPorts, OneLineSaysWhatIsKnown) {
-    const SerialPortEntry full{"/dev/ttyUSB0", "ftdi_sio", "FTDI", "FT232R USB UART", "A1B2",
-                               "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2-if00-port0"};
+    const SerialPortEntry full{
+        "/dev/ttyUSB0", "ftdi_sio",
+        "FTDI",         "FT232R USB UART",
+        "A1B2",         "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2-if00-port0"};
     EXPECT_EQ(describeSerialPort(full),
               "/dev/ttyUSB0: driver ftdi_sio, maker FTDI, product FT232R USB UART, serial number "
               "A1B2, by-id /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2-if00-port0");

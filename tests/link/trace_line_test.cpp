@@ -1,4 +1,6 @@
 // The lines of a wire trace: what a frame's bytes are said to be, and reading a line back.
+#include "core/protocol/trace_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "core/protocol/crc8.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/orders.h"
-#include "core/protocol/trace_line.h"
 
 namespace kavrel {
 namespace {
@@ -89,17 +90,19 @@ TEST(TraceLine, FrameAndEventLinesReadBack) {
     EXPECT_EQ(received->mark, TraceMark::Received);
     EXPECT_EQ(received->bytes, reply);
 
-    const std::string timeout = TraceEventLine(3236, "TIMEOUT! waiting for the header, 0 of 8 bytes came");
+    const std::string timeout =
+        TraceEventLine(3236, "TIMEOUT! waiting for the header, 0 of 8 bytes came");
     EXPECT_EQ(timeout, "    3236 ! TIMEOUT! waiting for the header, 0 of 8 bytes came");
-    EXPECT_EQ(ParseTraceLine(timeout),
-              (TraceLine{3236, TraceMark::Event, {},
-                         "TIMEOUT! waiting for the header, 0 of 8 bytes came"}));
+    EXPECT_EQ(
+        ParseTraceLine(timeout),
+        (TraceLine{
+            3236, TraceMark::Event, {}, "TIMEOUT! waiting for the header, 0 of 8 bytes came"}));
 }
 
 TEST(TraceLine, OtherLinesAreNoTraceLines) {
-    for (const char* line : {"", "   ", "# KAVREL wire trace", "12 > ", "12 > 5 05 | x",
-                             "12 > 55 0G | x", "12 ? 55 05", "x12 > 55", "12>55 05", "12 > 550 5",
-                             "99999999999999999999 ! too late"}) {
+    for (const char* line :
+         {"", "   ", "# KAVREL wire trace", "12 > ", "12 > 5 05 | x", "12 > 55 0G | x",
+          "12 ? 55 05", "x12 > 55", "12>55 05", "12 > 550 5", "99999999999999999999 ! too late"}) {
         EXPECT_FALSE(ParseTraceLine(line).has_value()) << '"' << line << '"';
     }
     EXPECT_FALSE(ParseTraceLine(TraceHeading()).has_value());

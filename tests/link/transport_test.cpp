@@ -5,10 +5,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "core/protocol/orders.h"
 #include "link/baud_rate_change.h"
 #include "link/exchange.h"
 #include "link/identification.h"
-#include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"
 

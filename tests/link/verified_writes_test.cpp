@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/config/parameter_file.h"
-#include "support/kavrelctl_runner.h"
 #include "core/protocol/orders.h"
 #include "link/sensor_operations.h"
 #include "sim_link.h"
+#include "support/kavrelctl_runner.h"
 
 namespace kavrel::testing {
 namespace {

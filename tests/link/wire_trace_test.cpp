@@ -9,12 +9,12 @@
 
 #include "core/protocol/orders.h"
 #include "core/protocol/trace_line.h"
-#include "support/kavrelctl_runner.h"
-#include "support/temp_dir.h"
 #include "link/exchange.h"
 #include "link/identification.h"
 #include "sim/testing/frame_client.h"
 #include "sim_link.h"
+#include "support/kavrelctl_runner.h"
+#include "support/temp_dir.h"
 
 namespace kavrel::testing {
 namespace {
@@ -126,9 +126,9 @@ TEST(WireTrace, TimeOutsAndALostConversationGetLinesOfTheirOwn) {
     const std::vector<TraceLine> trace = traceOf(dir.file("trace.txt"));
     std::vector<std::string> shape;
     for (const TraceLine& l : trace)
-        shape.push_back(l.mark == TraceMark::Event ? "! " + l.text
-                                                   : std::string(1, static_cast<char>(l.mark)) +
-                                                         " " + l.text);
+        shape.push_back(l.mark == TraceMark::Event
+                            ? "! " + l.text
+                            : std::string(1, static_cast<char>(l.mark)) + " " + l.text);
     const std::string runResult = DescribeFrame(BuildFrameBytes(ORDER_RUN_RESULT, 0));
     ASSERT_EQ(shape.size(), 6u);
     EXPECT_EQ(shape[0], "> ORDER_ECHO, argument 0, no data, CRC ok");

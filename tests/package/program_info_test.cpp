@@ -29,7 +29,9 @@ struct Program {
 };
 
 // Names the case in test listings instead of dumping the struct's bytes.
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
 
 const Program kPrograms[] = {
     {"kavrel-zezir", KAVREL_ZEZIR_PATH},
@@ -48,8 +50,7 @@ std::vector<char*> environmentWithoutDisplay() {
     std::vector<char*> kept;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        const bool display = text.starts_with("DISPLAY=") ||
-                             text.starts_with("WAYLAND_DISPLAY=") ||
+        const bool display = text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
                              text.starts_with("QT_QPA_PLATFORM=");
         if (!display) kept.push_back(*entry);
     }
@@ -90,8 +91,7 @@ Outcome runWithoutDisplay(const Program& program, std::vector<std::string> args)
 
 // What git says of the source folder, or "" when it is no checkout of its own.
 std::string gitOutput(const std::string& gitArgs) {
-    const std::string command =
-        "git -C '" KAVREL_SOURCE_DIR "' " + gitArgs + " 2>/dev/null";
+    const std::string command = "git -C '" KAVREL_SOURCE_DIR "' " + gitArgs + " 2>/dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return {};
     std::string text;

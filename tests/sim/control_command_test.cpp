@@ -13,8 +13,8 @@ TEST(ControlCommand, SurfaceHoldsOneOfTheBuiltInSurfacesOrLetsTheLineGoOn) {
         bool valid;
         int value;
     } const cases[] = {
-        {"surface 1", true, 1}, {"surface 6", true, 6},   {"surface auto", true, 0},
-        {"surface 0", false, 0}, {"surface 7", false, 0}, {"surface", false, 0},
+        {"surface 1", true, 1},   {"surface 6", true, 6},    {"surface auto", true, 0},
+        {"surface 0", false, 0},  {"surface 7", false, 0},   {"surface", false, 0},
         {"surface -1", false, 0}, {"surface 2 3", false, 0}, {"surface 100000000000", false, 0},
     };
     for (const Case& c : cases) {

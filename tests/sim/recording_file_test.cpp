@@ -29,13 +29,13 @@ std::string names(const char* prefix, std::size_t count) {
 }
 
 TEST(RecordingFile, ReadsWhatKavrelctlVideoWrites) {
-    const std::string text = "cycle,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power,group,"
-                             "state_bits" +
-                             names("video_", 256) + names("spectrum_", 128) + "\n" +
-                             "1,none,32,257,281,562,592,1000,600,0,0" + samples(256, 3, -5) +
-                             samples(128, 2, 7) + "\r\n" +
-                             "2,3,16.1,288,690,385,758,1200,500,0,1" + samples(256, 1, 0) +
-                             samples(128, 1, 0) + "\n";
+    const std::string text =
+        "cycle,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power,group,"
+        "state_bits" +
+        names("video_", 256) + names("spectrum_", 128) + "\n" +
+        "1,none,32,257,281,562,592,1000,600,0,0" + samples(256, 3, -5) + samples(128, 2, 7) +
+        "\r\n" + "2,3,16.1,288,690,385,758,1200,500,0,1" + samples(256, 1, 0) + samples(128, 1, 0) +
+        "\n";
     const RecordingLoad load = read(text);
     ASSERT_EQ(load.error, "");
     ASSERT_EQ(load.cycles.size(), 2u);
@@ -73,11 +73,9 @@ TEST(RecordingFile, ReadsTheWindowsRecordingWithRunAndVideoSections) {
         spectrum[i] = static_cast<std::int16_t>(i);
     }
     const std::string text =
-        resultCsvHeader(ResultColumns::Run) +
-        resultCsvRow("2024-05-01T12:00:00.123", run) +
+        resultCsvHeader(ResultColumns::Run) + resultCsvRow("2024-05-01T12:00:00.123", run) +
         resultCsvHeader(ResultColumns::Video) +
-        resultCsvRow("2024-05-01T12:00:00.133", video, profile,
-                     std::span(spectrum).first(128));
+        resultCsvRow("2024-05-01T12:00:00.133", video, profile, std::span(spectrum).first(128));
     const RecordingLoad load = read(text);
     ASSERT_EQ(load.error, "");
     ASSERT_EQ(load.cycles.size(), 2u);

@@ -86,8 +86,10 @@ TEST(Surfaces, EachBuiltInSurfaceHasItsOwnFeatures) {
     for (int i = 0; i < static_cast<int>(builtInSurfaces().size()); ++i) {
         const Profile p = s.profile({i, i, 0.0}, kLit, 1);
         const Features f = extractFeatures(p, amplitudeMagnitudes(p), set, kLit);
-        const double stripeLines = kProfilePoints / builtInSurfaces()[static_cast<std::size_t>(i)].period;
-        EXPECT_NEAR(f.freq, stripeLines * 10.0, 1.0) << builtInSurfaces()[static_cast<std::size_t>(i)].name;
+        const double stripeLines =
+            kProfilePoints / builtInSurfaces()[static_cast<std::size_t>(i)].period;
+        EXPECT_NEAR(f.freq, stripeLines * 10.0, 1.0)
+            << builtInSurfaces()[static_cast<std::size_t>(i)].name;
         frequencies.insert(f.freq / 10);
     }
     EXPECT_EQ(frequencies.size(), builtInSurfaces().size());
@@ -104,8 +106,10 @@ TEST(Surfaces, FeaturesOfAPartAtRestJitterByAFewUnitsAtMost) {
             const Features f = extractFeatures(p, amplitudeMagnitudes(p), set, kLit);
             if (m == 1) lo = hi = f;
             for (auto [l, h, v] : {std::tuple{&lo.freq, &hi.freq, f.freq},
-                                   {&lo.ampl, &hi.ampl, f.ampl}, {&lo.area, &hi.area, f.area},
-                                   {&lo.vlen, &hi.vlen, f.vlen}, {&lo.dmmv, &hi.dmmv, f.dmmv}}) {
+                                   {&lo.ampl, &hi.ampl, f.ampl},
+                                   {&lo.area, &hi.area, f.area},
+                                   {&lo.vlen, &hi.vlen, f.vlen},
+                                   {&lo.dmmv, &hi.dmmv, f.dmmv}}) {
                 *l = std::min(*l, v);
                 *h = std::max(*h, v);
             }

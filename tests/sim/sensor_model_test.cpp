@@ -194,9 +194,9 @@ TEST_F(SensorModelTest, StateBitsDriveTheOutputsAsTheOutModeSays) {
         p.spectraEvalBeg = c.matching ? 10 : 900;
         setParams(0, p);
         const RunResult r = run();
-        EXPECT_EQ(r.stateBits, c.bits) << "out mode " << c.outMode << ", corr " << c.corrMode
-                                       << ", group " << c.structureGroup << ", match "
-                                       << c.matching;
+        EXPECT_EQ(r.stateBits, c.bits)
+            << "out mode " << c.outMode << ", corr " << c.corrMode << ", group " << c.structureGroup
+            << ", match " << c.matching;
         EXPECT_EQ(r.matchedVector != kNoMatchedVector, c.matching);
     }
     t.rows[2].group = 2;

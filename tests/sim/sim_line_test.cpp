@@ -63,9 +63,9 @@ void setCalcMode(const SimProcess& sim, const TempDir& dir, int calcMode) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, text.find('\r', at) - at, "Calc-Mode = " + std::to_string(calcMode));
     std::ofstream(file, std::ios::binary) << text;
-    ASSERT_EQ(runKavrelctl({"push", "--tcp", tcpOf(sim), "--to", "ram", "-i", file, "--set", "0"})
-                  .exit,
-              0);
+    ASSERT_EQ(
+        runKavrelctl({"push", "--tcp", tcpOf(sim), "--to", "ram", "-i", file, "--set", "0"}).exit,
+        0);
     ASSERT_EQ(runKavrelctl({"pull", "--tcp", tcpOf(sim), "-o", file}).exit, 0);
     ASSERT_NE(fileText(file).find("Calc-Mode = " + std::to_string(calcMode) + "\r"),
               std::string::npos);
@@ -82,8 +82,8 @@ TEST_P(LineRecognitionTest, EachHeldSurfaceIsRecognisedAsTheRowItWasTaughtInto) 
 
     for (int surface = 1; surface <= kSurfaces; ++surface) {
         ASSERT_EQ(sim.control("surface " + std::to_string(surface)).rfind("ok surface", 0), 0u);
-        const auto teach = runKavrelctl({"teach", "--tcp", tcpOf(sim), "--set", "0", "--row",
-                                         std::to_string(surface)});
+        const auto teach = runKavrelctl(
+            {"teach", "--tcp", tcpOf(sim), "--set", "0", "--row", std::to_string(surface)});
         ASSERT_EQ(teach.exit, 0) << teach.out;
         EXPECT_EQ(teach.last(), "TEACH new spectrum ... -> Ok!");
     }
@@ -118,7 +118,7 @@ TEST_P(LineRecognitionTest, EachHeldSurfaceIsRecognisedAsTheRowItWasTaughtInto) 
 INSTANTIATE_TEST_SUITE_P(CalcModes, LineRecognitionTest, ::testing::Values(-1, 11),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return param.param < 0 ? std::string("SensorDefault")
-                                                   : "Mode" + std::to_string(param.param);
+                                                    : "Mode" + std::to_string(param.param);
                          });
 
 TEST(LineReplay, AVideoRecordingComesBackCycleByCycle) {
@@ -136,8 +136,8 @@ TEST(LineReplay, AVideoRecordingComesBackCycleByCycle) {
     }
     SimProcess replay({"--tcp", "0", "--replay", recording});
     ASSERT_TRUE(replay.ready());
-    const auto video = runKavrelctl({"video", "--tcp", tcpOf(replay), "--cycles",
-                                     std::to_string(kCycles), "--csv", replayed});
+    const auto video = runKavrelctl(
+        {"video", "--tcp", tcpOf(replay), "--cycles", std::to_string(kCycles), "--csv", replayed});
     ASSERT_EQ(video.exit, 0) << video.out;
 
     const auto before = linesOf(recording);

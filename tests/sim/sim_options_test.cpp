@@ -16,9 +16,8 @@ TEST(SimOptions, DefaultsAreALineOfFourSurfacesAtASensorsPace) {
 }
 
 TEST(SimOptions, SceneCycleAndReplayOptionsAreReadAndCheckedTheirRange) {
-    const OptionsParse parsed =
-        parseOptions({"--scene", "surfaces=6,dwell=0.5,noise=0.01,seed=9", "--cycle-ms", "0",
-                      "--replay", "r.csv"});
+    const OptionsParse parsed = parseOptions({"--scene", "surfaces=6,dwell=0.5,noise=0.01,seed=9",
+                                              "--cycle-ms", "0", "--replay", "r.csv"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const SimOptions& o = *parsed.options;
     EXPECT_EQ(o.scene.line.surfaces, 6);

@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "window/acquisition/acquisition_commands.h"
-#include "core/acquisition/acquisition_cycle.h"
 #include "bench/figure_line.h"
+#include "core/acquisition/acquisition_cycle.h"
 #include "event_lateness.h"
 #include "fault_injector.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "window/main_window.h"
-#include "window/start_up.h"
-#include "support/temp_dir.h"
-#include "support/window_start.h"
 #include "resident_memory.h"
 #include "sim/testing/sim_process.h"
+#include "support/temp_dir.h"
+#include "support/window_start.h"
+#include "window/acquisition/acquisition_commands.h"
+#include "window/main_window.h"
+#include "window/start_up.h"
 
 namespace kavrel::soak {
 namespace {
@@ -231,9 +231,9 @@ int runSoak(const Options& options) {
             ++timeouts;
             checks.expect(status == kTimeoutRs232,
                           "a timed-out video loop shows \"" + status + "\"");
-            checks.expect(connectionLog->toPlainText().endsWith(
-                              QStringLiteral("Timeout RS232-Line!\n")),
-                          "the connection log does not end with the time-out line");
+            checks.expect(
+                connectionLog->toPlainText().endsWith(QStringLiteral("Timeout RS232-Line!\n")),
+                "the connection log does not end with the time-out line");
         } else {
             ++fetchStops;
             checks.expect(state.loopState == kLoopIdle && status == kTransferStopped,

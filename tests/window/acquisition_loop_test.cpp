@@ -335,19 +335,20 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
         return static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
     };
     ASSERT_GE(static_cast<int>(lines.size()), videoCycles + 4);
-    EXPECT_EQ(lines[0], resultCsvHeader(ResultColumns::Video).substr(
-                            0, resultCsvHeader(ResultColumns::Video).size() - 1));
+    EXPECT_EQ(lines[0], resultCsvHeader(ResultColumns::Video)
+                            .substr(0, resultCsvHeader(ResultColumns::Video).size() - 1));
     EXPECT_NE(lines[0].find(",corr5,video_0,"), std::string::npos);
     EXPECT_NE(lines[0].find(",video_255,spectrum_0,"), std::string::npos);
     EXPECT_EQ(lines[0].substr(lines[0].rfind(',')), ",spectrum_127");
-    for (int i = 1; i <= videoCycles; ++i) EXPECT_EQ(fields(lines[static_cast<std::size_t>(i)]), 17 + 256 + 128);
+    for (int i = 1; i <= videoCycles; ++i)
+        EXPECT_EQ(fields(lines[static_cast<std::size_t>(i)]), 17 + 256 + 128);
     const std::string& lastVideoLine = lines[static_cast<std::size_t>(videoCycles)];
     std::string profileText;
     for (const std::int16_t v : lastVideo) profileText += ',' + std::to_string(v);
     EXPECT_NE(lastVideoLine.find(profileText), std::string::npos);
     EXPECT_EQ(lines[static_cast<std::size_t>(videoCycles) + 1],
-              resultCsvHeader(ResultColumns::Run).substr(
-                  0, resultCsvHeader(ResultColumns::Run).size() - 1));
+              resultCsvHeader(ResultColumns::Run)
+                  .substr(0, resultCsvHeader(ResultColumns::Run).size() - 1));
     for (std::size_t i = static_cast<std::size_t>(videoCycles) + 2; i < lines.size(); ++i)
         EXPECT_EQ(fields(lines[i]), 17);
 
@@ -418,8 +419,9 @@ TEST_F(AcquisitionLoopTest, AfterALoopsTimeOutAFileGetIsShownAtOnce) {
 
     const std::size_t before = ordersOnWire().size();
     const std::size_t cyclesBefore = static_cast<std::size_t>(cycles());
-    const WhenReady stop([this, cyclesBefore] { return static_cast<std::size_t>(cycles()) > cyclesBefore; },
-                         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+    const WhenReady stop(
+        [this, cyclesBefore] { return static_cast<std::size_t>(cycles()) > cyclesBefore; },
+        [this] { control<QPushButton>(w(), "BTNStop")->click(); });
     control<QPushButton>(w(), "BTNRun")->click();
     ASSERT_TRUE(stop.done());
     const std::vector<int> orders = ordersOnWire();
@@ -436,9 +438,7 @@ TEST_F(AcquisitionLoopTest, OnePressOfDisconnectOrTryToConnectDuringALoop) {
         SCOPED_TRACE(button);
         ASSERT_EQ(s_.state.tcpConnectResult, 1);
         sim_->control("fault late-reply=300");
-        const auto log = [this] {
-            return connectionLog(w()).toStdString();
-        };
+        const auto log = [this] { return connectionLog(w()).toStdString(); };
         const std::size_t logBefore = log().size();
         const WhenReady press([this] { return cycles() >= 1 && w().link().exchangeInProgress(); },
                               [this, button] { control<QPushButton>(w(), button)->click(); });
@@ -446,8 +446,9 @@ TEST_F(AcquisitionLoopTest, OnePressOfDisconnectOrTryToConnectDuringALoop) {
         control<QPushButton>(w(), "BTNVideo")->click();
         ASSERT_TRUE(press.done());
         sim_->control("fault off");
-        const std::string expected =
-            std::string(button) == "CBTNDisconnect" ? "SENSOR DISCONNECTED!" : "TRY TO CONNECT! ...";
+        const std::string expected = std::string(button) == "CBTNDisconnect"
+                                         ? "SENSOR DISCONNECTED!"
+                                         : "TRY TO CONNECT! ...";
         EXPECT_TRUE(waitFor([&] {
             return log().find(expected, logBefore) != std::string::npos &&
                    !w().link().exchangeInProgress();
@@ -478,7 +479,8 @@ TEST_F(AcquisitionLoopTest, AWholeTableClearDuringALoopResetsTheWholeSet) {
     std::copy_if(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end(),
                  std::back_inserter(resets),
                  [](const testing::LoggedRequest& r) { return r.order == ORDER_RESET_SPECTRA; });
-    EXPECT_EQ(resets, (std::vector<testing::LoggedRequest>{{ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET0}}));
+    EXPECT_EQ(resets,
+              (std::vector<testing::LoggedRequest>{{ORDER_RESET_SPECTRA, ARG_RESET_ALL_SET0}}));
 }
 
 TEST_F(AcquisitionLoopTest, WhatACommandServedByTheLoopCameToStaysBesideTheStatusLine) {

@@ -128,10 +128,11 @@ TEST_F(ConnectionPageTest, SecondLinkActionWhileAnExchangeWaitsIsRefused) {
     ASSERT_EQ(s_.state.tcpConnectResult, 1);
     sim_->control("fault late-reply=800");
     QString seen;
-    const WhenReady whileWaiting([&] { return w.link().exchangeInProgress(); }, [&] {
-        control<QPushButton>(w, "CBTNTryToConnect")->click();
-        seen = w.statusLine();
-    });
+    const WhenReady whileWaiting([&] { return w.link().exchangeInProgress(); },
+                                 [&] {
+                                     control<QPushButton>(w, "CBTNTryToConnect")->click();
+                                     seen = w.statusLine();
+                                 });
     control<QPushButton>(w, "BTNGet")->click();
     EXPECT_EQ(seen.toStdString(), kLinkBusyText);
     EXPECT_EQ(s_.state.tcpConnectResult, 1);

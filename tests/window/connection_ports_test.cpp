@@ -56,7 +56,8 @@ TEST(ConnectionPorts, ChoosingAListedDeviceMapsTheComNumberByItsByIdName) {
     devices->setFocus();
     QTest::keyClick(devices, Qt::Key_Down);
     EXPECT_EQ(control<QLabel>(w, "TEXTcomDevice")->text().toStdString(), byId);
-    EXPECT_TRUE(connectionLog(w).contains(QString::fromStdString("COM7 is " + byId + " (" + pty + ")\n")));
+    EXPECT_TRUE(
+        connectionLog(w).contains(QString::fromStdString("COM7 is " + byId + " (" + pty + ")\n")));
     const ConfigurationRead written = readConfigurationFile(s.configPath, {});
     ASSERT_EQ(written.source, ConfigurationSource::File);
     EXPECT_EQ(written.values.serialDevices.devices.at(7), byId);
@@ -83,7 +84,8 @@ TEST(ConnectionPorts, ChoosingAListedDeviceMapsTheComNumberByItsByIdName) {
     next.writeConfig(config);
     next.start();
     chooseRs232Port(next.window(), 7);
-    EXPECT_EQ(control<QLabel>(next.window(), "TEXTcomDevice")->text(), QStringLiteral("/dev/ttyS4"));
+    EXPECT_EQ(control<QLabel>(next.window(), "TEXTcomDevice")->text(),
+              QStringLiteral("/dev/ttyS4"));
     control<QSpinBox>(next.window(), "NUMrs232comport")->setValue(3);
     EXPECT_EQ(control<QLabel>(next.window(), "TEXTcomDevice")->text().toStdString(), byId);
 }
@@ -107,17 +109,19 @@ TEST(ConnectionPorts, WireTraceGoesBesideTheConfigurationOrToTheChosenFile) {
     MainWindow& w = s.window();
     QCheckBox* trace = control<QCheckBox>(w, "CHECKwireTrace");
     const std::string beside =
-        (std::filesystem::path(s.configPath).parent_path() / "KAVREL-Zezir-wire-trace.txt").string();
+        (std::filesystem::path(s.configPath).parent_path() / "KAVREL-Zezir-wire-trace.txt")
+            .string();
 
     trace->click();
     EXPECT_TRUE(w.link().tracing());
-    EXPECT_TRUE(connectionLog(w).contains(QString::fromStdString(
-        "Wire trace to " + beside + " (beside the configuration file)\n")));
+    EXPECT_TRUE(connectionLog(w).contains(
+        QString::fromStdString("Wire trace to " + beside + " (beside the configuration file)\n")));
     connectOverTcp(s, sim->tcpPort());
     ASSERT_EQ(s.state.tcpConnectResult, 1);
     trace->click();
     EXPECT_FALSE(w.link().tracing());
-    EXPECT_TRUE(connectionLog(w).endsWith(QString::fromStdString("Wire trace ended: " + beside + "\n")));
+    EXPECT_TRUE(
+        connectionLog(w).endsWith(QString::fromStdString("Wire trace ended: " + beside + "\n")));
     EXPECT_NE(s.readFile(beside).find("ORDER_ECHO"), std::string::npos);
 
     const std::string chosen = s.dir.file("chosen-trace.txt");

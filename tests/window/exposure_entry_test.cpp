@@ -103,8 +103,7 @@ TEST_F(ExposureEntryTest, SliderMovesShowInTheEntry) {
     EXPECT_EQ(slider()->value(), 1001);
     EXPECT_EQ(entry()->text(), "1.001");
     QTest::keyClick(slider(), Qt::Key_PageUp);
-    EXPECT_EQ(entry()->text(),
-              QString::number((1001 + slider()->pageStep()) / 1000.0, 'f', 3));
+    EXPECT_EQ(entry()->text(), QString::number((1001 + slider()->pageStep()) / 1000.0, 'f', 3));
     EXPECT_EQ(collectedField(), 1001 + slider()->pageStep());
     // The entry's own arrows step one microsecond.
     const int before = slider()->value();

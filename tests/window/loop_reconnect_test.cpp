@@ -86,8 +86,8 @@ TEST_F(LoopReconnectTest, VideoGoesOnWhenTheSameSensorComesBack) {
     QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
                      [&](const QString& text) { statuses << text; });
     control<QPushButton>(w(), "BTNVideo")->click();
-    ASSERT_TRUE(waitFor([&] { return stop.done() && !loops().videoLoopActive(); },
-                        kReconnectWaitMs));
+    ASSERT_TRUE(
+        waitFor([&] { return stop.done() && !loops().videoLoopActive(); }, kReconnectWaitMs));
 
     EXPECT_TRUE(resumed);
     EXPECT_TRUE(comeBack.done());
@@ -95,9 +95,11 @@ TEST_F(LoopReconnectTest, VideoGoesOnWhenTheSameSensorComesBack) {
     EXPECT_TRUE(statuses.contains(QStringLiteral("Reconnecting ... (try 2)")));
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Reconnecting ... (try 1)\nUnableToEstablishConnection\n"
-                                             "Reconnect try 1: no link\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Reconnect try 2: sensor 1234 is back, the loop goes on\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Reconnecting ... (try 1)\nUnableToEstablishConnection\n"
+                                     "Reconnect try 1: no link\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Reconnect try 2: sensor 1234 is back, the loop goes on\n")));
     EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
     EXPECT_FALSE(loops().reconnect().active());
     EXPECT_EQ(s_.state.tcpConnectResult, 1);
@@ -214,8 +216,9 @@ TEST(LoopReconnectSerial, VideoGoesOnWhenTheSerialDeviceIsMadeAgain) {
                              takenAtLoss = taken();
                              sim->terminate();
                          });
-    const WhenReady plugBack([&] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
-                             [&] { sim = startSimulator(pty); });
+    const WhenReady plugBack(
+        [&] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
+        [&] { sim = startSimulator(pty); });
     const WhenReady stop(
         [&] { return lose.done() && loops.videoLoopActive() && taken() >= takenAtLoss + 3; },
         [&] { control<QPushButton>(w, "BTNStop")->click(); });

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QComboBox>
-#include <QSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "core/acquisition/acquisition_cycle.h"
@@ -24,7 +24,8 @@ constexpr int kLossSeenMs = 2000;
 TEST(LostLink, ALoopEndsAtOnceWhenTheSimulatorEnds) {
     for (const bool serial : {false, true}) {
         for (const char* button : {"BTNVideo", "BTNRun"}) {
-            SCOPED_TRACE(std::string(button) + (serial ? " over the pseudo-terminal" : " over TCP"));
+            SCOPED_TRACE(std::string(button) +
+                         (serial ? " over the pseudo-terminal" : " over TCP"));
             WindowSession s;
             const std::string pty = s.dir.file("sensor-tty");
             auto sim = startSimulator(serial ? pty : std::string());
@@ -70,8 +71,8 @@ TEST(LostLink, ALoopEndsAtOnceWhenTheSimulatorEnds) {
                 EXPECT_EQ(w.statusLine(), QStringLiteral("Timeout RS232-Line!"));
             } else {
                 EXPECT_EQ(s.state.tcpConnectResult, 0);
-                EXPECT_TRUE(connectionLog(w).contains(
-                    QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")));
+                EXPECT_TRUE(
+                    connectionLog(w).contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")));
                 EXPECT_EQ(w.statusLine(), std::string(button) == "BTNVideo"
                                               ? QStringLiteral("Timeout RS232-Line!")
                                               : QStringLiteral("Timeout TCP-Server-error!"));

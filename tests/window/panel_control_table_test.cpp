@@ -57,8 +57,9 @@ TEST(PanelControlTable, AFormThatDoesNotFitStopsTheStartNamingTheControl) {
     {
         QWidget root;
         buildForm(root, PanelControl::SLIDEexposureTime, false);
-        EXPECT_EQ(failureOf(root),
-                  "the control SLIDEexposureTime is a QLabel, not of the kind its callbacks expect");
+        EXPECT_EQ(
+            failureOf(root),
+            "the control SLIDEexposureTime is a QLabel, not of the kind its callbacks expect");
     }
     {
         QWidget root;

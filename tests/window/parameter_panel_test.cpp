@@ -11,12 +11,12 @@
 #include <QTableWidget>
 
 #include "core/acquisition/evaluation_features.h"
+#include "qcustomplot.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/help_popup.h"
-#include "qcustomplot.h"
 #include "window_session.h"
 
 namespace kavrel::test {

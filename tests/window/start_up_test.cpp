@@ -18,7 +18,8 @@ namespace {
 
 // Without a sensor, with a stored baud rate, address list and window place.
 const std::string kQuickSerialConfig =
-    std::string(kNoSensorConfig) + "RS232 BAUDRATE = 2\r\n"
+    std::string(kNoSensorConfig) +
+    "RS232 BAUDRATE = 2\r\n"
     "IP ADDRESS = \"10.1.2.3\"\r\nPORT NUMBER = \"5001\"\r\n\r\n"
     "[IP ADDRESSES]\r\nLIST ITEMS = 3\r\nIP ADDR 1 = \"10.1.2.3\"\r\nIP ADDR 2 = \"sensor-a\"\r\n"
     "IP ADDR 3 = \"192.168.0.7\"\r\n\r\n"

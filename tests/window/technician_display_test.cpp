@@ -76,16 +76,15 @@ class VideoSaturationTest : public LoopAgainstSimulatorTest {
     Seen videoOn(int page, const char* pageName) {
         control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(page);
         Seen seen;
-        const WhenReady look([this] { return cycles_ >= 4; },
-                             [&] {
-                                 seen.labelShown = !label(pageName)->isHidden();
-                                 const VideoGraph graph =
-                                     page == kVideoPage ? VideoGraph::Large : VideoGraph::Small;
-                                 seen.marks = w().evaluation().graph(graph).shapeCount();
-                                 seen.profile = findSaturation(s_.state.videoBuffer,
-                                                               s_.state.videoMax);
-                                 stop();
-                             });
+        const WhenReady look(
+            [this] { return cycles_ >= 4; },
+            [&] {
+                seen.labelShown = !label(pageName)->isHidden();
+                const VideoGraph graph = page == kVideoPage ? VideoGraph::Large : VideoGraph::Small;
+                seen.marks = w().evaluation().graph(graph).shapeCount();
+                seen.profile = findSaturation(s_.state.videoBuffer, s_.state.videoMax);
+                stop();
+            });
         control<QPushButton>(w(), "BTNVideo")->click();
         EXPECT_TRUE(look.done());
         return seen;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,8 +12,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
-#include <QComboBox>
-#include <QDir>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>

@@ -82,16 +82,18 @@ QString connectionLog(QWidget& window) {
 
 std::unique_ptr<WhenReady> guardLoops(WindowSession& session) {
     constexpr int kGuardMs = 60000;
-    return std::make_unique<WhenReady>(
-        [t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
-        [&session] {
-            ADD_FAILURE() << "loop still running after the guard time";
-            session.window().acquisition().reconnect().cancel();
-            session.state.loopState = kLoopIdle;
-        });
+    return std::make_unique<WhenReady>([t = QDeadlineTimer(kGuardMs)] { return t.hasExpired(); },
+                                       [&session] {
+                                           ADD_FAILURE()
+                                               << "loop still running after the guard time";
+                                           session.window().acquisition().reconnect().cancel();
+                                           session.state.loopState = kLoopIdle;
+                                       });
 }
 
-QColor unsentEditShade() { return QColor::fromRgb(kUnsentEditShade); }
+QColor unsentEditShade() {
+    return QColor::fromRgb(kUnsentEditShade);
+}
 
 std::unique_ptr<sim::testing::SimProcess> startSimulator(const std::string& ptyPath,
                                                          const std::string& tcpPort) {

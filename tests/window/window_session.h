@@ -1,9 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QComboBox>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -24,8 +25,8 @@
 namespace kavrel::test {
 
 using testing::kNoSensorConfig;
-using testing::LoggedRequest;
 using testing::loggedOrders;
+using testing::LoggedRequest;
 using testing::waitFor;
 using testing::WhenReady;
 

@@ -36,10 +36,10 @@ bool reconnectsAfter(LoopEnd end);
 
 // What the try to reconnect came to, for the status line and the connection log.
 enum class ReconnectOutcome {
-    NoLink,          // opening or connecting failed; another try follows
-    NotIdentified,   // the link is up, the sensor did not identify; another try follows
-    SameSensor,      // the sensor of before: the loop goes on
-    OtherSensor,     // another serial number answers: no loop resumes
+    NoLink,         // opening or connecting failed; another try follows
+    NotIdentified,  // the link is up, the sensor did not identify; another try follows
+    SameSensor,     // the sensor of before: the loop goes on
+    OtherSensor,    // another serial number answers: no loop resumes
 };
 
 std::string reconnectOutcomeText(int attempt, ReconnectOutcome outcome, std::int16_t serial);

@@ -18,7 +18,8 @@ enum class ResultColumns { Unknown, Run, Video };
 std::string resultCsvHeader(ResultColumns columns = ResultColumns::Run);
 std::string resultCsvRow(std::string_view timeStamp, const RunResult& result);
 std::string resultCsvRow(std::string_view timeStamp, const RunResult& result,
-                         std::span<const std::int16_t> video, std::span<const std::int16_t> spectrum);
+                         std::span<const std::int16_t> video,
+                         std::span<const std::int16_t> spectrum);
 
 // Which columns a header or result line of a recording file has, told by how many it has.
 ResultColumns resultColumnsOfLine(std::string_view line);

@@ -12,7 +12,7 @@ struct RunResult {
     std::uint16_t matchedVector = 0;  // zero-based teach row, 255 when none matched
     std::uint16_t freq = 0;           // tenths of a spectrum line
     std::uint16_t ampl = 0;
-    std::uint16_t area = 0;           // 1023*A/(A+B)
+    std::uint16_t area = 0;  // 1023*A/(A+B)
     std::uint16_t reserved10 = 0;
     std::uint16_t group = 0;
     std::uint16_t vlen = 0;
@@ -20,7 +20,7 @@ struct RunResult {
     std::int16_t signedResult = 0;
     std::uint16_t stateBits = 0;
     std::uint16_t ledPower = 0;
-    std::uint16_t exposure = 0;       // microseconds
+    std::uint16_t exposure = 0;  // microseconds
     std::int16_t correlations[5] = {};
     std::uint16_t reserved36[3] = {};
     std::int16_t firMarkers[8] = {};  // spectrum lines

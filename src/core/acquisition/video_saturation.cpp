@@ -45,14 +45,14 @@ std::vector<PlotShape> saturationMarks(const VideoSaturation& saturation,
         double to = xValues[s.last];
         if (s.first == s.last) {
             const double neighbour = s.first + 1 < xValues.size() ? xValues[s.first + 1]
-                                     : s.first > 0              ? xValues[s.first - 1]
-                                                                : from + 1.0;
+                                     : s.first > 0                ? xValues[s.first - 1]
+                                                                  : from + 1.0;
             const double half = neighbour > from ? (neighbour - from) / 2 : (from - neighbour) / 2;
             from -= half;
             to += half;
         }
-        marks.push_back({ShapeKind::Rectangle, {from, to}, band, kSaturationMarkColour,
-                         kSaturationMarkColour});
+        marks.push_back(
+            {ShapeKind::Rectangle, {from, to}, band, kSaturationMarkColour, kSaturationMarkColour});
     }
     return marks;
 }

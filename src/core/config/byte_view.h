@@ -11,15 +11,16 @@
 namespace kavrel {
 
 // Records travel as their memory image, which is the little-endian wire image only on such hosts.
-static_assert(std::endian::native == std::endian::little, "records are exchanged as little-endian memory images");
+static_assert(std::endian::native == std::endian::little,
+              "records are exchanged as little-endian memory images");
 
 template <typename Record>
 concept WireRecord = std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record>;
 
 template <WireRecord Record>
 std::span<const std::uint8_t, sizeof(Record)> bytesOf(const Record& record) {
-    return std::span<const std::uint8_t, sizeof(Record)>(reinterpret_cast<const std::uint8_t*>(&record),
-                                                         sizeof(Record));
+    return std::span<const std::uint8_t, sizeof(Record)>(
+        reinterpret_cast<const std::uint8_t*>(&record), sizeof(Record));
 }
 
 // Copies received bytes over a record. A shorter block leaves the rest of the record untouched;

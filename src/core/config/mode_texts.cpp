@@ -37,21 +37,38 @@ constexpr std::array<std::string_view, 2> kSetNames = {"PARA-SET0", "PARA-SET1"}
 
 }  // namespace
 
-std::string_view calcModeText(std::uint16_t calcMode) { return lookUp(kCalcModes, calcMode); }
-std::string_view evalModeText(std::uint16_t evalMode) { return lookUp(kEvalModes, evalMode); }
-std::string_view groupText(std::uint16_t structureGroup) { return lookUp(kGroups, structureGroup); }
-std::string_view resolutionText(std::uint16_t videoMode) { return lookUp(kResolutions, videoMode); }
-std::string_view setNameText(int set) { return set >= 0 ? lookUp(kSetNames, static_cast<std::size_t>(set)) : ""; }
+std::string_view calcModeText(std::uint16_t calcMode) {
+    return lookUp(kCalcModes, calcMode);
+}
+std::string_view evalModeText(std::uint16_t evalMode) {
+    return lookUp(kEvalModes, evalMode);
+}
+std::string_view groupText(std::uint16_t structureGroup) {
+    return lookUp(kGroups, structureGroup);
+}
+std::string_view resolutionText(std::uint16_t videoMode) {
+    return lookUp(kResolutions, videoMode);
+}
+std::string_view setNameText(int set) {
+    return set >= 0 ? lookUp(kSetNames, static_cast<std::size_t>(set)) : "";
+}
 
 std::string_view sectionsText(std::uint16_t maxMinWindow) {
     switch (maxMinWindow) {
-        case 4: return "64 sections";
-        case 8: return "32 sections";
-        case 16: return "16 sections";
-        case 32: return " 8 sections";
-        case 64: return " 4 sections";
-        case 128: return " 2 sections";
-        default: return " x sections";
+        case 4:
+            return "64 sections";
+        case 8:
+            return "32 sections";
+        case 16:
+            return "16 sections";
+        case 32:
+            return " 8 sections";
+        case 64:
+            return " 4 sections";
+        case 128:
+            return " 2 sections";
+        default:
+            return " x sections";
     }
 }
 

@@ -2,7 +2,9 @@
 
 namespace kavrel {
 
-void initParameterData(SensorConfiguration& config) { config = SensorConfiguration{}; }
+void initParameterData(SensorConfiguration& config) {
+    config = SensorConfiguration{};
+}
 
 void normaliseParameterSet(ParameterSet& p) {
     if (p.digOutMode > 2) p.digOutMode = 2;

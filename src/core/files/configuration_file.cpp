@@ -56,8 +56,7 @@ SerialDeviceMap readSerialDevices(const IniDocument& ini) {
     SerialDeviceMap map;
     for (int port = 1; port <= kMaxComPort; ++port) {
         const auto device = ini.getString(kSerialDevices, comKey(port));
-        if (device && !device->empty())
-            map.devices[port] = *device;
+        if (device && !device->empty()) map.devices[port] = *device;
     }
     return map;
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/protocol/access_value.h"
-#include "core/state/app_state.h"
-#include "core/ini/ini_file.h"
 #include "core/files/file_kinds.h"
 #include "core/files/serial_device_name.h"
+#include "core/ini/ini_file.h"
+#include "core/protocol/access_value.h"
+#include "core/state/app_state.h"
 
 namespace kavrel {
 

@@ -57,10 +57,8 @@ void mapComPort(SerialDeviceMap& map, int port, const SerialPortEntry& entry) {
 std::string describeSerialPort(const SerialPortEntry& entry) {
     std::string text = entry.device;
     const std::pair<const char*, const std::string*> fields[] = {
-        {"driver", &entry.driver},
-        {"maker", &entry.manufacturer},
-        {"product", &entry.product},
-        {"serial number", &entry.serialNumber},
+        {"driver", &entry.driver},   {"maker", &entry.manufacturer},
+        {"product", &entry.product}, {"serial number", &entry.serialNumber},
         {"by-id", &entry.byIdPath},
     };
     const char* separator = ": ";

@@ -53,9 +53,12 @@ HeaderCheck CheckHeader(std::span<const std::uint8_t, kHeaderSize> bytes) {
 
 std::optional<std::string_view> ErrorReplyText(std::uint16_t code) {
     switch (code) {
-        case 1: return "INVALIDE ORDER NUMBER!";
-        case 2: return "COMM ERROR! YOU MAY REDUCE BAUDRATE!";
-        default: return std::nullopt;
+        case 1:
+            return "INVALIDE ORDER NUMBER!";
+        case 2:
+            return "COMM ERROR! YOU MAY REDUCE BAUDRATE!";
+        default:
+            return std::nullopt;
     }
 }
 

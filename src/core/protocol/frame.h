@@ -51,7 +51,9 @@ enum class HeaderCheck {
 // A header is valid when it starts with 0x55 and the CRC over all 8 bytes is 0.
 HeaderCheck CheckHeader(std::span<const std::uint8_t, kHeaderSize> bytes);
 
-inline bool IsErrorReply(const FrameHeader& reply) { return reply.order == 0; }
+inline bool IsErrorReply(const FrameHeader& reply) {
+    return reply.order == 0;
+}
 
 // Text an error reply's code puts into the status line; codes other than 1 and 2 have none.
 std::optional<std::string_view> ErrorReplyText(std::uint16_t code);

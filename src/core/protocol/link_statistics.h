@@ -50,9 +50,8 @@ struct LinkStatistics {
 // The counts as one phrase: "12 exchanges, 1 time-outs, ..."; reconnects and cycle retries only
 // once there are some.
 inline std::string linkStatisticsCounts(const LinkStatistics& s) {
-    std::string text = std::to_string(s.exchanges) + " exchanges, " +
-                       std::to_string(s.timeouts) + " time-outs, " +
-                       std::to_string(s.badHeaders) + " bad headers, " +
+    std::string text = std::to_string(s.exchanges) + " exchanges, " + std::to_string(s.timeouts) +
+                       " time-outs, " + std::to_string(s.badHeaders) + " bad headers, " +
                        std::to_string(s.badData) + " bad data CRCs, " +
                        std::to_string(s.errorReplies) + " error replies, " +
                        std::to_string(s.lineErrors) + " serial line errors";

@@ -59,8 +59,7 @@ std::optional<std::string> fault(std::span<const std::uint8_t> bytes) {
     if (h.dataLength > kMaxFrameData) return std::string("more data than a frame buffer holds");
     const auto data = bytes.subspan(kHeaderSize);
     if (data.size() < h.dataLength)
-        return std::to_string(data.size()) + " of " + std::to_string(h.dataLength) +
-               " data bytes";
+        return std::to_string(data.size()) + " of " + std::to_string(h.dataLength) + " data bytes";
     if (const std::uint8_t crc = Crc8(data.first(h.dataLength)); crc != h.dataCrc)
         return "data CRC wrong: " + hexByte(h.dataCrc) + ", the data gives " + hexByte(crc);
     if (data.size() > h.dataLength)
@@ -147,7 +146,8 @@ std::optional<TraceLine> ParseTraceLine(std::string_view line) {
     auto bytes = parseHex(rest.substr(0, bar));
     if (!bytes || bytes->empty()) return std::nullopt;
     parsed.bytes = std::move(*bytes);
-    if (bar != std::string_view::npos) parsed.text = std::string(rest.substr(bar + kBytesEnd.size()));
+    if (bar != std::string_view::npos)
+        parsed.text = std::string(rest.substr(bar + kBytesEnd.size()));
     return parsed;
 }
 

@@ -160,8 +160,8 @@ void EvaluationDisplay::setUpGraphs() {
           w.eval3d->GRAPHareaExpt3d, w.eval3d->GRAPHdmmvExpt3d})
         graphs_->projections3D.emplace_back(plot, kProjectionCursors);
     for (QLabel* saturation : {w.overview->TEXTsaturation, w.video->TEXTsaturation}) {
-        saturation->setText(QString::fromUtf8(kReceiverSaturatedText.data(),
-                                              static_cast<qsizetype>(kReceiverSaturatedText.size())));
+        saturation->setText(QString::fromUtf8(
+            kReceiverSaturatedText.data(), static_cast<qsizetype>(kReceiverSaturatedText.size())));
         saturation->hide();
     }
     graphs_->exposure.emplace(w.eval2d->GRAPHexposure, kExposureCursors);

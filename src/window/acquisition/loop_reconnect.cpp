@@ -93,8 +93,7 @@ void LoopReconnect::tryOnce() {
 
 void LoopReconnect::report(ReconnectOutcome outcome) {
     AppState& s = state_;
-    const std::string text =
-        reconnectOutcomeText(attempt_, outcome, s.hardwareRecord.serialNumber);
+    const std::string text = reconnectOutcomeText(attempt_, outcome, s.hardwareRecord.serialNumber);
     effects_.appendConnectionLog(text + "\n");
     switch (outcome) {
         case ReconnectOutcome::NoLink:

@@ -8,10 +8,9 @@
 namespace kavrel {
 
 FileChoice chooseParameterFile(Dialogs& dialogs, FileFolders& folders, bool forSaving) {
-    const FileChoice choice = dialogs.selectFile({folders.dialogFolder(FileKind::ParameterFile),
-                                                  "KAVRELpara.ini", "*.ini",
-                                                  "KAVREL-Series Parameter-File", forSaving,
-                                                  true});
+    const FileChoice choice =
+        dialogs.selectFile({folders.dialogFolder(FileKind::ParameterFile), "KAVRELpara.ini",
+                            "*.ini", "KAVREL-Series Parameter-File", forSaving, true});
     if (choice.result >= 1) folders.remember(FileKind::ParameterFile, choice.path);
     return choice;
 }

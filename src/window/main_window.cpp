@@ -22,6 +22,9 @@
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/connection_page.h"
+#include "window/desktop/desktop_basics.h"
+#include "window/desktop/given_file_dialogs.h"
+#include "window/desktop/recent_files.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
@@ -58,8 +61,9 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
       video(std::make_unique<Ui::PageVideo>()),
       eval2d(std::make_unique<Ui::PageEval2d>()),
       eval3d(std::make_unique<Ui::PageEval3d>()),
+      givenFile_(std::make_unique<GivenFileDialogs>(dialogs)),
       state_(state),
-      dialogs_(dialogs),
+      dialogs_(*givenFile_),
       fileFolders_(state) {
     ui->setupUi(this);
     addPage(ui->TABmain, new QWidget, "PA1");
@@ -109,11 +113,13 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         ParameterFileSteps{[this] {
                                const bool saved =
                                    saveParameterFileFlow(state_, dialogs_, fileFolders_, *this);
+                               if (saved) desktop_->recent().add(state_.paramFilePath);
                                return FileStepOutcome{saved, statusLine().toStdString()};
                            },
                            [this] {
                                const bool read =
                                    loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
+                               if (read) desktop_->recent().add(state_.paramFilePath);
                                return FileStepOutcome{read, statusLine().toStdString()};
                            }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
@@ -148,6 +154,10 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
     connectPanelComponents();
+    desktop_ = std::make_unique<DesktopBasics>(
+        DesktopControls{*this, ui->BTNmenu, ui->BTNguide, ui->CBTNOpenFile, ui->CBTNSaveFile,
+                        ui->BTNRun, ui->BTNVideo, ui->BTNStop, ui->BTNSend, ui->BTNGet},
+        *givenFile_);
 }
 
 void MainWindow::connectPanelComponents() {
@@ -176,7 +186,9 @@ void MainWindow::connectPanelComponents() {
 MainWindow::~MainWindow() = default;
 
 ConfigurationParts MainWindow::configurationParts() {
-    return {state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, *this, *this};
+    return {
+        state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, desktop_->recent(),
+        *this,  *this};
 }
 
 void MainWindow::showGraphsAtFullScale() {

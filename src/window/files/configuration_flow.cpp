@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "window/acquisition/loop_reconnect.h"
 #include "window/connection_page.h"
+#include "window/desktop/recent_files.h"
 #include "window/files/file_folders.h"
 
 namespace kavrel {
@@ -69,6 +70,7 @@ void readConfiguration(const ConfigurationParts& parts) {
     s.hwInfoAccessText = v.hwInfoAccessText;
     parts.link.setSerialDeviceMap(v.serialDevices);
     parts.folders.setAll(v.fileFolders);
+    parts.recent.setAll(v.recentParameterFiles);
     parts.connection.setAddressList(v.addressList);
     if (v.panel) restorePlacement(parts.panel, *v.panel);
     parts.connection.showSettings();
@@ -94,6 +96,7 @@ void writeConfiguration(const ConfigurationParts& parts) {
     v.hwInfoAccessText = s.hwInfoAccessText;
     v.serialDevices = parts.link.serialDeviceMap();
     v.fileFolders = parts.folders.all();
+    v.recentParameterFiles = parts.recent.all();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) parts.effects.showStatus("Configuration file not saved: " + outcome.message);
 }

@@ -19,7 +19,8 @@ namespace kavrel {
 DesktopBasics::DesktopBasics(const DesktopControls& controls, GivenFileDialogs& given)
     : controls_(controls), given_(given) {
     buildMenu();
-    new FileDrop(controls_.window, [this](const QString& path) { openParameterFile(path.toStdString()); });
+    new FileDrop(controls_.window,
+                 [this](const QString& path) { openParameterFile(path.toStdString()); });
 }
 
 DesktopBasics::~DesktopBasics() = default;

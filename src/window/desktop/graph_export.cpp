@@ -19,7 +19,7 @@ namespace {
 
 struct FormatInfo {
     GraphFormat format;
-    const char* upper;  // "PNG"
+    const char* upper;   // "PNG"
     const char* suffix;  // ".png"
 };
 
@@ -69,9 +69,9 @@ void saveAs(QCustomPlot* graph, const FormatInfo& info, Dialogs& dialogs, FileFo
     if (choice.result < 1) return;
     folders.remember(FileKind::GraphPicture, choice.path);
     const bool saved = saveGraph(graph, choice.path, info.format);
-    effects.showCommandOutcome("SAVE GRAPH", saved,
-                               saved ? "Graph saved to " + choice.path
-                                     : "Graph could not be saved to " + choice.path);
+    effects.showCommandOutcome(
+        "SAVE GRAPH", saved,
+        saved ? "Graph saved to " + choice.path : "Graph could not be saved to " + choice.path);
 }
 
 void copyData(QCustomPlot* graph, WindowEffects& effects) {
@@ -91,13 +91,13 @@ void copyData(QCustomPlot* graph, WindowEffects& effects) {
 void addGraphExport(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
                     WindowEffects& effects) {
     for (const FormatInfo& info : kFormats) {
-        auto* action =
-            new QAction(QStringLiteral("Save graph as %1 ...").arg(QLatin1String(info.upper)), graph);
+        auto* action = new QAction(
+            QStringLiteral("Save graph as %1 ...").arg(QLatin1String(info.upper)), graph);
         graph->addAction(action);
-        QObject::connect(action, &QAction::triggered, graph, [&dialogs, &folders, &effects, graph,
-                                                              &info] {
-            saveAs(graph, info, dialogs, folders, effects);
-        });
+        QObject::connect(action, &QAction::triggered, graph,
+                         [&dialogs, &folders, &effects, graph, &info] {
+                             saveAs(graph, info, dialogs, folders, effects);
+                         });
     }
     auto* copy = new QAction(QStringLiteral("Copy data"), graph);
     graph->addAction(copy);
@@ -127,8 +127,8 @@ QString graphDataCsv(const QCustomPlot* graph) {
     for (int g = 0; g < graph->graphCount(); ++g) {
         const QCPGraph* plot = graph->graph(g);
         if (!plot->visible()) continue;
-        const QString series = plot->name().isEmpty() ? QStringLiteral("plot %1").arg(g + 1)
-                                                      : plot->name();
+        const QString series =
+            plot->name().isEmpty() ? QStringLiteral("plot %1").arg(g + 1) : plot->name();
         for (auto point = plot->data()->constBegin(); point != plot->data()->constEnd(); ++point)
             addLine(csv, series, number(point->key), number(point->value));
     }
@@ -153,8 +153,8 @@ QString graphDataCsv(const QCustomPlot* graph) {
         } else if (const auto* ellipse = qobject_cast<const QCPItemEllipse*>(item)) {
             const QPointF a = ellipse->topLeft->coords();
             const QPointF b = ellipse->bottomRight->coords();
-            addLine(csv, QStringLiteral("ellipse %1").arg(++ellipses), number(a.x()),
-                    number(b.y()), number(b.x()), number(a.y()));
+            addLine(csv, QStringLiteral("ellipse %1").arg(++ellipses), number(a.x()), number(b.y()),
+                    number(b.x()), number(a.y()));
         }
     }
     return csv;

@@ -23,7 +23,8 @@ void addGraphExport(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
 bool saveGraph(QCustomPlot* graph, const std::string& path, GraphFormat format);
 
 // What the graph shows, as CSV with the columns "series,x,y,x end,y end": one line per point of
-// each data plot ("plot 1", ...), per cursor ("cursor 1", ...: its position; a vertical cursor has
+// each data plot (by its name,
+// "Graph 1", ...), per cursor ("cursor 1", ...: its position; a vertical cursor has
 // no y) and per shape ("rectangle 1", "ellipse 1", ...: the corners of its box).
 QString graphDataCsv(const QCustomPlot* graph);
 

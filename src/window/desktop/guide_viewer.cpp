@@ -77,6 +77,9 @@ void GuideViewer::load(const QStringList& candidates) {
     // Loaded as the Markdown resource it is, so its pictures are found beside it.
     ui_->TEXTguide->setSource(QUrl::fromLocalFile(path_), QTextDocument::MarkdownResource);
     nameHeadings();
+    // Laid out to the end now rather than bit by bit while shown, so a link of the contents
+    // reaches its heading however soon it is clicked.
+    ui_->TEXTguide->document()->pageCount();
     ui_->TEXTguideSource->setText(path_);
 }
 

@@ -40,8 +40,7 @@ void RecentFiles::setAll(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path.empty() || paths_.size() == kMaxRecentParameterFiles) continue;
         const std::string entry = normalised(path);
-        if (std::find(paths_.begin(), paths_.end(), entry) == paths_.end())
-            paths_.push_back(entry);
+        if (std::find(paths_.begin(), paths_.end(), entry) == paths_.end()) paths_.push_back(entry);
     }
 }
 
@@ -52,11 +51,12 @@ void RecentFiles::fillMenu() {
         const QFileInfo file(QString::fromStdString(path));
         ++number;
         // "&1 KAVRELpara.ini  (/home/u/sensors)": the digit chooses the entry from the keyboard.
-        const QString text = QStringLiteral("&%1 %2  (%3)")
-                                 .arg(number % 10)
-                                 .arg(file.fileName().replace(QLatin1Char('&'), QStringLiteral("&&")),
-                                      QDir::toNativeSeparators(file.absolutePath())
-                                          .replace(QLatin1Char('&'), QStringLiteral("&&")));
+        const QString text =
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(number % 10)
+                .arg(file.fileName().replace(QLatin1Char('&'), QStringLiteral("&&")),
+                     QDir::toNativeSeparators(file.absolutePath())
+                         .replace(QLatin1Char('&'), QStringLiteral("&&")));
         QAction* action = menu_->addAction(text);
         action->setObjectName(QStringLiteral("ACTIONrecentFile%1").arg(number));
         const bool there = file.isFile();

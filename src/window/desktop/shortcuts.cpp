@@ -32,9 +32,7 @@ QAction* newWindowAction(QWidget& window, KeyCommand command, const QString& tex
 }  // namespace
 
 QKeySequence keyOf(KeyCommand command) {
-    const CommandKey& entry = entryOf(command);
-    if (entry.standard != QKeySequence::UnknownKey) return QKeySequence(entry.standard);
-    return QKeySequence(entry.key);
+    return QKeySequence(entryOf(command).key);
 }
 
 void pressLikeAClick(QAbstractButton* button) {

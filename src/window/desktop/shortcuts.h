@@ -16,20 +16,19 @@ enum class KeyCommand { OpenFile, SaveFile, Run, Video, Stop, Send, Get, Guide, 
 struct CommandKey {
     KeyCommand command;
     const char* name;  // as the guide lists it
-    QKeySequence::StandardKey standard;  // QKeySequence::UnknownKey: `key` alone
-    int key;
+    QKeyCombination key;
 };
 
 inline constexpr std::array<CommandKey, 9> kCommandKeys = {{
-    {KeyCommand::OpenFile, "Open file...", QKeySequence::Open, 0},
-    {KeyCommand::SaveFile, "Save file...", QKeySequence::Save, 0},
-    {KeyCommand::Run, "RUN", QKeySequence::UnknownKey, Qt::Key_F5},
-    {KeyCommand::Video, "VIDEO", QKeySequence::UnknownKey, Qt::Key_F6},
-    {KeyCommand::Stop, "STOP", QKeySequence::UnknownKey, Qt::Key_F7},
-    {KeyCommand::Send, "SEND", QKeySequence::UnknownKey, Qt::Key_F9},
-    {KeyCommand::Get, "GET", QKeySequence::UnknownKey, Qt::Key_F10},
-    {KeyCommand::Guide, "User guide", QKeySequence::UnknownKey, Qt::Key_F1},
-    {KeyCommand::Quit, "Quit", QKeySequence::Quit, 0},
+    {KeyCommand::OpenFile, "Open file...", Qt::CTRL | Qt::Key_O},
+    {KeyCommand::SaveFile, "Save file...", Qt::CTRL | Qt::Key_S},
+    {KeyCommand::Run, "RUN", QKeyCombination(Qt::Key_F5)},
+    {KeyCommand::Video, "VIDEO", QKeyCombination(Qt::Key_F6)},
+    {KeyCommand::Stop, "STOP", QKeyCombination(Qt::Key_F7)},
+    {KeyCommand::Send, "SEND", QKeyCombination(Qt::Key_F9)},
+    {KeyCommand::Get, "GET", QKeyCombination(Qt::Key_F10)},
+    {KeyCommand::Guide, "User guide", QKeyCombination(Qt::Key_F1)},
+    {KeyCommand::Quit, "Quit", Qt::CTRL | Qt::Key_Q},
 }};
 
 QKeySequence keyOf(KeyCommand command);

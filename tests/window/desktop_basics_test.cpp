@@ -1,3 +1,5 @@
+#include "window/desktop/desktop_basics.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -30,7 +32,6 @@
 #include "program_version.h"
 #include "qcustomplot.h"
 #include "window/desktop/about_box.h"
-#include "window/desktop/desktop_basics.h"
 #include "window/desktop/graph_export.h"
 #include "window/desktop/guide_viewer.h"
 #include "window/desktop/recent_files.h"
@@ -393,8 +394,9 @@ TEST_F(DesktopTest, GraphsSaveAsPngSvgAndPdfAndReportAFailedWrite) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
         EXPECT_TRUE(c.valid(file.readAll())) << c.file;
         EXPECT_EQ(lastCommand().toStdString(), "SAVE GRAPH: Graph saved to " + path);
-        EXPECT_EQ(s_.dialogs.fileRequests.back().defaultName,
-                  std::string("GRAPHexposure") + std::filesystem::path(c.file).extension().string());
+        EXPECT_EQ(
+            s_.dialogs.fileRequests.back().defaultName,
+            std::string("GRAPHexposure") + std::filesystem::path(c.file).extension().string());
 
         const std::string nowhere = s_.dir.file("no-such-folder/") + c.file;
         s_.dialogs.fileAnswers.push_back({2, nowhere});
@@ -499,9 +501,9 @@ TEST_F(DesktopSensorTest, CopyDataPutsTheVideoProfileOnTheClipboardAsCsv) {
         ++point;
     }
     EXPECT_EQ(point, graph->graph(0)->dataCount());
-    EXPECT_EQ(lastCommand().toStdString(), "COPY DATA: GRAPHVideo: " +
-                                               std::to_string(lines.size()) +
-                                               " lines on the clipboard as CSV");
+    EXPECT_EQ(lastCommand().toStdString(),
+              "COPY DATA: GRAPHVideo: " + std::to_string(lines.size()) +
+                  " lines on the clipboard as CSV");
 }
 
 TEST(GraphData, CursorsAndShapesAreListedWithTheirCoordinates) {
@@ -540,8 +542,8 @@ TEST_F(DesktopTest, AboutBoxNamesVersionRevisionLicenceAndLibraries) {
          {QString::fromUtf8(kProgramVersionNumber), QStringLiteral("GPL-3.0-or-later"),
           QString::fromLatin1(qVersion()), QStringLiteral(QCUSTOMPLOT_VERSION_STR),
           QStringLiteral("libQCustomPlot")})
-        EXPECT_TRUE(details.contains(wanted)) << wanted.toStdString() << " in "
-                                              << details.toStdString();
+        EXPECT_TRUE(details.contains(wanted))
+            << wanted.toStdString() << " in " << details.toStdString();
     const QString revision = QString::fromUtf8(kProgramRevision);
     EXPECT_TRUE(details.contains(revision.isEmpty() ? QStringLiteral("not known") : revision));
     control<QPushButton>(*box, "BTNaboutCopy")->click();
@@ -557,13 +559,14 @@ TEST_F(DesktopTest, TheGuideButtonShowsTheGuideWithItsContentsLinksWorking) {
     ASSERT_TRUE(guide->isVisible());
     auto* text = control<QTextBrowser>(*guide, "TEXTguide");
     const QString shown = text->toPlainText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("KAVREL-Zezir user guide"))) << shown.left(80).toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("KAVREL-Zezir user guide")))
+        << shown.left(80).toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("## "))) << "Markdown shown as text";
     // Every link of the contents reaches its heading.
-    const QString markdown = QString::fromUtf8(
-        s_.readFile(QFileInfo(control<QLabel>(*guide, "TEXTguideSource")->text())
-                        .absoluteFilePath()
-                        .toStdString()));
+    const QString markdown =
+        QString::fromUtf8(s_.readFile(QFileInfo(control<QLabel>(*guide, "TEXTguideSource")->text())
+                                          .absoluteFilePath()
+                                          .toStdString()));
     static const QRegularExpression link(QStringLiteral("\\]\\(#([a-z0-9-]+)\\)"));
     int links = 0;
     for (auto m = link.globalMatch(markdown); m.hasNext();) {

@@ -35,6 +35,7 @@
 #include "window/desktop/graph_export.h"
 #include "window/desktop/guide_viewer.h"
 #include "window/desktop/recent_files.h"
+#include "window/desktop/shortcuts.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -579,6 +580,20 @@ TEST_F(DesktopTest, TheGuideButtonShowsTheGuideWithItsContentsLinksWorking) {
     EXPECT_GE(links, 16);
     EXPECT_EQ(headingAnchor(QStringLiteral("6. SET0, SET1, Send and Get")),
               QStringLiteral("6-set0-set1-send-and-get"));
+}
+
+TEST(GuideViewerLookup, TheGuideListsEveryCommandKey) {
+    const GuideViewer guide(nullptr, userGuideCandidates(QCoreApplication::applicationDirPath()));
+    ASSERT_FALSE(guide.guidePath().isEmpty());
+    QFile file(guide.guidePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString markdown = QString::fromUtf8(file.readAll());
+    for (const CommandKey& entry : kCommandKeys) {
+        const QString row = QStringLiteral("| %1 | %2")
+                                .arg(keyOf(entry.command).toString(QKeySequence::NativeText),
+                                     QString::fromLatin1(entry.name));
+        EXPECT_TRUE(markdown.contains(row)) << row.toStdString();
+    }
 }
 
 TEST(GuideViewerLookup, FindsTheInstalledGuideOrSaysWhereItLooked) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -77,6 +78,7 @@ void GuideViewer::load(const QStringList& candidates) {
     // Loaded as the Markdown resource it is, so its pictures are found beside it.
     ui_->TEXTguide->setSource(QUrl::fromLocalFile(path_), QTextDocument::MarkdownResource);
     nameHeadings();
+    fitPictures();
     // Laid out to the end now rather than bit by bit while shown, so a link of the contents
     // reaches its heading however soon it is clicked.
     ui_->TEXTguide->document()->pageCount();
@@ -95,6 +97,30 @@ void GuideViewer::nameHeadings() {
         anchor.setAnchor(true);
         anchor.setAnchorNames({headingAnchor(block.text())});
         cursor.mergeCharFormat(anchor);
+    }
+}
+
+// The guide's pictures are screenshots of the whole window, wider than the guide's page: shown
+// at their own size they would need the page scrolled sideways to be seen whole.
+void GuideViewer::fitPictures() {
+    constexpr int kPictureWidth = 760;
+    QTextDocument* document = ui_->TEXTguide->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) continue;
+            QTextImageFormat picture = fragment.charFormat().toImageFormat();
+            const QImage image =
+                document->resource(QTextDocument::ImageResource, QUrl(picture.name()))
+                    .value<QImage>();
+            if (image.isNull() || image.width() <= kPictureWidth) continue;
+            picture.setWidth(kPictureWidth);
+            picture.setHeight(static_cast<double>(image.height()) * kPictureWidth / image.width());
+            QTextCursor cursor(document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(picture);
+        }
     }
 }
 

@@ -33,6 +33,7 @@ class GuideViewer : public QDialog {
   private:
     void load(const QStringList& candidates);
     void nameHeadings();
+    void fitPictures();
     void findNext();
 
     std::unique_ptr<Ui::GuideViewer> ui_;

@@ -68,11 +68,9 @@ void DesktopBasics::openParameterFile(const std::string& path) {
 }
 
 void DesktopBasics::showGuide() {
-    if (!guide_) {
+    if (!guide_)
         guide_ = new GuideViewer(&controls_.window,
                                  userGuideCandidates(QCoreApplication::applicationDirPath()));
-        guide_->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
     guide_->show();
     guide_->raise();
     guide_->activateWindow();

@@ -10,6 +10,7 @@
 #include "window/connection_page.h"
 #include "window/desktop/recent_files.h"
 #include "window/files/file_folders.h"
+#include "window/link_view.h"
 
 namespace kavrel {
 

@@ -7,7 +7,7 @@ namespace kavrel {
 class ConnectionPage;
 class FileFolders;
 class Link;
-class LinkEffects;
+class LinkView;
 class LoopReconnect;
 class RecentFiles;
 struct AppState;
@@ -23,7 +23,7 @@ struct ConfigurationParts {
     FileFolders& folders;
     RecentFiles& recent;
     QWidget& panel;
-    LinkEffects& effects;
+    LinkView& effects;
 };
 
 // Reads the configuration file at configPath into AppState, the connection page and the

@@ -36,6 +36,7 @@
 #include "window/desktop/guide_viewer.h"
 #include "window/desktop/recent_files.h"
 #include "window/desktop/shortcuts.h"
+#include "window/panel/parameter_panel.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -229,18 +230,55 @@ TEST_F(DesktopTest, TypingIntoAFieldStartsNoCommandButTheKeysStillAct) {
     }
 }
 
-TEST_F(DesktopTest, SaveKeyTakesTheNumberStillBeingTyped) {
-    w().showMainPage(MainPage::Pa1);
-    threshold()->setFocus();
-    QTest::keyClick(threshold(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(threshold(), QStringLiteral("77"));
-    const std::string path = s_.dir.file("typed.ini");
-    s_.dialogs.fileAnswers.push_back({2, path});
-    QTest::keyClick(threshold(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(path); }, 2000));
-    EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
-    const std::string text = s_.readFile(path);
-    EXPECT_NE(text.find("Corr-Threshold = 77"), std::string::npos) << text;
+TEST_F(DesktopTest, SaveKeyTakesTheValueStillBeingTyped) {
+    // FREQ/AMPL + EXPT with ten rows: the teach table's FREQ cells can be edited.
+    ParameterSet& shown = s_.state.config.paramSet(0);
+    shown.calcMode = 5;
+    shown.digOutMode = 2;
+    shown.maxVectorNo = 10;
+    w().panel().showParameterSet(0);
+    struct Case {
+        const char* field;
+        std::function<QWidget*()> startTyping;
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"PA1 number",
+         [&]() -> QWidget* {
+             w().showMainPage(MainPage::Pa1);
+             threshold()->setFocus();
+             QTest::keyClick(threshold(), Qt::Key_A, Qt::ControlModifier);
+             return threshold();
+         },
+         "77", "Corr-Threshold = 77"},
+        {"teach table cell",
+         [&]() -> QWidget* {
+             w().showMainPage(MainPage::TeachTable);
+             auto* table = control<QTableWidget>(w(), "TABLEteach");
+             table->setFocus();
+             table->setCurrentCell(0, 0);
+             QTest::keyClick(table, Qt::Key_F2);
+             QCoreApplication::processEvents();
+             QWidget* editor = QApplication::focusWidget();
+             if (editor == table) return nullptr;
+             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+             return editor;
+         },
+         "1234", "Frequency at max. Amplitude = 1234"},
+    };
+    for (const Case& c : cases) {
+        QWidget* field = c.startTyping();
+        ASSERT_NE(field, nullptr) << c.field;
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        const std::string path = s_.dir.file(std::string(c.typed) + ".ini");
+        s_.dialogs.fileAnswers.push_back({2, path});
+        QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(path); }, 2000)) << c.field;
+        EXPECT_EQ(w().statusLine(), "Parameter saved to file!") << c.field;
+        const std::string text = s_.readFile(path);
+        EXPECT_NE(text.find(c.saved), std::string::npos) << c.field << ":\n" << text;
+    }
 }
 
 TEST_F(DesktopTest, QuitKeyClosesTheWindowAndWritesTheConfiguration) {

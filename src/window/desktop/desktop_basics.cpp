@@ -67,20 +67,22 @@ void DesktopBasics::openParameterFile(const std::string& path) {
     open->click();
 }
 
-void DesktopBasics::showGuide() {
+GuideViewer* DesktopBasics::showGuide() {
     if (!guide_)
         guide_ = new GuideViewer(&controls_.window,
                                  userGuideCandidates(QCoreApplication::applicationDirPath()));
     guide_->show();
     guide_->raise();
     guide_->activateWindow();
+    return guide_;
 }
 
-void DesktopBasics::showAbout() {
+AboutBox* DesktopBasics::showAbout() {
     if (!about_) about_ = new AboutBox(&controls_.window);
     about_->show();
     about_->raise();
     about_->activateWindow();
+    return about_;
 }
 
 }  // namespace kavrel

@@ -42,8 +42,9 @@ class DesktopBasics {
     RecentFiles& recent() { return *recent_; }
     // Opens `path` as Open file... does, as if the user had chosen it in its dialog.
     void openParameterFile(const std::string& path);
-    void showGuide();
-    void showAbout();
+    // Each shows its window and returns it.
+    GuideViewer* showGuide();
+    AboutBox* showAbout();
 
   private:
     void buildMenu();

@@ -52,7 +52,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
   fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libqt6serialport6 libqt6network6 libqcustomplot; do
+for library in libqt6widgets6 libqt6serialport6 libqt6network6 libqt6svg6 libqcustomplot; do
   [[ ", $depends" == *", $library"* ]] || fail "Depends does not name $library"
 done
 

@@ -301,8 +301,12 @@ void ConnectionPage::CBF_StringPortNumber(Event event) {
 }
 
 bool ConnectionPage::stopLoop() {
-    AppState& s = state_;
     reconnect_.cancel();
+    return endLoop();
+}
+
+bool ConnectionPage::endLoop() {
+    AppState& s = state_;
     const bool running = s.loopState == kLoopRunning;
     s.loopState = kLoopIdle;
     return running;
@@ -418,13 +422,15 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
 
 void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
     if (event == Event::LeftClick) {
-        state_.loopState = kLoopIdle;
+        pressStoppedLoop_ = endLoop();
     } else if (event == Event::RightClick) {
         effects_.showHelpBeside(
             page_.CBTNGenerateHardwareInfo, 0, kHelpGap,
             "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
             "sensor settings.");
-    } else if (event == Event::Commit && !commands_.refuseWhileExchangeWaits()) {
+    } else if (event == Event::Commit &&
+               !waitForStoppedLoop(&ConnectionPage::CC_CBTNGenerateHardwareInfo) &&
+               !commands_.refuseWhileExchangeWaits()) {
         const BusyScope busy(effects_);
         steps_.writeHardwareInfo();
     }
@@ -433,12 +439,14 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
 void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
     AppState& s = state_;
     if (event == Event::LeftClick) {
-        s.loopState = kLoopIdle;
+        pressStoppedLoop_ = endLoop();
         effects_.showStatus("Try to change baudrate...");
         effects_.appendConnectionLog("Try to change baudrate...\n");
         return;
     }
-    if (event != Event::Commit || commands_.refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNChangeBaudRate) ||
+        commands_.refuseWhileExchangeWaits())
+        return;
     s.baudIndex = static_cast<std::uint16_t>(ringValue(page_.DROPBaudRate));
     s.comPort = static_cast<std::uint16_t>(page_.NUMrs232comport->value());
     const BusyScope busy(effects_);

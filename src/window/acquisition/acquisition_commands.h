@@ -104,6 +104,8 @@ class AcquisitionCommands : public QObject {
     // A Run pressed while the video loop waits for a reply: the video loop starts the run loop
     // between two of its cycles, since no exchange may start inside a waiting one.
     bool runPending_ = false;
+    // The loop serves the waiting requests: a cycle drawn meanwhile leaves the status alone.
+    bool serving_ = false;
     int runDepth_ = 0;
     int videoDepth_ = 0;
     LoopReconnect reconnect_;

@@ -1,6 +1,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <array>
 #include <string>
@@ -143,9 +144,12 @@ void AcquisitionCommands::cycleTaken(bool videoCycle) {
             AppState& state = state_;
             cycle.swapWith(state);
             // The arrow moves with every cycle shown, so the eye sees the link alive at any
-            // cycle rate.
-            state.statusText = std::string(lineOk_.next());
-            effects_.showStatus(state.statusText);
+            // cycle rate. While a served command waits for its reply the status text is the
+            // command's: the arrow waits for the next cycle.
+            if (!serving_) {
+                state.statusText = std::string(lineOk_.next());
+                effects_.showStatus(state.statusText);
+            }
             const int page = activeDisplayPage();
             if (videoCycle) display_.drawVideoCycle(page);
             display_.ShowRunResult(page);
@@ -166,6 +170,7 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
 
 void AcquisitionCommands::serveRequestFlags() {
     const AppState& s = state_;
+    const QScopedValueRollback serving(serving_, true);
     commands_.serveQueued([this, &s] {
         // The new row shows at once; the page in front stays in front.
         const int page = activeDisplayPage();

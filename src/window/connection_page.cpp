@@ -153,8 +153,8 @@ void ConnectionPage::mapChosenDevice(int index) {
     mapComPort(map, port, entry);
     link_.setSerialDeviceMap(std::move(map));
     showComDevice();
-    effects_.appendConnectionLog("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) +
-                                 " (" + entry.device + ")\n");
+    effects_.noteLinkEvent("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) + " (" +
+                           entry.device + ")");
     steps_.writeConfiguration();
 }
 
@@ -168,19 +168,19 @@ void ConnectionPage::switchWireTrace(bool on) {
     if (!on) {
         if (!link.tracing()) return;
         link.stopTrace();
-        effects_.appendConnectionLog("Wire trace ended: " + traceFilePath() + "\n");
+        effects_.noteLinkEvent("Wire trace ended: " + traceFilePath());
         return;
     }
     const std::string path = traceFilePath();
     if (!link.startTrace(path)) {
-        effects_.appendConnectionLog("Wire trace cannot be written: " + path + "\n");
+        effects_.noteLinkEvent("Wire trace cannot be written: " + path);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);
         return;
     }
-    effects_.appendConnectionLog(
+    effects_.noteLinkEvent(
         "Wire trace to " + path +
-        (chosenTracePath_.empty() ? " (beside the configuration file)\n" : " (chosen file)\n"));
+        (chosenTracePath_.empty() ? " (beside the configuration file)" : " (chosen file)"));
 }
 
 void ConnectionPage::CC_CBTNtraceFile(Event event) {
@@ -199,7 +199,7 @@ void ConnectionPage::chooseTraceFile() {
     if (tracing)
         switchWireTrace(true);
     else
-        effects_.appendConnectionLog("Wire trace file: " + chosenTracePath_ + "\n");
+        effects_.noteLinkEvent("Wire trace file: " + chosenTracePath_);
 }
 
 void ConnectionPage::readSettings() {

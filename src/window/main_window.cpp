@@ -26,6 +26,7 @@
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
+#include "window/link_events.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/exposure_value.h"
 #include "window/panel/feature_spread_view.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval3d->setupUi(ui->TABdisplay->widget(4));
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
@@ -161,9 +163,10 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    // The server's word waits in statusText for the next display; the history keeps it now.
     connect(link, &Link::lineLost, this, [this] {
         if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
-            appendConnectionLog(state_.statusText + "\n");
+            noteLinkEvent(state_.statusText);
     });
 }
 
@@ -336,6 +339,14 @@ void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
 
 void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std::string& text) {
     showCommandOutcome(commandOutcome(command, ok ? Outcome::Done : Outcome::Failed, text));
+}
+
+void MainWindow::showNote(const std::string& text, bool refused) {
+    showCommandOutcome(CommandOutcome{text, refused});
+}
+
+void MainWindow::noteLinkEvent(const std::string& text) {
+    linkEvents_->add(text);
 }
 
 void MainWindow::showLinkState(LinkState linkState) {

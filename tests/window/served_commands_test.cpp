@@ -75,21 +75,21 @@ TEST_F(ServedCommandsTest, TeachAndResetServedByARunningLoopShowTheirOwnTexts) {
         // landing inside the next cycle's reply wait: that cycle comes within a frame of the one
         // shown, so it is held for the end of the frame, which falls into the served command's
         // own wait, whose reply comes 40 ms late.
-        const QMetaObject::Connection driver = QObject::connect(
-            control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged, &w(),
-            [&](const QString& text) {
-                if (pressed && s_.state.teachRequest == 0 && s_.state.resetRequest == 0 &&
-                    isLineOk(text))
-                    drawnWhileServed.push_back(text);
-                if (waiting || presses == kPresses || !isLineOk(text)) return;
-                ++presses;
-                waiting = true;
-                QTimer::singleShot(kPressDelayMs, &w(), [&] {
-                    control<QPushButton>(w(), c.button)->click();
-                    pressed = true;
-                    sim_->control("fault late-reply=40");
-                });
-            });
+        const QMetaObject::Connection driver =
+            QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged, &w(),
+                             [&](const QString& text) {
+                                 if (pressed && s_.state.teachRequest == 0 &&
+                                     s_.state.resetRequest == 0 && isLineOk(text))
+                                     drawnWhileServed.push_back(text);
+                                 if (waiting || presses == kPresses || !isLineOk(text)) return;
+                                 ++presses;
+                                 waiting = true;
+                                 QTimer::singleShot(kPressDelayMs, &w(), [&] {
+                                     control<QPushButton>(w(), c.button)->click();
+                                     pressed = true;
+                                     sim_->control("fault late-reply=40");
+                                 });
+                             });
         const QMetaObject::Connection served =
             QObject::connect(last, &QLineEdit::textChanged, &w(), [&](const QString& text) {
                 if (text.endsWith(QStringLiteral("waiting for the running loop"))) return;
@@ -122,10 +122,9 @@ TEST_F(ServedCommandsTest, HardwareInfoPressedDuringALoopIsDoneOnce) {
     const std::string path = s_.dir.file("hw.ini");
     s_.dialogs.fileAnswers.push_back({2, path});
     sim_->control("fault late-reply=300");
-    const WhenReady press([this] { return cycles() >= 1 && w().link().exchangeInProgress(); },
-                          [this] {
-                              control<QPushButton>(w(), "CBTNGenerateHardwareInfo")->click();
-                          });
+    const WhenReady press(
+        [this] { return cycles() >= 1 && w().link().exchangeInProgress(); },
+        [this] { control<QPushButton>(w(), "CBTNGenerateHardwareInfo")->click(); });
     control<QPushButton>(w(), "BTNRun")->click();
     ASSERT_TRUE(press.done());
     sim_->control("fault off");
@@ -158,8 +157,7 @@ TEST(ServedCommandsSerial, ChangeBaudRatePressedDuringALoopIsDoneOnce) {
     ASSERT_TRUE(press.done());
     sim.control("fault off");
     EXPECT_TRUE(waitFor([&] {
-        return connectionLog(w).contains("Baudrate-change OK!") &&
-               !w.link().exchangeInProgress();
+        return connectionLog(w).contains("Baudrate-change OK!") && !w.link().exchangeInProgress();
     })) << connectionLog(w).toStdString();
     const std::vector<int> orders = loggedOrders(logPath);
     EXPECT_EQ(std::count(orders.begin(), orders.end(), ORDER_SET_BAUDRATE), 1);

@@ -208,7 +208,9 @@ bool AcquisitionCommands::loopFetch(const std::function<OperationResult()>& fetc
     const QMetaObject::Connection watch = QObject::connect(&link_, &Link::exchangeEnded, this, [&] {
         if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
     });
-    const bool ok = fetch().done();
+    const OperationResult fetched = fetch();
+    const bool ok = fetched.done();
+    if (!ok) failedFetchText_ = fetched.text;
     QObject::disconnect(watch);
     if (!ok && !stopAsked && reconnect_.enabled()) s.loopState = kLoopRunning;
     return ok;
@@ -227,7 +229,7 @@ bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, Loo
         const LoopEnd end = stopAsked ? LoopEnd::Stopped : lostLinkEnd();
         if (end == LoopEnd::Timeout && retry <= kCycleRetries) {
             link_.countCycleRetry();
-            effects_.appendConnectionLog(cycleRetryText(retry, state_.statusText) + "\n");
+            effects_.noteLinkEvent(cycleRetryText(retry, failedFetchText_));
             continue;
         }
         state_.loopState = kLoopIdle;

@@ -9,7 +9,7 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/connection_page.h"
 #include "window/files/file_folders.h"
-#include "window/link_view.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -74,8 +74,8 @@ void readConfiguration(const ConfigurationParts& parts) {
     if (v.panel) restorePlacement(parts.panel, *v.panel);
     parts.connection.showSettings();
     if (read.source == ConfigurationSource::Unreadable)
-        parts.effects.appendConnectionLog(
-            "Configuration file not read, default settings used: " + read.message + "\n");
+        parts.effects.showNote(
+            "Configuration file not read, default settings used: " + read.message, true);
 }
 
 void writeConfiguration(const ConfigurationParts& parts) {
@@ -96,7 +96,8 @@ void writeConfiguration(const ConfigurationParts& parts) {
     v.serialDevices = parts.link.serialDeviceMap();
     v.fileFolders = parts.folders.all();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
-    if (!outcome.ok()) parts.effects.showStatus("Configuration file not saved: " + outcome.message);
+    if (!outcome.ok())
+        parts.effects.showNote("Configuration file not saved: " + outcome.message, true);
 }
 
 }  // namespace kavrel

@@ -7,7 +7,7 @@ namespace kavrel {
 class ConnectionPage;
 class FileFolders;
 class Link;
-class LinkView;
+class WindowEffects;
 class LoopReconnect;
 struct AppState;
 
@@ -21,17 +21,17 @@ struct ConfigurationParts {
     LoopReconnect& reconnect;
     FileFolders& folders;
     QWidget& panel;
-    LinkView& effects;
+    WindowEffects& effects;
 };
 
 // Reads the configuration file at configPath into AppState, the connection page and the
 // window's placement. A missing, unreadable or damaged file never stops the start: the link
-// defaults stay, and the connection log says why the file was not read.
+// defaults stay, and the last-command line says why the file was not read.
 void readConfiguration(const ConfigurationParts& parts);
 
 // Takes the connection page's settings into AppState and writes them, the address list, the
 // window's placement and the hardware type to configPath. A failed write leaves the old file
-// whole and says so in the status line.
+// whole and says so on the last-command line.
 void writeConfiguration(const ConfigurationParts& parts);
 
 }  // namespace kavrel

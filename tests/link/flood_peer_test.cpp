@@ -83,8 +83,7 @@ TEST_P(FloodPeer, MemoryStaysBoundedAndTheNextExchangeWorks) {
     } else {
         EXPECT_EQ(link.statistics().unexpectedBytes, flooded);
     }
-    EXPECT_NE(linkStatisticsCounts(link.statistics()).find(" unexpected bytes"),
-              std::string::npos);
+    EXPECT_NE(linkStatisticsCounts(link.statistics()).find(" unexpected bytes"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, FloodPeer,
@@ -151,7 +150,8 @@ TEST_P(FloodedKavrelctl, RunGoesOnAfterTheFloodAndCountsIt) {
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_LT(most, before + kResidentGrowthLimit) << (most - before) / kMiB << " MiB more";
     const auto stats = out.find("link statistics: ");
-    ASSERT_NE(stats, std::string::npos) << out.substr(out.size() - std::min<std::size_t>(out.size(), 500));
+    ASSERT_NE(stats, std::string::npos)
+        << out.substr(out.size() - std::min<std::size_t>(out.size(), 500));
     const std::string line = out.substr(stats, out.find('\n', stats) - stats);
     EXPECT_NE(line.find(" unexpected bytes"), std::string::npos) << line;
 }

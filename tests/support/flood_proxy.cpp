@@ -162,8 +162,7 @@ int run(Proxy& p) {
         if (p.listenFd >= 0 && p.clientFd < 0) fds.push_back({p.listenFd, POLLIN, 0});
         if (p.clientFd >= 0) {
             const bool output = !p.toClient.empty() || p.flooding;
-            fds.push_back(
-                {p.clientFd, static_cast<short>(POLLIN | (output ? POLLOUT : 0)), 0});
+            fds.push_back({p.clientFd, static_cast<short>(POLLIN | (output ? POLLOUT : 0)), 0});
         }
         if (p.upstreamFd >= 0)
             fds.push_back(
@@ -231,8 +230,7 @@ int main(int argc, char** argv) {
     }
     if (p.pty) {
         p.clientFd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (p.clientFd < 0 || ::grantpt(p.clientFd) != 0 || ::unlockpt(p.clientFd) != 0)
-            return 1;
+        if (p.clientFd < 0 || ::grantpt(p.clientFd) != 0 || ::unlockpt(p.clientFd) != 0) return 1;
         termios raw{};
         ::tcgetattr(p.clientFd, &raw);
         ::cfmakeraw(&raw);

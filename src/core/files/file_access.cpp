@@ -142,8 +142,8 @@ FileOutcome BoundedFile::open(const std::string& path, std::size_t limit) {
     if (::fstat(fd_, &info) != 0)
         outcome_ = failure(FileOutcome::Failure::Unreadable, "cannot read", path, errnoText(errno));
     else if (!S_ISREG(info.st_mode))
-        outcome_ = failure(FileOutcome::Failure::Unreadable, "cannot read", path,
-                           "not a regular file");
+        outcome_ =
+            failure(FileOutcome::Failure::Unreadable, "cannot read", path, "not a regular file");
     else if (static_cast<unsigned long long>(info.st_size) > limit)
         outcome_ =
             failure(FileOutcome::Failure::TooLarge, "will not read", path, tooLargeText(limit));
@@ -175,8 +175,8 @@ bool BoundedFile::fill() {
         }
         taken_ += static_cast<std::size_t>(n);
         if (taken_ > limit_) {
-            outcome_ =
-                failure(FileOutcome::Failure::TooLarge, "will not read", path_, tooLargeText(limit_));
+            outcome_ = failure(FileOutcome::Failure::TooLarge, "will not read", path_,
+                               tooLargeText(limit_));
             return false;
         }
         buffer_.append(chunk, static_cast<std::size_t>(n));

@@ -214,8 +214,7 @@ TEST_F(LinkedWrites, TemporariesOfAnInterruptedSaveGoAtTheNextSaveOfThatFile) {
 TEST_F(LinkedWrites, TemporariesBesideALinksTargetGoToo) {
     fs::create_directory(path("real"));
     fs::create_symlink(path("real/KAVREL-Zezir.ini"), path("KAVREL-Zezir.ini"));
-    const std::string left =
-        "real/.KAVREL-Zezir.ini.tmp-" + std::to_string(endedPid()) + "-3-0";
+    const std::string left = "real/.KAVREL-Zezir.ini.tmp-" + std::to_string(endedPid()) + "-3-0";
     writeBytes(path(left.c_str()).string(), "half");
     ASSERT_TRUE(replaceFileText(path("KAVREL-Zezir.ini").string(), "saved").ok());
     EXPECT_FALSE(fs::exists(path(left.c_str())));

@@ -13,7 +13,8 @@ namespace kavrel {
 // Our files are a few kilobytes; anything beyond this is not one of them and is not read.
 inline constexpr std::size_t kMaxIniFileSize = 16u * 1024u * 1024u;
 
-// Reads and parses a regular file of at most kMaxIniFileSize bytes. On failure `doc` is untouched.
+// Reads and parses a regular text file of at most kMaxIniFileSize bytes (one holding a NUL byte
+// is no INI text and is refused). On failure `doc` is untouched.
 FileOutcome readIniFile(const std::string& path, IniDocument& doc);
 
 // Writes the file as replaceFileText does: atomically, through a symbolic link to its target.

@@ -49,7 +49,8 @@ TEST_P(FloodPeer, MemoryStaysBoundedAndTheNextExchangeWorks) {
 
     AppState state;
     RecordingEffects effects;
-    Link link(state, effects, kShortTimeouts);
+    Link link(state, kShortTimeouts);
+    effects.listenTo(link);
     if (c.serial) {
         link.setSerialDeviceMap(SerialDeviceMap{{{1, proxy.ptyPath()}}});
         state.linkKind = LinkKind::Rs232;

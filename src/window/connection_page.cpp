@@ -155,7 +155,7 @@ void ConnectionPage::mapChosenDevice(int index) {
     showComDevice();
     effects_.noteLinkEvent("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) + " (" +
                            entry.device + ")");
-    steps_.writeConfiguration();
+    steps_.writeConfiguration(ConfigurationSave::Automatic);
 }
 
 std::string ConnectionPage::traceFilePath() const {
@@ -415,7 +415,7 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
     }
     if (event != Event::Commit) return;
     readSettings();
-    steps_.writeConfiguration();
+    steps_.writeConfiguration(ConfigurationSave::Asked);
     effects_.showMainPage(MainPage::Pa1);
     indicators_.displayTabs->setCurrentIndex(0);
 }

@@ -145,7 +145,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                              ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
         state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
-            [this] { writeConfiguration(configurationParts()); },
+            [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
@@ -196,7 +196,8 @@ void MainWindow::connectPanelComponents() {
 MainWindow::~MainWindow() = default;
 
 ConfigurationParts MainWindow::configurationParts() {
-    return {state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, *this, *this};
+    return {state_,       *link_, *connection_, acquisition_->reconnect(),
+            fileFolders_, *this,  *this,        dialogs_};
 }
 
 void MainWindow::showGraphsAtFullScale() {

@@ -29,6 +29,7 @@
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
+#include "window/link_events.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/exposure_value.h"
 #include "window/panel/feature_spread_view.h"
@@ -89,6 +90,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval3d->setupUi(ui->TABdisplay->widget(4));
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
@@ -149,7 +151,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                              ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
         state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
-            [this] { writeConfiguration(configurationParts()); },
+            [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
@@ -171,9 +173,10 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    // The server's word waits in statusText for the next display; the history keeps it now.
     connect(link, &Link::lineLost, this, [this] {
         if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
-            appendConnectionLog(state_.statusText + "\n");
+            noteLinkEvent(state_.statusText);
     });
 }
 
@@ -205,7 +208,7 @@ MainWindow::~MainWindow() = default;
 ConfigurationParts MainWindow::configurationParts() {
     return {
         state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, desktop_->recent(),
-        *this,  *this};
+        *this,  *this,  dialogs_};
 }
 
 void MainWindow::showGraphsAtFullScale() {
@@ -348,6 +351,14 @@ void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
 
 void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std::string& text) {
     showCommandOutcome(commandOutcome(command, ok ? Outcome::Done : Outcome::Failed, text));
+}
+
+void MainWindow::showNote(const std::string& text, bool refused) {
+    showCommandOutcome(CommandOutcome{text, refused});
+}
+
+void MainWindow::noteLinkEvent(const std::string& text) {
+    linkEvents_->add(text);
 }
 
 void MainWindow::showLinkState(LinkState linkState) {

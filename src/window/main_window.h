@@ -26,6 +26,7 @@ class Dialogs;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
+class LinkEvents;
 struct StartOptions;
 class Link;
 class ModeLayoutView;
@@ -69,6 +70,7 @@ class MainWindow : public QWidget, public WindowEffects {
     void showMainPage(MainPage page) override;
     void enableSensorCommands(bool enabled) override;
     void showCommandOutcome(std::string_view command, bool ok, const std::string& text) override;
+    void showNote(const std::string& text, bool refused) override;
 
     HelpPopup& helpPopup() { return *popup_; }
     MainPage activeMainPage() const;
@@ -92,6 +94,7 @@ class MainWindow : public QWidget, public WindowEffects {
     void showMessage(const std::string& title, const std::string& text) override;
     void setBusyCursor(bool on) override;
     void showLinkState(LinkState state) override;
+    void noteLinkEvent(const std::string& text) override;
     void showOperationView(const OperationView& view) override;
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
@@ -155,6 +158,7 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
     std::unique_ptr<DesktopBasics> desktop_;
+    std::unique_ptr<LinkEvents> linkEvents_;
     int busyDepth_ = 0;
     bool closing_ = false;
 };

@@ -5,6 +5,7 @@
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/busy_scope.h"
+#include "window/panel/edit_undo.h"
 
 namespace kavrel {
 
@@ -44,6 +45,8 @@ void SensorCommands::dropQueuedGet() {
 }
 
 int SensorCommands::runNow(SensorCommand command, const std::function<int(Link&)>& operation) {
+    const bool replaces = command == SensorCommand::Get && undo_ != nullptr;
+    if (replaces) undo_->beforeReplace();
     int result = 0;
     {
         const BusyScope busy(effects_);
@@ -55,6 +58,7 @@ int SensorCommands::runNow(SensorCommand command, const std::function<int(Link&)
         if (*request == Request::Reset) resetArgument_.reset();
     }
     report(command, result);
+    if (replaces) undo_->afterReplace();
     return result;
 }
 
@@ -95,10 +99,14 @@ void SensorCommands::serveQueued(const std::function<void()>& taught) {
                 break;
             case Request::Get:
                 if (std::exchange(getFromFile_, false)) {
+                    // The file's sets were read, and the panel taken, when the file was chosen.
                     GetParameters(link_, TransferTarget::File, s.currentSet);
+                    if (undo_) undo_->afterReplace();
                     break;
                 }
+                if (undo_) undo_->beforeReplace();
                 report(SensorCommand::Get, GetParameters(link_, s.transferTarget, s.currentSet));
+                if (undo_) undo_->afterReplace();
                 break;
             case Request::Teach: {
                 const int result = TeachSpectrum(link_, s.currentRow, s.currentSet);

@@ -12,6 +12,7 @@
 #include "core/protocol/write_verification.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/panel/edit_undo.h"
 #include "window/panel/parameter_panel.h"
 #include "window/sensor_commands.h"
 #include "window/widgets/control_values.h"
@@ -149,9 +150,14 @@ void TransferCommands::sendToFile(std::string_view command) {
 
 void TransferCommands::getFromFile(std::string_view command) {
     AppState& s = state_;
+    // The file is read into both sets before either is shown.
+    if (undo_) undo_->beforeReplace(s.config);
     const FileStepOutcome read = files_.load();
     effects_.showCommandOutcome(command, read.ok, read.said);
-    if (!read.ok) return;
+    if (!read.ok) {
+        if (undo_) undo_->afterReplace();
+        return;
+    }
     // A file needs no link: what was read is shown at once, also while an exchange waits or
     // after a loop's time-out, and a Get still waiting for the next loop is dropped, or it
     // would replace the file's values with the sensor's. Only a running loop shows the file,
@@ -162,6 +168,7 @@ void TransferCommands::getFromFile(std::string_view command) {
     }
     commands_.dropQueuedGet();
     GetParameters(link_, TransferTarget::File, s.currentSet);
+    if (undo_) undo_->afterReplace();
 }
 
 void TransferCommands::CC_CBTNOpenFile(Event event) {
@@ -183,7 +190,7 @@ void TransferCommands::CC_BINSWpset(Event event) {
     }
     if (event != Event::ValChanged) return;
     UnsentEditMarks& marks = panel_.unsentEdits();
-    const UnsentEdits edits = marks.current();
+    const UnsentEdits edits = marks.uncollected();
     const int set = controls_.setSwitch->value() == 0 ? 0 : 1;
     // An unsent MODE 3 is what let the switch move; SET1 gets SET0's stored mode instead, and the
     // switch dims under the user's hand.

@@ -1,0 +1,110 @@
+#include "window/panel/edit_undo.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <utility>
+
+#include "core/state/app_state.h"
+#include "window/panel/parameter_panel.h"
+#include "window/panel/teach_table_editor.h"
+#include "window/panel/unsent_edit_marks.h"
+
+namespace kavrel {
+
+EditUndo::EditUndo(ParameterPanel& panel, TeachTableEditor& table, AppState& state,
+                   QLineEdit* lastCommand, QPushButton* undoButton)
+    : panel_(panel),
+      table_(table),
+      state_(state),
+      lastCommand_(lastCommand),
+      undoButton_(undoButton) {
+    undoButton_->hide();
+}
+
+void EditUndo::bind() {
+    QObject::connect(undoButton_, &QPushButton::clicked, this, [this] { undo(); });
+    // Another set on the panel: the edits to put back belong to a panel that is gone.
+    QObject::connect(&panel_, &ParameterPanel::setShown, this, [this] {
+        if (!restoring_ && !armed_) withdraw();
+    });
+}
+
+PanelPicture EditUndo::picture() const {
+    return {panel_.values(), table_.cells()};
+}
+
+void EditUndo::beforeReplace(std::optional<SensorConfiguration> recordsBefore) {
+    withdraw();
+    armed_ = EditSnapshot{state_.currentSet, picture(), panel_.unsentEdits().current()};
+    armedRecords_ = std::move(recordsBefore);
+}
+
+void EditUndo::afterReplace() {
+    if (!armed_) return;
+    const EditSnapshot before = *std::exchange(armed_, std::nullopt);
+    std::optional<SensorConfiguration> records = std::exchange(armedRecords_, std::nullopt);
+    if (before.set != state_.currentSet) return;
+    const PanelPicture after = picture();
+    const UnsentEdits replaced = replacedEdits(before, after);
+    if (replaced.count() == 0) return;
+    // A file read is undone whole, or its other values would stand as unsent edits; a GET brought
+    // what the sensor holds, so only the edits go back.
+    const UnsentEdits putBack = records ? changedFields(before.picture, after) : replaced;
+    offer_ = Offer{before, after, replaced, putBack, std::move(records)};
+    const std::string note = replacedEditsText(replaced, before.set);
+    appendToLastCommand(note);
+    undoButton_->setToolTip(QString::fromStdString(note));
+    undoButton_->show();
+}
+
+void EditUndo::withdraw() {
+    offer_.reset();
+    undoButton_->hide();
+}
+
+void EditUndo::appendToLastCommand(const std::string& note) {
+    const QString text = lastCommand_->text().isEmpty()
+                             ? QString::fromStdString(note)
+                             : lastCommand_->text() + QStringLiteral("; ") +
+                                   QString::fromStdString(note);
+    lastCommand_->setText(text);
+    lastCommand_->setToolTip(text);
+    lastCommand_->setCursorPosition(0);
+}
+
+void EditUndo::undo() {
+    if (!offer_) return;
+    const Offer offer = *std::exchange(offer_, std::nullopt);
+    undoButton_->hide();
+    AppState& s = state_;
+    const int set = offer.before.set;
+    if (s.currentSet != set) return;
+    if (offer.records) s.config = *offer.records;
+    const PanelPicture restored = putBack(offer.before, offer.putBack, offer.after, picture());
+
+    // The panel shows the restored values through the set's own display, so the layout, the
+    // dimmed rows and the pages follow them; the record then holds again what it held, and the
+    // restored values stand against it as unsent edits.
+    ParameterSet& params = s.config.paramSet(set);
+    TeachTable& table = s.config.teachTable(set);
+    const ParameterSet keptParams = params;
+    const TeachTable keptTable = table;
+    collectPanelValues(restored.panel, params);
+    collectTableCells(restored.cells, table);
+    restoring_ = true;
+    panel_.showParameterSet(set);
+    restoring_ = false;
+    params = keptParams;
+    table = keptTable;
+    panel_.unsentEdits().refresh();
+
+    const QString text = QStringLiteral("UNDO: put back ") +
+                         QString::fromStdString(unsentEditCount(offer.replaced.count()) + " of SET" +
+                                                std::to_string(set) + ": " +
+                                                editNames(offer.replaced, 6));
+    lastCommand_->setText(text);
+    lastCommand_->setToolTip(text);
+    lastCommand_->setCursorPosition(0);
+}
+
+}  // namespace kavrel

@@ -37,9 +37,8 @@ constexpr std::array<std::string_view, kPanelControlCount> kControlLabels = {
 constexpr std::array<std::string_view, kTeachDataColumns> kCellLabels = {
     "FREQ", "AMPL", "AREA", "VLEN", "DMMV", "EXPT", "TOL", "EXPT TOL", "GROUP"};
 
-constexpr std::array<PanelPage, 5> kPages = {PanelPage::PA1, PanelPage::PA2,
-                                             PanelPage::TeachTable, PanelPage::Hidden,
-                                             PanelPage::Connection};
+constexpr std::array<PanelPage, 5> kPages = {PanelPage::PA1, PanelPage::PA2, PanelPage::TeachTable,
+                                             PanelPage::Hidden, PanelPage::Connection};
 
 bool cellChanged(double a, double b, int column) {
     return fieldFromCell(a, column) != fieldFromCell(b, column);
@@ -49,8 +48,7 @@ bool cellChanged(double a, double b, int column) {
 std::vector<std::string> namesOnPage(const UnsentEdits& edits, PanelPage page) {
     std::vector<std::string> names;
     for (const ControlSpec& spec : panelControls())
-        if (spec.page == page && edits.control(spec.id))
-            names.emplace_back(controlLabel(spec.id));
+        if (spec.page == page && edits.control(spec.id)) names.emplace_back(controlLabel(spec.id));
     if (page == PanelPage::TeachTable)
         for (int r = 1; r <= kTeachRows; ++r)
             for (int c = 1; c <= kTeachDataColumns; ++c)
@@ -82,7 +80,8 @@ UnsentEdits changedFields(const PanelPicture& a, const PanelPicture& b) {
             controlDiffers(spec.id, a.panel, b.panel);
     for (std::size_t r = 0; r < a.cells.size(); ++r)
         for (std::size_t c = 0; c < a.cells[r].size(); ++c)
-            changed.cells[r][c] = cellChanged(a.cells[r][c], b.cells[r][c], static_cast<int>(c + 1));
+            changed.cells[r][c] =
+                cellChanged(a.cells[r][c], b.cells[r][c], static_cast<int>(c + 1));
     return changed;
 }
 
@@ -165,15 +164,15 @@ std::string editsByPage(const UnsentEdits& edits, int set, std::size_t limitPerP
 
 std::string replacedEditsText(const UnsentEdits& replaced, int set) {
     return "replaced " + unsentEditCount(replaced.count()) + " of " + setName(set) + ": " +
-           editNames(replaced, 6) + (replaced.count() == 1 ? " - UNDO puts it back"
-                                                           : " - UNDO puts them back");
+           editNames(replaced, 6) +
+           (replaced.count() == 1 ? " - UNDO puts it back" : " - UNDO puts them back");
 }
 
 std::string closeQuestionText(const UnsentEdits& shown, int shownSet, const UnsentEdits& other,
                               int otherSet) {
     constexpr std::size_t kNamesPerPage = 6;
-    std::string text = unsentEditCount(shown.count() + other.count()) +
-                       " would be lost when the window closes:\n";
+    std::string text =
+        unsentEditCount(shown.count() + other.count()) + " would be lost when the window closes:\n";
     if (shown.count() > 0) text += editsByPage(shown, shownSet, kNamesPerPage) + '\n';
     if (other.count() > 0) text += editsByPage(other, otherSet, kNamesPerPage) + '\n';
     text += "\nClose anyway?";

@@ -63,10 +63,10 @@ void EditUndo::withdraw() {
 }
 
 void EditUndo::appendToLastCommand(const std::string& note) {
-    const QString text = lastCommand_->text().isEmpty()
-                             ? QString::fromStdString(note)
-                             : lastCommand_->text() + QStringLiteral("; ") +
-                                   QString::fromStdString(note);
+    const QString text =
+        lastCommand_->text().isEmpty()
+            ? QString::fromStdString(note)
+            : lastCommand_->text() + QStringLiteral("; ") + QString::fromStdString(note);
     lastCommand_->setText(text);
     lastCommand_->setToolTip(text);
     lastCommand_->setCursorPosition(0);
@@ -98,10 +98,10 @@ void EditUndo::undo() {
     table = keptTable;
     panel_.unsentEdits().refresh();
 
-    const QString text = QStringLiteral("UNDO: put back ") +
-                         QString::fromStdString(unsentEditCount(offer.replaced.count()) + " of SET" +
-                                                std::to_string(set) + ": " +
-                                                editNames(offer.replaced, 6));
+    const QString text =
+        QStringLiteral("UNDO: put back ") +
+        QString::fromStdString(unsentEditCount(offer.replaced.count()) + " of SET" +
+                               std::to_string(set) + ": " + editNames(offer.replaced, 6));
     lastCommand_->setText(text);
     lastCommand_->setToolTip(text);
     lastCommand_->setCursorPosition(0);

@@ -35,10 +35,10 @@ UnsentEdits onlyCell(int row, int column) {
 
 TEST(EditSnapshot, OnlyTheUnsentEditsThatTheReplaceChangedCountAsReplaced) {
     PanelPicture before = shownDefaults();
-    before.panel.power = 700;                  // edited, and the replace brings another value
-    before.panel.corrThreshold = 20;           // edited, and the replace brings this very value
-    before.cells[1][6] = 9;                    // TOL row 2 edited
-    before.cells[4][1] = 77;                   // AMPL row 5: not an edit (the record holds 77)
+    before.panel.power = 700;         // edited, and the replace brings another value
+    before.panel.corrThreshold = 20;  // edited, and the replace brings this very value
+    before.cells[1][6] = 9;           // TOL row 2 edited
+    before.cells[4][1] = 77;          // AMPL row 5: not an edit (the record holds 77)
     UnsentEdits unsent = only(PanelControl::SLIDEPower);
     unsent.controls.at(static_cast<std::size_t>(PanelControl::NUMcorrthd)) = true;
     unsent.cells[1][6] = true;
@@ -99,7 +99,8 @@ TEST(EditSnapshot, TheCloseQuestionNamesTheEditsSetAndPageByPage) {
               "\nClose anyway?");
     UnsentEdits many;
     for (auto& row : many.cells) row[6] = true;
-    EXPECT_EQ(editsByPage(many, 0, 3), "SET0 TEACH-TABLE: TOL row 1, TOL row 2, TOL row 3 and 18 more");
+    EXPECT_EQ(editsByPage(many, 0, 3),
+              "SET0 TEACH-TABLE: TOL row 1, TOL row 2, TOL row 3 and 18 more");
 }
 
 TEST(EditSnapshot, EveryControlHasAName) {

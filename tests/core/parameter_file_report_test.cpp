@@ -28,8 +28,10 @@ bool sameValue(const OutOfRangeValue& a, const OutOfRangeValue& b) {
 
 TEST(ParameterFileReport, NamesEveryValueCutTo16BitsAndEveryLineThatSetNoField) {
     const std::vector<ReportCase> cases = {
-        {"a clean file", "[PSET0]\nPower = 500\n; a comment\n\n[TEACH-VECTOR-SET0 3]\nTolerance = 9\n",
-         {}, {}},
+        {"a clean file",
+         "[PSET0]\nPower = 500\n; a comment\n\n[TEACH-VECTOR-SET0 3]\nTolerance = 9\n",
+         {},
+         {}},
         {"values outside 0..65535, key case ignored",
          "[PSET0]\nPower = 99999\nCalc-Mode = 3\n[TEACH-VECTOR-SET0 0]\ntolerance = 70000\n"
          "Amplitude = -1\n",
@@ -37,19 +39,27 @@ TEST(ParameterFileReport, NamesEveryValueCutTo16BitsAndEveryLineThatSetNoField) 
           {"TEACH-VECTOR-SET0 0", "Tolerance", 70000, 4464, 5},
           {"TEACH-VECTOR-SET0 0", "Amplitude", -1, 65535, 6}},
          {}},
-        {"the edges of the range are in it", "[PSET1]\nPower = 0\nAverage = 65535\nSpare = 65536\n",
-         {}, {4}},
+        {"the edges of the range are in it",
+         "[PSET1]\nPower = 0\nAverage = 65535\nSpare = 65536\n",
+         {},
+         {4}},
         {"a damaged line, a key the section lacks, no number, no value",
          "[TEACH-VECTOR-SET0 2]\nAmplitude 2#57 ==\nVLEN = 5\nTolerance = abc\nAmplitude =\n"
          "Tolerance\n",
-         {}, {2, 3, 4, 5, 6}},
+         {},
+         {2, 3, 4, 5, 6}},
         {"text before the first section", "Power = 5\n[PSET0]\nPower = 6\n", {}, {1}},
         {"a section the file format does not have, and row 21",
          "[PSET0]\nPower = 1\n[OTHER]\nX = 1\nY = 2\n[TEACH-VECTOR-SET1 21]\nTolerance = 3\n",
-         {}, {3, 4, 5, 6, 7}},
-        {"a key given twice counts where its value stood", "[PSET0]\nPower = 1\nPower = 70000\n",
-         {{"PSET0", "Power", 70000, 4464, 3}}, {}},
-        {"CR LF line ends", "[PSET0]\r\nbroken\r\nPower = 65536\r\n", {{"PSET0", "Power", 65536, 0, 3}},
+         {},
+         {3, 4, 5, 6, 7}},
+        {"a key given twice counts where its value stood",
+         "[PSET0]\nPower = 1\nPower = 70000\n",
+         {{"PSET0", "Power", 70000, 4464, 3}},
+         {}},
+        {"CR LF line ends",
+         "[PSET0]\r\nbroken\r\nPower = 65536\r\n",
+         {{"PSET0", "Power", 65536, 0, 3}},
          {2}},
     };
     for (const ReportCase& c : cases) {
@@ -110,8 +120,9 @@ TEST(ParameterFileReport, OneLineForTheLastCommandLineAndOneRemarkPerLineForATer
 TEST(ParameterFileReport, LoadingAFileReportsWhatItHeld) {
     testing::TempDir dir;
     const std::string path = dir.file("hand.ini");
-    testing::writeBytes(path, "[PSET0]\r\nPower = 99999\r\n\r\n[TEACH-VECTOR-SET0 0]\r\n"
-                              "Tolerance = 70000\r\nAmplitude 2#57 ==\r\n");
+    testing::writeBytes(path,
+                        "[PSET0]\r\nPower = 99999\r\n\r\n[TEACH-VECTOR-SET0 0]\r\n"
+                        "Tolerance = 70000\r\nAmplitude 2#57 ==\r\n");
     SensorConfiguration config = defaults();
     ParameterFileReport report;
     ASSERT_TRUE(loadParameterFile(path, config, report).ok());

@@ -44,7 +44,8 @@ TEST(SetComparison, NamesTheSetsRowsAndWordsInWhichTheSensorNowDiffers) {
         SCOPED_TRACE(c.name);
         SensorConfiguration known = defaults();
         known.paramSet(1).power = 800;
-        for (int r : {0, 1, 2}) known.teachTable(0).rows[r].amplitude = static_cast<std::uint16_t>(300 + r);
+        for (int r : {0, 1, 2})
+            known.teachTable(0).rows[r].amplitude = static_cast<std::uint16_t>(300 + r);
         SensorImage image;
         if (c.knowSet0) {
             image.params[0] = known.paramSet(0);

@@ -226,7 +226,8 @@ void IniDocument::joinPieces(std::size_t sectionPos) {
             items[existing->second].quoted = true;
             consumed[i] = true;
         } else {
-            items[i] = {std::string(trimIni(base)), std::move(joined), true};
+            // The joined value stands where its first piece did.
+            items[i] = {std::string(trimIni(base)), std::move(joined), true, items[i].line};
             index.emplace(items[i].tag, i);
         }
         joinedAny = true;

@@ -279,7 +279,8 @@ void MainWindow::closeAtOnce() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closing_ && !closeAtOnce_) {
         const bool close =
-            mayCloseWithUnsentEdits(state_, panel_->unsentEdits().current(), dialogs_);
+            mayCloseWithUnsentEdits(state_, panel_->unsentEdits().current(), dialogs_,
+                                    {panel_->values(), teachTable_->cells()});
         // A signal that arrived while the question was up has closed the window meanwhile.
         if (!close && !closing_) {
             event->ignore();

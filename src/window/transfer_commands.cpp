@@ -145,6 +145,7 @@ void TransferCommands::CC_BTNGet(Event event) {
 void TransferCommands::sendToFile(std::string_view command) {
     panel_.collectPanel(state_.currentSet);
     const FileStepOutcome saved = files_.save();
+    if (saved.ok) state_.parameterFileSets = state_.config;
     effects_.showCommandOutcome(command, saved.ok, saved.said);
 }
 
@@ -158,6 +159,7 @@ void TransferCommands::getFromFile(std::string_view command) {
         if (undo_) undo_->afterReplace();
         return;
     }
+    s.parameterFileSets = s.config;
     // A file needs no link: what was read is shown at once, also while an exchange waits or
     // after a loop's time-out, and a Get still waiting for the next loop is dropped, or it
     // would replace the file's values with the sensor's. Only a running loop shows the file,

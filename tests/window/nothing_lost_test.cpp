@@ -130,6 +130,33 @@ TEST_F(NothingLostTest, SigtermClosesAtOnceWhateverIsUnsent) {
     EXPECT_EQ(s_.state.quitRequest, 1);
 }
 
+TEST_F(NothingLostTest, WhatTheLastParameterFileHoldsIsNotLostByClosing) {
+    connect();
+    const std::string path = s_.dir.file("kept.ini");
+    testing::writeBytes(path, "[PSET0]\r\nPower = 300\r\n\r\n[PSET1]\r\nPower = 400\r\n");
+    s_.dialogs.fileAnswers.push_back({1, path});
+    control<QPushButton>(w(), "CBTNOpenFile")->click();
+    // Unsent to the sensor, and marked so, but kept in the file.
+    ASSERT_TRUE(marks().isMarked(PanelControl::SLIDEPower));
+    threshold()->setValue(threshold()->value() + 2);
+    s_.dialogs.confirmAnswers.push_back(false);
+    w().close();
+    ASSERT_EQ(s_.dialogs.confirmTexts.size(), 1u);
+    EXPECT_EQ(s_.dialogs.confirmTexts[0],
+              "1 unsent edit would be lost when the window closes:\n"
+              "SET0 PA1: THRESHOLD [%]\n"
+              "\nClose anyway?");
+
+    // Saved to a file, nothing is lost.
+    s_.dialogs.fileAnswers.push_back({1, path});
+    s_.dialogs.confirmAnswers.push_back(true);  // overwrite
+    control<QPushButton>(w(), "CBTNSaveFile")->click();
+    ASSERT_EQ(w().statusLine(), "Parameter saved to file!");
+    w().close();
+    EXPECT_EQ(s_.dialogs.confirmTexts.size(), 2u);  // only the overwrite question
+    EXPECT_FALSE(w().isVisible());
+}
+
 TEST_F(NothingLostTest, GetSaysWhichUnsentEditsItReplacedAndUndoPutsThemBack) {
     connect();
     const double sensorTolerance = table().cell(2, 7);
@@ -259,9 +286,9 @@ class RestartedSensorTest : public ::testing::Test {
         return n;
     }
 
+    WindowSession s_;
     std::string firstLog_ = s_.dir.file("first.log");
     std::string freshLog_ = s_.dir.file("fresh.log");
-    WindowSession s_;
     std::unique_ptr<SimProcess> sim_;
     int port_ = 0;
     std::unique_ptr<WhenReady> guard_;
@@ -277,7 +304,8 @@ std::string hexOf(std::span<const std::uint8_t> bytes) {
     return hex;
 }
 
-TEST_F(RestartedSensorTest, TheWindowSaysTheSensorLostItsTaughtRowsMarksThemAndOneSendRestoresThem) {
+TEST_F(RestartedSensorTest,
+       TheWindowSaysTheSensorLostItsTaughtRowsMarksThemAndOneSendRestoresThem) {
     for (const int row : {0, 1, 2}) {
         control<QSpinBox>(w(), "NUMrow")->setValue(row);
         control<QPushButton>(w(), "ButtonTeach")->click();
@@ -318,8 +346,8 @@ TEST_F(RestartedSensorTest, TheWindowSaysTheSensorLostItsTaughtRowsMarksThemAndO
               QStringLiteral("RECONNECT: ") + said);
     QListWidget* events = control<QListWidget>(w(), "LISTlinkEvents");
     ASSERT_GE(events->count(), 1);
-    EXPECT_TRUE(events->item(events->count() - 1)->text().endsWith(
-        QStringLiteral("sensor 1234: ") + said))
+    EXPECT_TRUE(
+        events->item(events->count() - 1)->text().endsWith(QStringLiteral("sensor 1234: ") + said))
         << events->item(events->count() - 1)->text().toStdString();
     // The specified texts keep to their controls.
     EXPECT_FALSE(connectionLog(w()).contains(QStringLiteral("restarted")));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/acquisition/run_result.h"
@@ -64,6 +65,8 @@ struct AppState {
 
     // What the sensor's RAM is known to hold; what the panel shows apart from it is unsent.
     SensorImage sensorRam{};
+    // Both sets as the parameter file last read or written holds them: what closing cannot lose.
+    std::optional<SensorConfiguration> parameterFileSets;
 
     // What the sensor told about itself, and the limits derived from it.
     HardwareRecord hardwareRecord{};

@@ -38,10 +38,4 @@ struct WriteVerdict {
 WriteVerdict judgeWrite(const std::string& sentText, const ParameterSet& sentParams,
                         const TeachTable& sentTable, const std::optional<ReadBack>& read);
 
-// Whether a status text is the verdict of a read-back that found the sensor holding something
-// other than what was sent (or could not read it back).
-bool reportsFailedVerification(std::string_view statusText);
-// Whether a status text is the verdict of a read-back that matched what was sent.
-bool reportsVerifiedWrite(std::string_view statusText);
-
 }  // namespace kavrel

@@ -26,7 +26,7 @@ bool RestartCheck::run() {
         const auto at = static_cast<std::size_t>(set);
         if (!s.sensorRam.params.at(at) && !s.sensorRam.tables.at(at)) continue;
         ReadBack read{};
-        if (ReadParameters(link_, TransferTarget::Ram, set, read) != 1) {
+        if (!ReadParameters(link_, TransferTarget::Ram, set, read).done()) {
             events_.add(sensor + " back; SET" + std::to_string(set) +
                         " could not be read back: " + s.statusText);
             s.statusText = statusText;

@@ -47,7 +47,7 @@ void SensorCommands::dropQueuedGet() {
 OperationResult SensorCommands::runNow(SensorCommand command,
                                        const std::function<OperationResult(Link&)>& operation) {
     const bool replaces = command == SensorCommand::Get && undo_ != nullptr;
-    if (replaces) undo_->beforeReplace();
+    if (replaces) undo_->beforeReplace(commandName(command));
     OperationResult result;
     {
         const BusyScope busy(effects_);
@@ -106,7 +106,7 @@ void SensorCommands::serveQueued(const std::function<void()>& taught) {
                     if (undo_) undo_->afterReplace();
                     break;
                 }
-                if (undo_) undo_->beforeReplace();
+                if (undo_) undo_->beforeReplace(commandName(SensorCommand::Get));
                 finish(SensorCommand::Get, GetParameters(link_, s.transferTarget, s.currentSet));
                 if (undo_) undo_->afterReplace();
                 break;

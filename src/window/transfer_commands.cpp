@@ -151,7 +151,7 @@ void TransferCommands::sendToFile(std::string_view command) {
 void TransferCommands::getFromFile(std::string_view command) {
     AppState& s = state_;
     // The file is read into both sets before either is shown.
-    if (undo_) undo_->beforeReplace(s.config);
+    if (undo_) undo_->beforeReplace(command, s.config);
     const FileStepOutcome read = files_.load();
     effects_.showCommandOutcome(command, read.ok, read.said);
     if (!read.ok) {

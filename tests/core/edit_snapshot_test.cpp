@@ -53,8 +53,8 @@ TEST(EditSnapshot, OnlyTheUnsentEditsThatTheReplaceChangedCountAsReplaced) {
     EXPECT_TRUE(replaced.cell(2, 7));
     EXPECT_FALSE(replaced.cell(5, 2));
     EXPECT_EQ(editNames(replaced, 6), "LED POWER, TOL row 2");
-    EXPECT_EQ(replacedEditsText(replaced, 0),
-              "replaced 2 unsent edits of SET0: LED POWER, TOL row 2 - UNDO puts them back");
+    EXPECT_EQ(replacedEditsText("GET", replaced, 0),
+              "GET replaced 2 unsent edits of SET0: LED POWER, TOL row 2 - UNDO puts them back");
     // Every field the replace changed, edit or not.
     EXPECT_EQ(changedFields(before, after).count(), 3);
 }

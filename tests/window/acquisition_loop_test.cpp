@@ -560,8 +560,8 @@ TEST_F(AcquisitionLoopTest, AFileOpenedDuringALoopIsShownAndNotTheSensorsRam) {
     EXPECT_EQ(threshold->value(), 55);
     // The 60 typed before was an unsent edit the file replaced, between two cycles.
     EXPECT_EQ(control<QLineEdit>(w(), "STRINGlastCommand")->text(),
-              "OPEN FILE: Parameter read from file!; replaced 1 unsent edit of SET0: THRESHOLD [%] "
-              "- UNDO puts it back");
+              "OPEN FILE replaced 1 unsent edit of SET0: THRESHOLD [%] - UNDO puts it back; "
+              "OPEN FILE: Parameter read from file!");
 }
 
 }  // namespace

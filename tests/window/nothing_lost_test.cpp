@@ -171,8 +171,8 @@ TEST_F(NothingLostTest, GetSaysWhichUnsentEditsItReplacedAndUndoPutsThemBack) {
     control<QPushButton>(w(), "BTNGet")->click();
     EXPECT_EQ(w().statusLine(), "Teach-Table-Set0: Frame received! - Line Ok!");
     EXPECT_EQ(lastCommand(),
-              "GET: Teach-Table-Set0: Frame received! - Line Ok!; replaced 2 unsent edits of SET0: "
-              "LED POWER, TOL row 2 - UNDO puts them back");
+              "GET replaced 2 unsent edits of SET0: LED POWER, TOL row 2 - UNDO puts them back; "
+              "GET: Teach-Table-Set0: Frame received! - Line Ok!");
     EXPECT_EQ(table().cell(2, 7), sensorTolerance);
     EXPECT_EQ(power()->value(), sensorPower);
     EXPECT_EQ(marks().current().count(), 0);
@@ -221,8 +221,8 @@ TEST_F(NothingLostTest, OpenFileMarksWhatDiffersFromTheSensorAndUndoGivesBothSet
     control<QPushButton>(w(), "CBTNOpenFile")->click();
     EXPECT_EQ(w().statusLine(), "Parameter read from file!");
     EXPECT_EQ(lastCommand(),
-              "OPEN FILE: Parameter read from file!; replaced 1 unsent edit of SET0: "
-              "THRESHOLD [%] - UNDO puts it back");
+              "OPEN FILE replaced 1 unsent edit of SET0: THRESHOLD [%] - UNDO puts it back; "
+              "OPEN FILE: Parameter read from file!");
     // What the file brought apart from the sensor is unsent; what it left alone is not.
     EXPECT_EQ(power()->value(), 300);
     EXPECT_TRUE(marks().isMarked(PanelControl::SLIDEPower));

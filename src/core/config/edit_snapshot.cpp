@@ -162,9 +162,9 @@ std::string editsByPage(const UnsentEdits& edits, int set, std::size_t limitPerP
     return text;
 }
 
-std::string replacedEditsText(const UnsentEdits& replaced, int set) {
-    return "replaced " + unsentEditCount(replaced.count()) + " of " + setName(set) + ": " +
-           editNames(replaced, 6) +
+std::string replacedEditsText(std::string_view command, const UnsentEdits& replaced, int set) {
+    return std::string(command) + " replaced " + unsentEditCount(replaced.count()) + " of " +
+           setName(set) + ": " + editNames(replaced, 6) +
            (replaced.count() == 1 ? " - UNDO puts it back" : " - UNDO puts them back");
 }
 

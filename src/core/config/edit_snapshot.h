@@ -50,9 +50,9 @@ std::string editNames(const UnsentEdits& edits, std::size_t limit);
 // One line per page that holds edits: "SET0 PA1: THRESHOLD [%], LED POWER".
 std::string editsByPage(const UnsentEdits& edits, int set, std::size_t limitPerPage);
 
-// The last-command line's note after a replace: "replaced 2 unsent edits of SET0: LED POWER, TOL
-// row 2 - UNDO puts them back" ("puts it back" for one).
-std::string replacedEditsText(const UnsentEdits& replaced, int set);
+// The last-command line's note after `command` replaced edits: "GET replaced 2 unsent edits of
+// SET0: LED POWER, TOL row 2 - UNDO puts them back" ("puts it back" for one).
+std::string replacedEditsText(std::string_view command, const UnsentEdits& replaced, int set);
 
 // The question the close box asks while edits are unsent: the shown set's edits and those a set
 // not on the panel holds apart from the sensor, page by page.

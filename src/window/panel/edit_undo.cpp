@@ -33,8 +33,10 @@ PanelPicture EditUndo::picture() const {
     return {panel_.values(), table_.cells()};
 }
 
-void EditUndo::beforeReplace(std::optional<SensorConfiguration> recordsBefore) {
+void EditUndo::beforeReplace(std::string_view command,
+                             std::optional<SensorConfiguration> recordsBefore) {
     withdraw();
+    command_ = command;
     armed_ = EditSnapshot{state_.currentSet, picture(), panel_.unsentEdits().current()};
     armedRecords_ = std::move(recordsBefore);
 }
@@ -51,8 +53,8 @@ void EditUndo::afterReplace() {
     // what the sensor holds, so only the edits go back.
     const UnsentEdits putBack = records ? changedFields(before.picture, after) : replaced;
     offer_ = Offer{before, after, replaced, putBack, std::move(records)};
-    const std::string note = replacedEditsText(replaced, before.set);
-    appendToLastCommand(note);
+    const std::string note = replacedEditsText(command_, replaced, before.set);
+    prependToLastCommand(note);
     undoButton_->setToolTip(QString::fromStdString(note));
     undoButton_->show();
 }
@@ -62,11 +64,11 @@ void EditUndo::withdraw() {
     undoButton_->hide();
 }
 
-void EditUndo::appendToLastCommand(const std::string& note) {
-    const QString text =
-        lastCommand_->text().isEmpty()
-            ? QString::fromStdString(note)
-            : lastCommand_->text() + QStringLiteral("; ") + QString::fromStdString(note);
+void EditUndo::prependToLastCommand(const std::string& note) {
+    const QString said = lastCommand_->text();
+    const QString text = said.isEmpty()
+                             ? QString::fromStdString(note)
+                             : QString::fromStdString(note) + QStringLiteral("; ") + said;
     lastCommand_->setText(text);
     lastCommand_->setToolTip(text);
     lastCommand_->setCursorPosition(0);

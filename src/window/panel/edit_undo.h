@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/config/edit_snapshot.h"
 #include "core/config/parameter_set.h"
@@ -31,7 +33,9 @@ class EditUndo : public QObject {
     // A flow is about to replace what the panel shows. `recordsBefore` are both sets as they were
     // before the flow changed any record, for a flow that changes them before it shows one (a
     // parameter file is read into both sets first); the undo then gives them back as well.
-    void beforeReplace(std::optional<SensorConfiguration> recordsBefore = std::nullopt);
+    // `command` is the name the user knows it by ("GET", "OPEN FILE").
+    void beforeReplace(std::string_view command,
+                       std::optional<SensorConfiguration> recordsBefore = std::nullopt);
     // The flow has shown what replaced the panel (or nothing, when it failed).
     void afterReplace();
 
@@ -50,13 +54,15 @@ class EditUndo : public QObject {
 
     PanelPicture picture() const;
     void withdraw();
-    void appendToLastCommand(const std::string& note);
+    // The note leads the last-command line, where the narrow line shows it.
+    void prependToLastCommand(const std::string& note);
 
     ParameterPanel& panel_;
     TeachTableEditor& table_;
     AppState& state_;
     QLineEdit* lastCommand_;
     QPushButton* undoButton_;
+    std::string command_;
     std::optional<EditSnapshot> armed_;
     std::optional<SensorConfiguration> armedRecords_;
     std::optional<Offer> offer_;

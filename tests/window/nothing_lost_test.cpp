@@ -178,6 +178,12 @@ TEST_F(NothingLostTest, GetSaysWhichUnsentEditsItReplacedAndUndoPutsThemBack) {
     EXPECT_EQ(marks().current().count(), 0);
     ASSERT_FALSE(undo()->isHidden());
 
+    // A file dialog cancelled changes nothing, and the offer stands.
+    s_.dialogs.fileAnswers.push_back({0, ""});
+    control<QPushButton>(w(), "CBTNOpenFile")->click();
+    ASSERT_EQ(w().statusLine(), "Parameter not read from file!");
+    ASSERT_FALSE(undo()->isHidden());
+
     // A cell typed after the GET is the user's latest word and stays.
     type(5, 2, "123");
     undo()->click();

@@ -35,7 +35,6 @@ PanelPicture EditUndo::picture() const {
 
 void EditUndo::beforeReplace(std::string_view command,
                              std::optional<SensorConfiguration> recordsBefore) {
-    withdraw();
     command_ = command;
     armed_ = EditSnapshot{state_.currentSet, picture(), panel_.unsentEdits().current()};
     armedRecords_ = std::move(recordsBefore);
@@ -45,8 +44,16 @@ void EditUndo::afterReplace() {
     if (!armed_) return;
     const EditSnapshot before = *std::exchange(armed_, std::nullopt);
     std::optional<SensorConfiguration> records = std::exchange(armedRecords_, std::nullopt);
-    if (before.set != state_.currentSet) return;
+    if (before.set != state_.currentSet) {
+        withdraw();
+        return;
+    }
     const PanelPicture after = picture();
+    // A flow that changed nothing (a cancelled file dialog, a Get that timed out) leaves an
+    // earlier offer standing; one that changed the panel or the sets makes it stale.
+    const bool recordsChanged = records && !(*records == state_.config);
+    if (changedFields(before.picture, after).count() == 0 && !recordsChanged) return;
+    withdraw();
     const UnsentEdits replaced = replacedEdits(before, after);
     if (replaced.count() == 0) return;
     // A file read is undone whole, or its other values would stand as unsent edits; a GET brought

@@ -20,7 +20,8 @@ class TeachTableEditor;
 // The way back from a GET or a parameter file read that replaced unsent edits: the flow runs as
 // it always does; when the panel then shows other values where it held unsent edits, the
 // last-command line names them and BTNundoReplace puts them back, as unsent edits again. The
-// offer lasts until it is used, the next replace, or another set is shown.
+// offer lasts until it is used, the next replace that changes something, or another set is
+// shown.
 class EditUndo : public QObject {
     Q_OBJECT
 

@@ -21,6 +21,8 @@ class AcquisitionCommands;
 class CompareDialog;
 class ConnectionPage;
 class Dialogs;
+class EditUndo;
+class RestartCheck;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
@@ -80,6 +82,11 @@ class MainWindow : public QWidget, public WindowEffects {
     void CC_TABmain(Event event);
     // The right double-click on the panel background.
     void restoreDefaultPlacement();
+    // Closes as the close box does, without asking about unsent edits: a signal must end the
+    // program.
+    void closeAtOnce();
+    // What puts back the unsent edits a GET or a file read replaced.
+    EditUndo& editUndo() { return *editUndo_; }
 
     // What the user was told last; tests read it.
     QString statusLine() const;
@@ -151,8 +158,11 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
     std::unique_ptr<LinkEvents> linkEvents_;
+    std::unique_ptr<EditUndo> editUndo_;
+    std::unique_ptr<RestartCheck> restartCheck_;
     int busyDepth_ = 0;
     bool closing_ = false;
+    bool closeAtOnce_ = false;
 };
 
 }  // namespace kavrel

@@ -204,7 +204,10 @@ TEST_F(TransferTest, OpenAndSaveFileWorkWithoutASensorWhateverTheTarget) {
     s_.dialogs.fileAnswers.push_back({1, path});
     control<QPushButton>(w(), "CBTNOpenFile")->click();
     EXPECT_EQ(w().statusLine(), "Parameter read from file!");
-    EXPECT_EQ(last->text(), "OPEN FILE: Parameter read from file!");
+    // The typed 3 was an unsent edit the file replaced.
+    EXPECT_EQ(last->text(),
+              "OPEN FILE replaced 1 unsent edit of SET0: THRESHOLD [%] - UNDO puts it back; "
+              "OPEN FILE: Parameter read from file!");
     EXPECT_EQ(threshold()->value(), 55);
     EXPECT_EQ(s_.state.config.paramSet(1).corrThreshold, 77);
     EXPECT_EQ(lastColour(), QColor(Qt::black));

@@ -160,7 +160,7 @@ void ConnectionPage::mapChosenDevice(int index) {
 
 std::string ConnectionPage::traceFilePath() const {
     if (!chosenTracePath_.empty()) return chosenTracePath_;
-    return (std::filesystem::path(state_.configPath).parent_path() / kTraceFileName).string();
+    return (std::filesystem::path(state_.stateDir) / kTraceFileName).string();
 }
 
 void ConnectionPage::switchWireTrace(bool on) {
@@ -180,7 +180,7 @@ void ConnectionPage::switchWireTrace(bool on) {
     }
     effects_.appendConnectionLog(
         "Wire trace to " + path +
-        (chosenTracePath_.empty() ? " (beside the configuration file)\n" : " (chosen file)\n"));
+        (chosenTracePath_.empty() ? " (in the program's state folder)\n" : " (chosen file)\n"));
 }
 
 void ConnectionPage::CC_CBTNtraceFile(Event event) {

@@ -59,8 +59,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
       eval2d(std::make_unique<Ui::PageEval2d>()),
       eval3d(std::make_unique<Ui::PageEval3d>()),
       state_(state),
-      dialogs_(dialogs),
-      fileFolders_(state) {
+      dialogs_(dialogs) {
     ui->setupUi(this);
     addPage(ui->TABmain, new QWidget, "PA1");
     pa1->setupUi(ui->TABmain->widget(0));
@@ -347,6 +346,11 @@ void MainWindow::showConnectionPage() {
 void MainWindow::showComPort(int port, const std::string& device) {
     setNumber(ui->NUMcomPortIndicator, port);
     ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(device));
+}
+
+void MainWindow::explainSerialOpenFailure(int port, const std::string& reason) {
+    showCommandOutcome(commandOutcome("OPEN COM" + std::to_string(port), -1, reason));
+    ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(reason));
 }
 
 void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {

@@ -100,6 +100,7 @@ struct AppState {
     // Paths.
     std::string projectDir;
     std::string configPath;
+    std::string stateDir;  // where files go that the user did not ask for by name
     std::string paramFilePath;
     std::string hwInfoPath;
 };

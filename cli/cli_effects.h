@@ -21,6 +21,8 @@ class CliEffects : public LinkEffects {
     void dimAcceptComSetting() override {}
     void showConnectionPage() override {}
     void showComPort(int, const std::string&) override {}
+    // Why the device did not open, on standard error beside the open error text.
+    void explainSerialOpenFailure(int, const std::string& reason) override;
     void setPowerModes(const std::vector<PowerModeItem>&) override {}
     void setPowerSliderDimmed(bool) override {}
     void setVideoAxisRange(double, double) override {}

@@ -76,6 +76,8 @@ int Link::OpenComPort(int port, int baudIndex) {
     traceEvent(state_.statusText);
     effects_.showStatus(state_.statusText);
     effects_.appendConnectionLog(state_.statusText + "\n");
+    if (result != 1 && port >= 1 && !serial_->openFailureReason().empty())
+        effects_.explainSerialOpenFailure(port, serial_->openFailureReason());
     return result;
 }
 

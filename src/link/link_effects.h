@@ -44,6 +44,10 @@ class LinkEffects {
     virtual void showConnectionPage() = 0;
     // NUMcomPortIndicator shows the port number; `device` is the device it resolves to.
     virtual void showComPort(int port, const std::string& device) = 0;
+    // Why a COM port (first argument) did not open (the reason, naming the device), beside the open
+    // error text the status line and the connection log show. Effects with no place for it let it
+    // go.
+    virtual void explainSerialOpenFailure(int, const std::string&) {}
 
     // The sensor variant's power modes (DROPpowerMode) and LED-power slider (SLIDEPower).
     virtual void setPowerModes(const std::vector<PowerModeItem>& items) = 0;

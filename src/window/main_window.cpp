@@ -345,10 +345,15 @@ void MainWindow::showConnectionPage() {
 
 void MainWindow::showComPort(int port, const std::string& device) {
     setNumber(ui->NUMcomPortIndicator, port);
-    ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(device));
+    // Until the port opens, the indicator keeps saying why it did not.
+    const bool failedHere = state_.comOpenResult != 1 && openFailure_.port == port &&
+                            openFailure_.reason.starts_with(device + ":");
+    ui->NUMcomPortIndicator->setToolTip(
+        QString::fromStdString(failedHere ? openFailure_.reason : device));
 }
 
 void MainWindow::explainSerialOpenFailure(int port, const std::string& reason) {
+    openFailure_ = {port, reason};
     showCommandOutcome(commandOutcome("OPEN COM" + std::to_string(port), -1, reason));
     ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(reason));
 }

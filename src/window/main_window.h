@@ -92,6 +92,8 @@ class MainWindow : public QWidget, public WindowEffects {
     void dimAcceptComSetting() override;
     void showConnectionPage() override;
     void showComPort(int port, const std::string& device) override;
+    // The last-command line and the tooltip of NUMcomPortIndicator say why the port did not open.
+    void explainSerialOpenFailure(int port, const std::string& reason) override;
     void setPowerModes(const std::vector<PowerModeItem>& items) override;
     void setPowerSliderDimmed(bool dimmed) override;
     void setVideoAxisRange(double minimum, double maximum) override;
@@ -155,6 +157,11 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<CompareDialog> compare_;
     int busyDepth_ = 0;
     bool closing_ = false;
+    // The last serial open that failed, for the port indicator's tooltip.
+    struct OpenFailure {
+        int port = 0;
+        std::string reason;
+    } openFailure_;
 };
 
 }  // namespace kavrel

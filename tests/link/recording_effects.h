@@ -45,6 +45,9 @@ class RecordingEffects : public LinkEffects {
     void showComPort(int port, const std::string& device) override {
         calls.push_back("comPort:" + std::to_string(port) + "=" + device);
     }
+    void explainSerialOpenFailure(int port, const std::string& reason) override {
+        calls.push_back("openFailure:" + std::to_string(port) + "=" + reason);
+    }
     void setPowerModes(const std::vector<PowerModeItem>& items) override {
         std::string text = "powerModes:";
         for (const auto& [name, value] : items) text += name + "=" + std::to_string(value) + ",";

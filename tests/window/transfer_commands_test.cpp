@@ -83,7 +83,7 @@ TEST_F(TransferTest, SendToFileAsksTheUserAndNeverOverwritesWithoutConfirm) {
     EXPECT_EQ(s_.state.config.paramSet(0).corrThreshold, 55);
     ASSERT_EQ(s_.dialogs.fileRequests.size(), 1u);
     const FileRequest& asked = s_.dialogs.fileRequests[0];
-    EXPECT_EQ(asked.directory, s_.dir.path());
+    EXPECT_EQ(asked.directory, QDir::homePath().toStdString());
     EXPECT_EQ(asked.defaultName, "KAVRELpara.ini");
     EXPECT_EQ(asked.filter, "*.ini");
     EXPECT_EQ(asked.title, "KAVREL-Series Parameter-File");

@@ -1,5 +1,7 @@
 // Where the file dialogs start: the folder last used for the kind of file, never one of the
 // system's own.
+#include "window/files/file_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "window/files/file_folders.h"
 
 namespace kavrel::test {
 namespace {
@@ -20,11 +21,21 @@ TEST(FileFolders, SystemFoldersAreTheSystemsTreesAndNothingBesideThem) {
         bool system;
     };
     const Case cases[] = {
-        {"/", true},           {"/usr", true},           {"/usr/bin", true},
-        {"/usr/local/bin", true}, {"/etc/", true},       {"/var/lib/dpkg", true},
-        {"/proc/self", true},  {"/usr/../etc", true},    {"/usrdata", false},
-        {"/var/tmp", false},   {"/var", false},          {"/tmp", false},
-        {"/home/someone/data", false}, {"/srv/lines", false}, {"/media/usb", false},
+        {"/", true},
+        {"/usr", true},
+        {"/usr/bin", true},
+        {"/usr/local/bin", true},
+        {"/etc/", true},
+        {"/var/lib/dpkg", true},
+        {"/proc/self", true},
+        {"/usr/../etc", true},
+        {"/usrdata", false},
+        {"/var/tmp", false},
+        {"/var", false},
+        {"/tmp", false},
+        {"/home/someone/data", false},
+        {"/srv/lines", false},
+        {"/media/usb", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isSystemFolder(c.path), c.system) << c.path;
 }

@@ -2,14 +2,21 @@
 
 #include <iostream>
 
+#include "link/link.h"
+
 namespace kavrel::cli {
 
-void CliEffects::showMessage(const std::string& title, const std::string& text) {
-    std::cerr << title << '\n' << text << '\n';
-}
-
-void CliEffects::explainSerialOpenFailure(int, const std::string& reason) {
-    std::cerr << "kavrelctl: " << reason << '\n';
+void CliEffects::listenTo(Link& link) {
+    QObject::connect(&link, &Link::connectionLogAppended,
+                     [this](const std::string& text) { log_ += text; });
+    QObject::connect(&link, &Link::messageShown,
+                     [](const std::string& title, const std::string& text) {
+                         std::cerr << title << '\n' << text << '\n';
+                     });
+    // Why a device did not open, beside the open error text the tool prints.
+    QObject::connect(&link, &Link::serialOpenExplained, [](int, const std::string& reason) {
+        std::cerr << "kavrelctl: " << reason << '\n';
+    });
 }
 
 }  // namespace kavrel::cli

@@ -9,8 +9,8 @@ enum class SerialOpenFailure { PermissionDenied, NoSuchDevice, InUse, Other };
 
 // What the device's node and the user's groups say about who may open it.
 struct SerialDeviceAccess {
-    std::string owner;  // the device's owner, by name (the number when it has none)
-    std::string group;  // the device's group, by name (the number when it has none)
+    std::string owner;            // the device's owner, by name (the number when it has none)
+    std::string group;            // the device's group, by name (the number when it has none)
     bool groupMayOpen = false;    // the group may read and write it
     std::string user;             // the user the program runs as
     bool listedInGroup = false;   // the group lists the user...

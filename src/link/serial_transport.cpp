@@ -41,14 +41,13 @@ int serialErrorCode(QSerialPort::SerialPortError error) {
 
 // What the user is to be told of a refused open. The port reports a device it may not open and
 // one that another program holds (its lock file, or the kernel's exclusive mode) alike as a
-// permission error; the device's permissions tell the two apart.
+// permission error; the device itself tells them apart.
 std::string explainOpenFailure(const QSerialPort& port, const std::string& device) {
     SerialOpenFailure failure = SerialOpenFailure::Other;
     if (port.error() == QSerialPort::DeviceNotFoundError)
         failure = SerialOpenFailure::NoSuchDevice;
     else if (port.error() == QSerialPort::PermissionError)
-        failure = userMayOpenDevice(device) ? SerialOpenFailure::InUse
-                                            : SerialOpenFailure::PermissionDenied;
+        failure = refusedOpenFailure(device);
     return serialOpenReason(device, failure, inspectSerialDevice(device),
                             port.errorString().toStdString());
 }

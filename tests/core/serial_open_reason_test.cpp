@@ -85,8 +85,9 @@ TEST(SerialOpenReason, TakesOwnerGroupAndModeFromTheDeviceItself) {
 
     ASSERT_EQ(::chmod(node.c_str(), 0660), 0);
     EXPECT_TRUE(inspectSerialDevice(node).groupMayOpen);
-    EXPECT_TRUE(userMayOpenDevice(node));
-    EXPECT_FALSE(userMayOpenDevice(dir.file("missing")));
+    EXPECT_EQ(refusedOpenFailure(node), SerialOpenFailure::InUse);
+    EXPECT_EQ(refusedOpenFailure(dir.file("missing")), SerialOpenFailure::NoSuchDevice);
+    EXPECT_EQ(refusedOpenFailure(node + "/below-a-file"), SerialOpenFailure::NoSuchDevice);
     EXPECT_TRUE(inspectSerialDevice(dir.file("missing")).group.empty());
 }
 

@@ -52,7 +52,8 @@ for size in 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/kavrel-zezir.png")
 done
 # kavrelctl's bash completion, once the source carries one.
-if find "$source_dir" -path "$source_dir/build*" -prune -o -type f -name '*completion*' -print |
+if find "$source_dir" \( -path "$source_dir/build*" -o -path "$source_dir/.git" \) -prune -o \
+  -type f -path '*completion*' -print |
   grep -q .; then
   expected+=(/usr/share/bash-completion/completions/kavrelctl)
 fi

@@ -22,14 +22,19 @@ std::string portTooltip(MainWindow& w) {
 
 TEST(SerialOpenFailure, AMissingDeviceIsNamedBesideTheStatusText) {
     WindowSession s;
-    s.writeConfig(kNoSensorConfig);
+    // A device of this test's own: the port's lock file is by the device's name, and tests that
+    // run at the same time open COM 200's /dev/ttyS199.
+    const std::string absent = s.dir.file("absent-tty");
+    s.writeConfig(
+        "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 7\r\n[SERIAL DEVICES]\r\nCOM7 = \"" +
+        absent + "\"\r\n");
     s.start();
     MainWindow& w = s.window();
-    const std::string reason = "/dev/ttyS199: no such device (is the adapter plugged in?).";
+    const std::string reason = absent + ": no such device (is the adapter plugged in?).";
     // At start-up, and again from Try-to-connect.
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_EQ(w.statusLine(), "No serial port found") << attempt;
-        EXPECT_EQ(lastCommand(w), "OPEN COM200 failed: " + reason) << attempt;
+        EXPECT_EQ(lastCommand(w), "OPEN COM7 failed: " + reason) << attempt;
         EXPECT_EQ(portTooltip(w), reason) << attempt;
         EXPECT_FALSE(connectionLog(w).contains("no such device")) << attempt;
         control<QPushButton>(w, "CBTNTryToConnect")->click();

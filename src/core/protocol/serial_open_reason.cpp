@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -90,8 +91,10 @@ SerialDeviceAccess inspectSerialDevice(const std::string& device) {
     return access;
 }
 
-bool userMayOpenDevice(const std::string& device) {
-    return ::access(device.c_str(), R_OK | W_OK) == 0;
+SerialOpenFailure refusedOpenFailure(const std::string& device) {
+    if (::access(device.c_str(), R_OK | W_OK) == 0) return SerialOpenFailure::InUse;
+    if (errno == ENOENT || errno == ENOTDIR) return SerialOpenFailure::NoSuchDevice;
+    return SerialOpenFailure::PermissionDenied;
 }
 
 std::string serialOpenReason(const std::string& device, SerialOpenFailure failure,

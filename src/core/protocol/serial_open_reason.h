@@ -22,9 +22,11 @@ struct SerialDeviceAccess {
 // group. A device that cannot be looked at gives empty names.
 SerialDeviceAccess inspectSerialDevice(const std::string& device);
 
-// True when the user may read and write the device by its permissions (a port that refuses the
-// open all the same is in use).
-bool userMayOpenDevice(const std::string& device);
+// Why a device refused to open when the port reports no more than a permission error: in use
+// when the user may read and write it (another program holds its lock file or has it in the
+// kernel's exclusive mode), no such device when it is not there (gone while its lock was
+// taken), else permission denied.
+SerialOpenFailure refusedOpenFailure(const std::string& device);
 
 // One line naming the device and why it did not open, with what mends it: for permission the
 // device's group and the command that adds the user to it. `detail` is the system's own word,

@@ -26,6 +26,7 @@
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
+#include "window/link_events.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/exposure_value.h"
 #include "window/panel/feature_spread_view.h"
@@ -84,6 +85,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval3d->setupUi(ui->TABdisplay->widget(4));
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
@@ -142,7 +144,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                              ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
         state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
-            [this] { writeConfiguration(configurationParts()); },
+            [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
@@ -163,9 +165,10 @@ void MainWindow::connectLink() {
     connect(link, &Link::serialOpenExplained, this, [this](int port, const std::string& reason) {
         explainSerialOpenFailure(port, reason);
     });
+    // The server's word waits in statusText for the next display; the history keeps it now.
     connect(link, &Link::lineLost, this, [this] {
         if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
-            appendConnectionLog(state_.statusText + "\n");
+            noteLinkEvent(state_.statusText);
     });
 }
 
@@ -195,7 +198,8 @@ void MainWindow::connectPanelComponents() {
 MainWindow::~MainWindow() = default;
 
 ConfigurationParts MainWindow::configurationParts() {
-    return {state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, *this, *this};
+    return {state_,       *link_, *connection_, acquisition_->reconnect(),
+            fileFolders_, *this,  *this,        dialogs_};
 }
 
 void MainWindow::showGraphsAtFullScale() {
@@ -340,6 +344,14 @@ void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std
     showCommandOutcome(commandOutcome(command, ok ? Outcome::Done : Outcome::Failed, text));
 }
 
+void MainWindow::showNote(const std::string& text, bool refused) {
+    showCommandOutcome(CommandOutcome{text, refused});
+}
+
+void MainWindow::noteLinkEvent(const std::string& text) {
+    linkEvents_->add(text);
+}
+
 void MainWindow::showLinkState(LinkState linkState) {
     const bool error = linkState == LinkState::Error;
     setMessageColour(error ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::black));
@@ -364,6 +376,7 @@ void MainWindow::showComPort(int port) {
 void MainWindow::explainSerialOpenFailure(int port, const std::string& reason) {
     openFailure_ = {port, reason};
     showCommandOutcome("OPEN COM" + std::to_string(port), false, reason);
+    noteLinkEvent(reason);
     ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(reason));
 }
 

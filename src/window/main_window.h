@@ -24,6 +24,7 @@ class Dialogs;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
+class LinkEvents;
 struct StartOptions;
 class Link;
 class ModeLayoutView;
@@ -65,6 +66,7 @@ class MainWindow : public QWidget, public WindowEffects {
     void showMainPage(MainPage page) override;
     void enableSensorCommands(bool enabled) override;
     void showCommandOutcome(std::string_view command, bool ok, const std::string& text) override;
+    void showNote(const std::string& text, bool refused) override;
 
     HelpPopup& helpPopup() { return *popup_; }
     MainPage activeMainPage() const;
@@ -88,8 +90,10 @@ class MainWindow : public QWidget, public WindowEffects {
     void showMessage(const std::string& title, const std::string& text) override;
     void setBusyCursor(bool on) override;
     void showLinkState(LinkState state) override;
+    void noteLinkEvent(const std::string& text) override;
     void showOperationView(const OperationView& view) override;
-    // The last-command line and the tooltip of NUMcomPortIndicator say why the port did not open.
+    // The last-command line, the link events and the tooltip of NUMcomPortIndicator say why the
+    // port did not open.
     void explainSerialOpenFailure(int port, const std::string& reason);
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
@@ -151,6 +155,7 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<FeatureSpreadView> spread_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
+    std::unique_ptr<LinkEvents> linkEvents_;
     int busyDepth_ = 0;
     bool closing_ = false;
     // The last serial open that failed, for the port indicator's tooltip.

@@ -37,6 +37,7 @@ TEST(SerialOpenFailure, AMissingDeviceIsNamedBesideTheStatusText) {
         EXPECT_EQ(lastCommand(w), "OPEN COM7 failed: " + reason) << attempt;
         EXPECT_EQ(portTooltip(w), reason) << attempt;
         EXPECT_FALSE(connectionLog(w).contains("no such device")) << attempt;
+        EXPECT_TRUE(linkEvents(w).contains(QString::fromStdString(reason))) << attempt;
         control<QPushButton>(w, "CBTNTryToConnect")->click();
     }
 }

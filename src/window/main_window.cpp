@@ -64,8 +64,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
       eval2d(std::make_unique<Ui::PageEval2d>()),
       eval3d(std::make_unique<Ui::PageEval3d>()),
       state_(state),
-      dialogs_(dialogs),
-      fileFolders_(state) {
+      dialogs_(dialogs) {
     ui->setupUi(this);
     addPage(ui->TABmain, new QWidget, "PA1");
     pa1->setupUi(ui->TABmain->widget(0));
@@ -180,6 +179,9 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    connect(link, &Link::serialOpenExplained, this, [this](int port, const std::string& reason) {
+        explainSerialOpenFailure(port, reason);
+    });
     // The server's word waits in statusText for the next display; the history keeps it now.
     connect(link, &Link::lineLost, this, [this] {
         if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
@@ -394,12 +396,25 @@ void MainWindow::showLinkState(LinkState linkState) {
         w->setEnabled(!error);
 }
 
+void MainWindow::showComPort(int port) {
+    setNumber(ui->NUMcomPortIndicator, port);
+    const std::string device = serialDeviceName(port, link_->serialDeviceMap());
+    // Until the port opens, the indicator keeps saying why it did not.
+    const bool failedHere = state_.comOpenResult != 1 && openFailure_.port == port &&
+                            openFailure_.reason.starts_with(device + ":");
+    ui->NUMcomPortIndicator->setToolTip(
+        QString::fromStdString(failedHere ? openFailure_.reason : device));
+}
+
+void MainWindow::explainSerialOpenFailure(int port, const std::string& reason) {
+    openFailure_ = {port, reason};
+    showCommandOutcome("OPEN COM" + std::to_string(port), false, reason);
+    noteLinkEvent(reason);
+    ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(reason));
+}
+
 void MainWindow::showOperationView(const OperationView& view) {
-    if (view.comPort) {
-        setNumber(ui->NUMcomPortIndicator, *view.comPort);
-        ui->NUMcomPortIndicator->setToolTip(
-            QString::fromStdString(serialDeviceName(*view.comPort, link_->serialDeviceMap())));
-    }
+    if (view.comPort) showComPort(*view.comPort);
     if (view.videoAxisMaximum) {
         video->GRAPHVideo->xAxis->setRange(1.0, *view.videoAxisMaximum);
         video->GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);

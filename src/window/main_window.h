@@ -99,6 +99,9 @@ class MainWindow : public QWidget, public WindowEffects {
     void showLinkState(LinkState state) override;
     void noteLinkEvent(const std::string& text) override;
     void showOperationView(const OperationView& view) override;
+    // The last-command line, the link events and the tooltip of NUMcomPortIndicator say why the
+    // port did not open.
+    void explainSerialOpenFailure(int port, const std::string& reason);
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
     void showCommandOutcome(const CommandOutcome& outcome);
@@ -119,6 +122,8 @@ class MainWindow : public QWidget, public WindowEffects {
     friend bool takeVideoScreenshots(MainWindow& window, const std::string& directory);
 
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
+    // NUMcomPortIndicator shows the port; its tooltip the device, or why it did not open.
+    void showComPort(int port);
     // What the link shows goes to the status line, the connection log, the popups and the
     // link state.
     void connectLink();
@@ -163,6 +168,11 @@ class MainWindow : public QWidget, public WindowEffects {
     int busyDepth_ = 0;
     bool closing_ = false;
     bool closeAtOnce_ = false;
+    // The last serial open that failed, for the port indicator's tooltip.
+    struct OpenFailure {
+        int port = 0;
+        std::string reason;
+    } openFailure_;
 };
 
 }  // namespace kavrel

@@ -15,7 +15,7 @@ int runDecodeTrace(const std::vector<std::string>& args) {
     if (args.size() != 2) return usageError("decode", "--trace takes one FILE and nothing else");
     std::ifstream in(args[1]);
     if (!in) {
-        std::printf("cannot read %s\n", args[1].c_str());
+        std::fprintf(stderr, "kavrelctl decode: cannot read %s\n", args[1].c_str());
         return kExitFailed;
     }
     std::size_t sent = 0, received = 0, unsound = 0, events = 0, unreadable = 0, number = 0;

@@ -1,8 +1,38 @@
 #include "verb_args.h"
 
+#include <QCommandLineParser>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace kavrel::cli {
+
+namespace {
+
+// "--row" and "-o" as the parser knows them: without their dashes.
+QString bareName(std::string_view name) {
+    const auto start = name.find_first_not_of('-');
+    return QString::fromUtf8(name.substr(start == std::string_view::npos ? name.size() : start));
+}
+
+// The option as the user typed it, for a message: "--tcp" or "-o".
+std::string typedName(const QString& bare) {
+    return (bare.size() == 1 ? "-" : "--") + bare.toStdString();
+}
+
+// QCommandLineParser's own texts name the option in quotes ("Missing value after '--row'.");
+// the usage error keeps our one-line form.
+std::string parserError(const QCommandLineParser& parser) {
+    if (!parser.unknownOptionNames().isEmpty())
+        return "unknown option " + typedName(parser.unknownOptionNames().front());
+    const QString text = parser.errorText();
+    const auto quoted = QRegularExpression(QStringLiteral("'([^']*)'")).match(text);
+    const std::string name = quoted.hasMatch() ? quoted.captured(1).toStdString() : std::string();
+    if (text.startsWith(QStringLiteral("Missing value"))) return name + " needs a value";
+    if (text.startsWith(QStringLiteral("Unexpected value"))) return name + " takes no value";
+    return text.toStdString();
+}
+
+}  // namespace
 
 std::optional<std::string> VerbArgs::option(std::string_view name) const {
     if (const auto it = options.find(name); it != options.end()) return it->second;
@@ -13,27 +43,32 @@ std::optional<VerbArgs> parseVerbArgs(const std::vector<std::string>& args,
                                       const std::vector<std::string_view>& valued,
                                       std::string& error,
                                       const std::vector<std::string_view>& switches) {
-    VerbArgs parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (word.size() < 2 || word[0] != '-') {
-            parsed.words.push_back(word);
-            continue;
-        }
-        if (std::find(switches.begin(), switches.end(), word) != switches.end()) {
-            parsed.switches.insert(word);
-            continue;
-        }
-        if (std::find(valued.begin(), valued.end(), word) == valued.end()) {
-            error = "unknown option " + word;
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            error = word + " needs a value";
-            return std::nullopt;
-        }
-        parsed.options[word] = args[++i];
+    QCommandLineParser parser;
+    // "-o FILE" and "--row 3" alike: one dash or two name the same long option, and no word is
+    // split into single letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const std::string_view name : valued)
+        parser.addOption(QCommandLineOption(bareName(name), QString(), QStringLiteral("value")));
+    for (const std::string_view name : switches)
+        parser.addOption(QCommandLineOption(bareName(name)));
+
+    QStringList words{QStringLiteral("kavrelctl")};
+    for (const std::string& word : args) words << QString::fromStdString(word);
+    if (!parser.parse(words)) {
+        error = parserError(parser);
+        return std::nullopt;
     }
+    VerbArgs parsed;
+    for (const std::string_view name : valued) {
+        const QString bare = bareName(name);
+        // A repeated option counts with its last value.
+        if (parser.isSet(bare))
+            parsed.options[std::string(name)] = parser.value(bare).toStdString();
+    }
+    for (const std::string_view name : switches)
+        if (parser.isSet(bareName(name))) parsed.switches.insert(std::string(name));
+    for (const QString& word : parser.positionalArguments())
+        parsed.words.push_back(word.toStdString());
     return parsed;
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "core/config/parameter_set.h"
+#include "core/ini/ini_document.h"
+#include "core/ini/ini_file.h"
+
+namespace kavrel::cli {
+
+// A FILE argument of "-" stands for standard output, or standard input where a verb reads.
+inline bool isStandardStream(const std::string& path) {
+    return path == "-";
+}
+
+// Writes the INI text to `path`, or to standard output for "-" (checked when the verb ends).
+FileOutcome writeIniOutput(const std::string& path, const IniDocument& ini);
+
+// Reads a parameter file onto `config` as the program's Get from a file does; "-" reads standard
+// input (at most as much as a parameter file may hold).
+FileOutcome loadParameterInput(const std::string& path, SensorConfiguration& config);
+
+}  // namespace kavrel::cli

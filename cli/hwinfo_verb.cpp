@@ -29,8 +29,8 @@ int runHwInfo(const std::vector<std::string>& args) {
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
     if (expected && !session.isExpectedSensor(*expected)) return session.finish(false);
-    if (IdentifySensor(session.link()) != 1) return session.finish(false);
-    if (FetchHardwareInfoBlock(session.link(), static_cast<std::uint16_t>(*access)) != 1)
+    if (!IdentifySensor(session.link()).done()) return session.finish(false);
+    if (!FetchHardwareInfoBlock(session.link(), static_cast<std::uint16_t>(*access)).done())
         return session.finish(false);
 
     const AppState& state = session.state();

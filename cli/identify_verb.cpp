@@ -51,7 +51,7 @@ int runIdentify(const std::vector<std::string>& args) {
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
-    const bool accepted = IdentifySensor(session.link()) == 1;
+    const bool accepted = IdentifySensor(session.link()).done();
     std::istringstream log(session.effects().connectionLog());
     for (std::string line; std::getline(log, line);) sayStatus(line);
     if (accepted) printRecord(start->link.format, identityOf(session.state()));

@@ -20,8 +20,8 @@ int runPull(const std::vector<std::string>& args) {
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
-    if (GetParameters(session.link(), *target, 0) != 1 ||
-        GetParameters(session.link(), *target, 1) != 1)
+    if (!GetParameters(session.link(), *target, 0).done() ||
+        !GetParameters(session.link(), *target, 1).done())
         return session.finish(false);
     IniDocument ini;
     writeParameterSections(ini, session.state().config);

@@ -30,7 +30,7 @@ int runPush(const std::vector<std::string>& args) {
     if (expected && !session.isExpectedSensor(*expected)) return session.finish(false);
     Link& link = session.link();
     SensorConfiguration& config = session.state().config;
-    if (GetParameters(link, *target, 0) != 1 || GetParameters(link, *target, 1) != 1)
+    if (!GetParameters(link, *target, 0).done() || !GetParameters(link, *target, 1).done())
         return session.finish(false);
 
     const FileOutcome loaded = loadParameterInput(*path, config);
@@ -42,11 +42,10 @@ int runPush(const std::vector<std::string>& args) {
 
     for (int set = 0; set < kSetCount; ++set) {
         if (*onlySet >= 0 && *onlySet != set) continue;
-        const LinkStatistics before = link.statistics();
-        if (SendParameters(link, *target, set) == 1) continue;
-        // Every exchange answered, yet the write failed: the set read back differently.
-        if (verify && !session.exchangeFailedSince(before))
-            return session.finishWith(kExitVerifyFailed, true);
+        const Outcome sent = SendParameters(link, *target, set).outcome;
+        if (sent == Outcome::Done) continue;
+        // Acknowledged, yet the set read back differently (or its read-back went unanswered).
+        if (sent == Outcome::VerifyFailed) return session.finishWith(kExitVerifyFailed, true);
         return session.finish(false);
     }
     return session.finish(true);

@@ -132,9 +132,9 @@ SensorSession::SensorSession(const LinkOptions& options) : options_(options) {
     static char name[] = "kavrelctl";
     argv_ = {name, nullptr};
     app_ = std::make_unique<QCoreApplication>(argc_, argv_.data());
-    link_ = std::make_unique<Link>(state_, effects_, timeoutsOf(options));
-    QObject::connect(link_.get(), &Link::tcpDisconnected, [this] { onLineLost(); });
-    QObject::connect(link_.get(), &Link::serialDeviceLost, [this] { onLineLost(); });
+    link_ = std::make_unique<Link>(state_, timeoutsOf(options));
+    effects_.listenTo(*link_);
+    QObject::connect(link_.get(), &Link::lineLost, [this] { onLineLost(); });
 
     interrupt_ = std::make_unique<InterruptWatch>();
     if (interruptPipe[0] < 0 && ::pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -213,19 +213,16 @@ void SensorSession::onLineLost() {
         busy_ = true;
 }
 
-bool SensorSession::exchangeFailedSince(const LinkStatistics& before) const {
-    const LinkStatistics& now = link_->statistics();
-    const auto failures = [](const LinkStatistics& s) {
-        return s.timeouts + s.badHeaders + s.badData + s.errorReplies + s.lineErrors;
-    };
-    return failures(now) > failures(before) || lineLost_;
+bool SensorSession::exchangeFailed() const {
+    const LinkStatistics& s = link_->statistics();
+    return s.timeouts + s.badHeaders + s.badData + s.errorReplies + s.lineErrors > 0 || lineLost_;
 }
 
 int SensorSession::failureCode() const {
     if (busy_) return kExitBusy;
     if (unreachable_) return kExitUnreachable;
     if (wrongSensor_) return kExitWrongSensor;
-    if (exchangeFailedSince(LinkStatistics{})) return kExitSensorFailed;
+    if (exchangeFailed()) return kExitSensorFailed;
     return kExitFailed;
 }
 
@@ -256,7 +253,7 @@ int SensorSession::finishWith(int exit, bool statusIsError) {
 }
 
 bool SensorSession::isExpectedSensor(std::int32_t expected) {
-    if (EchoCheck(*link_) != 1) return false;
+    if (!EchoCheck(*link_).done()) return false;
     const auto serial = static_cast<std::uint16_t>(state_.hardwareRecord.serialNumber);
     if (serial == static_cast<std::uint16_t>(expected)) return true;
     wrongSensor_ = true;

@@ -71,14 +71,13 @@ class SensorSession {
     // --expect-serial: asks the sensor's serial number by echo; false (and a message naming both
     // numbers) when it is not `expected` or the echo failed. Nothing is written to it then.
     bool isExpectedSensor(std::int32_t expected);
-    // True when an exchange failed since `before`: time-out, bad frame, error reply, a line that
-    // went away.
-    bool exchangeFailedSince(const LinkStatistics& before) const;
     // Another sensor than the one the verb began with answers (after a reconnect).
     void otherSensorAnswered() { wrongSensor_ = true; }
 
   private:
     int failureCode() const;
+    // An exchange failed: time-out, bad frame, error reply, a line that went away.
+    bool exchangeFailed() const;
     void onLineLost();
 
     LinkOptions options_;

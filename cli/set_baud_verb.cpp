@@ -26,7 +26,7 @@ int runSetBaud(const std::vector<std::string>& args) {
     if (!session.open()) return session.finish(false);
     if (expected && !session.isExpectedSensor(*expected)) return session.finish(false);
     return session.finish(
-        ChangeBaudRate(session.link(), session.state().comPort, static_cast<int>(*index)) == 1);
+        ChangeBaudRate(session.link(), session.state().comPort, static_cast<int>(*index)).done());
 }
 
 }  // namespace kavrel::cli

@@ -82,7 +82,8 @@ class SilentServer {
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd_, 8) == 0 &&
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(fd_, 8) == 0 &&
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
             port_ = ntohs(address.sin_port);
     }
@@ -136,8 +137,8 @@ TEST(KavrelctlScript, OptionsTakeTheirValueEitherWayAndDoubleDashEndsThem) {
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(run.lines.size(), 2u);
     // After "--" a word that looks like an option is a plain one: decode reads it as hex.
-    const KavrelctlRun decoded = runKavrelctl({"decode", "--", "55", "05", "D2", "04", "00", "00",
-                                               "AA", "EF"});
+    const KavrelctlRun decoded =
+        runKavrelctl({"decode", "--", "55", "05", "D2", "04", "00", "00", "AA", "EF"});
     EXPECT_EQ(decoded.exit, 0) << decoded.err;
     EXPECT_EQ(runKavrelctl({"decode", "--", "--trace", "x"}).exit, 2);
 
@@ -155,7 +156,8 @@ TEST(KavrelctlScript, OptionsTakeTheirValueEitherWayAndDoubleDashEndsThem) {
          "kavrelctl echo: --connect-timeout takes milliseconds from 1 to 600000"},
         {{"push", "--tcp=h", "-i", "f", "--expect-serial", "70000"},
          "kavrelctl push: --expect-serial takes the sensor's serial number, 0 to 65535"},
-        {{"echo", "--tcp=h", "--expect-serial", "1"}, "kavrelctl echo: unknown option --expect-serial"},
+        {{"echo", "--tcp=h", "--expect-serial", "1"},
+         "kavrelctl echo: unknown option --expect-serial"},
         {{"pull", "--tcp=h", "-o"}, "kavrelctl pull: -o needs a value"},
         {{"ports", "--format=xml"}, "kavrelctl ports: --format takes text, csv or json"},
     };
@@ -188,12 +190,12 @@ TEST(KavrelctlScript, RunCsvToStandardOutputIsPureCsvAndTheStatusGoesToStandardE
         EXPECT_FALSE(std::filesystem::exists("-"));
     }
     // --quiet leaves standard error to errors.
-    const KavrelctlRun quiet = runKavrelctl({"run", "--tcp", tcpOf(sim), "--cycles", "1", "--quiet"});
+    const KavrelctlRun quiet =
+        runKavrelctl({"run", "--tcp", tcpOf(sim), "--cycles", "1", "--quiet"});
     EXPECT_EQ(quiet.exit, 0);
     EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(quiet.lines.size(), 1u);
-    const KavrelctlRun quietFailure =
-        runKavrelctl({"echo", "--tcp", "127.0.0.1:1", "--quiet"});
+    const KavrelctlRun quietFailure = runKavrelctl({"echo", "--tcp", "127.0.0.1:1", "--quiet"});
     EXPECT_EQ(quietFailure.exit, 3);
     EXPECT_EQ(quietFailure.errLines,
               std::vector<std::string>{
@@ -251,8 +253,8 @@ TEST(KavrelctlScript, EveryResultParsesAsJson) {
     EXPECT_EQ(id["pixels"].toInt(), 1024);
     EXPECT_EQ(id["variant"].toInt(), 739120);
     EXPECT_EQ(id["firmware_text"].toString(), "KAVREL-ORVAN V2.15   0815");
-    for (const char* key : {"hardware_type", "set0_calc_mode", "set1_calc_mode", "set0_expt_ms",
-                            "set1_led_power"})
+    for (const char* key :
+         {"hardware_type", "set0_calc_mode", "set1_calc_mode", "set0_expt_ms", "set1_led_power"})
         EXPECT_TRUE(id.contains(key)) << key;
 
     const KavrelctlRun ports = runKavrelctl({"ports", "--format", "json"});
@@ -262,7 +264,8 @@ TEST(KavrelctlScript, EveryResultParsesAsJson) {
 
     const std::string a = dir.file("a.ini"), b = dir.file("b.ini");
     ASSERT_EQ(runKavrelctl({"params", "defaults", "-o", a}).exit, 0);
-    std::ofstream(b) << "[PSET0]\nPower = 777\n[TEACH-VECTOR-SET1 4]\nFrequency at max. Amplitude = 123\n";
+    std::ofstream(b)
+        << "[PSET0]\nPower = 777\n[TEACH-VECTOR-SET1 4]\nFrequency at max. Amplitude = 123\n";
     const KavrelctlRun show = runKavrelctl({"params", "show", "--format=json", a});
     ASSERT_EQ(show.exit, 0);
     const QJsonArray fields = jsonObject(show.out)["fields"].toArray();
@@ -286,7 +289,8 @@ TEST(KavrelctlScript, EveryResultParsesAsJson) {
     EXPECT_TRUE(differing.contains("PSET0/Power"));
     EXPECT_TRUE(differing.contains("TEACH-VECTOR-SET1 4/Frequency at max. Amplitude"));
 
-    const KavrelctlRun run = runKavrelctl({"run", "--tcp", tcp, "--cycles", "3", "--format", "json"});
+    const KavrelctlRun run =
+        runKavrelctl({"run", "--tcp", tcp, "--cycles", "3", "--format", "json"});
     ASSERT_EQ(run.exit, 0);
     ASSERT_EQ(run.lines.size(), 3u);
     for (std::size_t i = 0; i < run.lines.size(); ++i) {
@@ -384,14 +388,17 @@ TEST(KavrelctlScript, EachExitCodeTellsItsCause) {
         {1, {"params", "show", dir.file("missing.ini")}, "kavrelctl params: "},
         {2, {"echo"}, "kavrelctl echo: give the link as"},
         {3, {"echo", "--tcp", "127.0.0.1:1"}, "kavrelctl: no connection to 127.0.0.1:1: "},
-        {4, {"identify", "--tcp", tcpOf(held)},
+        {4,
+         {"identify", "--tcp", tcpOf(held)},
          "kavrelctl: the sensor closed the connection at once: another program may hold it"},
         {5, {"run", "--tcp", tcpOf(silent), "--timeout", "200"}, "TCP-Server-error!"},
         {5, {"echo", "--tcp", tcpOf(refusing)}, ""},
-        {6, {"push", "--tcp", tcpOf(forgetful), "-i", edit, "--set", "1", "--verify"},
+        {6,
+         {"push", "--tcp", tcpOf(forgetful), "-i", edit, "--set", "1", "--verify"},
          "VERIFY FAILED: Power sent 640, read 639"},
         {7, {"params", "diff", a, b}, ""},
-        {8, {"push", "--tcp", tcpOf(sim), "-i", edit, "--expect-serial", "4321"},
+        {8,
+         {"push", "--tcp", tcpOf(sim), "-i", edit, "--expect-serial", "4321"},
          "kavrelctl: the sensor's serial number is 1234, not 4321 as --expect-serial says: "
          "nothing written"},
     };
@@ -400,8 +407,8 @@ TEST(KavrelctlScript, EachExitCodeTellsItsCause) {
         EXPECT_EQ(r.exit, c.exit) << c.args[0] << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.message << "\n" << r.err;
     }
-    EXPECT_EQ(runKavrelctl({"identify", "--tcp", tcpOf(held)}).err.find(
-                  "SERVER HAS CLOSED CONNECTION!\nSERVER HAS CLOSED"),
+    EXPECT_EQ(runKavrelctl({"identify", "--tcp", tcpOf(held)})
+                  .err.find("SERVER HAS CLOSED CONNECTION!\nSERVER HAS CLOSED"),
               std::string::npos);
 }
 
@@ -462,17 +469,23 @@ TEST(KavrelctlScript, AWriteThatFailsIsAFailureNamingTheFileAndWhy) {
         std::string output;  // standard output redirected here
         std::string message;
     } const cases[] = {
-        {{"run", "--tcp", tcpOf(sim), "--cycles", "3", "--csv", "/dev/full"}, "",
+        {{"run", "--tcp", tcpOf(sim), "--cycles", "3", "--csv", "/dev/full"},
+         "",
          "kavrelctl run: cannot write /dev/full: No space left on device"},
-        {{"video", "--tcp", tcpOf(sim), "--cycles", "2"}, "/dev/full",
+        {{"video", "--tcp", tcpOf(sim), "--cycles", "2"},
+         "/dev/full",
          "kavrelctl video: cannot write standard output: No space left on device"},
-        {{"params", "defaults"}, "/dev/full",
+        {{"params", "defaults"},
+         "/dev/full",
          "kavrelctl params: cannot write standard output: No space left on device"},
-        {{"pull", "--tcp", tcpOf(sim), "-o", "-"}, "/dev/full",
+        {{"pull", "--tcp", tcpOf(sim), "-o", "-"},
+         "/dev/full",
          "kavrelctl pull: cannot write standard output: No space left on device"},
-        {{"ports", "--format", "json"}, "/dev/full",
+        {{"ports", "--format", "json"},
+         "/dev/full",
          "kavrelctl: cannot write standard output: No space left on device"},
-        {{"run", "--tcp", tcpOf(sim), "--csv", "/nonexistent/dir/r.csv"}, "",
+        {{"run", "--tcp", tcpOf(sim), "--csv", "/nonexistent/dir/r.csv"},
+         "",
          "kavrelctl run: cannot create /nonexistent/dir/r.csv: No such file or directory"},
     };
     for (const Case& c : cases) {

@@ -13,9 +13,8 @@ namespace kavrel {
 // exactly), the LED power, group, state bits, signed result and the five correlations. Video
 // results add video_0.. (every sample the sensor sent) and spectrum_0.. (the spectrum's bins).
 inline constexpr std::array<std::string_view, 18> kResultCsvColumns = {
-    "time",     "cycle",     "row",   "freq_lines", "ampl",       "area",
-    "vlen",     "dmmv",      "expt_ms", "led_power", "group",     "state_bits",
-    "signed",   "corr1",     "corr2", "corr3",      "corr4",      "corr5"};
+    "time",      "cycle", "row",        "freq_lines", "ampl",  "area",  "vlen",  "dmmv",  "expt_ms",
+    "led_power", "group", "state_bits", "signed",     "corr1", "corr2", "corr3", "corr4", "corr5"};
 
 inline constexpr std::string_view kVideoColumnPrefix = "video_";
 inline constexpr std::string_view kSpectrumColumnPrefix = "spectrum_";

@@ -150,7 +150,7 @@ void ResultRecorder::stop(bool ok, const std::string& text) {
 }
 
 void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkEffects& effects) {
+                        LinkView& effects) {
     auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
     graph->addAction(action);
     graph->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -1,6 +1,6 @@
 # What `cmake --install` (and the Debian package built from it) puts where: the three programs in
-# bin/, their man pages, the user guide with its pictures, and for the desktop program a menu
-# entry with its icon in the freedesktop.org places under share/.
+# bin/, their man pages, the user guide with its pictures, kavrelctl's bash completion, and for the
+# desktop program a menu entry with its icon in the freedesktop.org places under share/.
 include(GNUInstallDirs)
 
 install(TARGETS kavrel-zezir kavrel-sim kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -8,6 +8,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/kavrel-zezir.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/kavrel-zezir.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/kavrelctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages are installed compressed, as Debian keeps them; gzip -n leaves the time out, so the
 # same page gives the same bytes.

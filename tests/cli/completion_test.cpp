@@ -21,9 +21,10 @@ std::vector<std::string> complete(const std::vector<std::string>& words) {
     line += "); COMP_CWORD=" + std::to_string(words.size() - 1) +
             "; _kavrelctl; printf '%s\\n' \"${COMPREPLY[@]}\"";
     QProcess bash;
-    bash.start(QStringLiteral("bash"),
-               {QStringLiteral("-c"), QStringLiteral("source \"$0\" && ") + QString::fromStdString(line),
-                QStringLiteral(KAVREL_COMPLETION_SCRIPT)});
+    bash.start(
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("source \"$0\" && ") + QString::fromStdString(line),
+         QStringLiteral(KAVREL_COMPLETION_SCRIPT)});
     EXPECT_TRUE(bash.waitForFinished(10000));
     std::vector<std::string> offered;
     std::istringstream out(bash.readAllStandardOutput().toStdString());

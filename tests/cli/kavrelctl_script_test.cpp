@@ -73,21 +73,33 @@ KavrelctlRun runRedirected(const std::vector<std::string>& args, const std::stri
     return result;
 }
 
-// A TCP port whose server takes every connection (the kernel completes them) and never answers.
+// A TCP port whose server never answers: with room in its queue the kernel completes every
+// connection and nobody reads; with `full` its queue is filled first, so a further connection is
+// never completed and waits like one to a dead address.
 class SilentServer {
   public:
-    SilentServer() {
+    explicit SilentServer(bool full = false) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-            ::listen(fd_, 8) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port_ = ntohs(address.sin_port);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(fd_, full ? 0 : 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; full && i < 3; ++i) {
+            const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            fillers_.push_back(client);
+        }
+        if (full) ::usleep(100'000);
     }
-    ~SilentServer() { ::close(fd_); }
+    ~SilentServer() {
+        for (const int client : fillers_) ::close(client);
+        ::close(fd_);
+    }
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -96,6 +108,7 @@ class SilentServer {
   private:
     int fd_ = -1;
     int port_ = 0;
+    std::vector<int> fillers_;
 };
 
 // A client that holds the simulator's one conversation, as another program would.
@@ -348,15 +361,29 @@ TEST(KavrelctlScript, VideoCsvHasTheSharedColumnsAndReplays) {
 }
 
 TEST(KavrelctlScript, ATimeOutEndsTheWaitSoonAfterTheLimitGiven) {
-    SilentServer silent;
+    const SilentServer silent;
+    const SilentServer unreachable(true);
     ASSERT_TRUE(silent.ready());
-    QElapsedTimer clock;
-    clock.start();
-    const KavrelctlRun r = runKavrelctl({"echo", "--tcp", silent.address(), "--timeout", "300"});
-    // Well below the sensor's own 2 s, with room for a loaded machine.
-    EXPECT_LT(clock.elapsed(), 1500);
-    EXPECT_EQ(r.exit, 5) << r.err;
-    EXPECT_EQ(r.lastStatus(), "TIMEOUT!");
+    ASSERT_TRUE(unreachable.ready());
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string status;
+    } const cases[] = {
+        {{"echo", "--tcp", silent.address(), "--timeout", "300"}, 5, "TIMEOUT!"},
+        {{"echo", "--tcp", unreachable.address(), "--connect-timeout", "300"},
+         3,
+         "kavrelctl: no connection to " + unreachable.address() + ": TimeOutError"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const KavrelctlRun r = runKavrelctl(c.args);
+        // Well below the sensor's own 2 s and the connect's 4 s, with room for a loaded machine.
+        EXPECT_LT(clock.elapsed(), 1500) << c.status;
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        EXPECT_EQ(r.lastStatus(), c.status);
+    }
 }
 
 // One case per documented exit code.

@@ -1,4 +1,6 @@
 // video: result, intensity profile and sensor spectrum polled like video mode does.
+#include <array>
+
 #include "link/sensor_operations.h"
 #include "messages.h"
 #include "poll_recovery.h"
@@ -16,9 +18,9 @@ int runVideo(const std::vector<std::string>& args) {
     const auto poll = pollOptions(start->args, error);
     if (!poll) return usageError("video", error);
 
-    const AppState initial;
-    ResultSink sink(poll->csvPath, start->link.format,
-                    videoResultColumns(initial.videoBuffer.size()));
+    // A column for every sample the video order brings.
+    constexpr std::size_t kVideoSamples = std::tuple_size_v<decltype(AppState::videoBuffer)>;
+    ResultSink sink(poll->csvPath, start->link.format, videoResultColumns(kVideoSamples));
     if (!sink.ok()) {
         sayError("kavrelctl video: " + sink.error());
         return kExitFailed;

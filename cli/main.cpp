@@ -60,6 +60,11 @@ const Verb* findVerb(std::string_view name) {
 int main(int argc, char** argv) {
     using namespace kavrel::cli;
     std::vector<std::string> args(argv + 1, argv + argc);
+    // --quiet may come before the verb as well as after it.
+    while (!args.empty() && args.front() == "--quiet") {
+        setQuiet(true);
+        args.erase(args.begin());
+    }
     if (args.empty()) {
         printOverview();
         return kExitUsage;

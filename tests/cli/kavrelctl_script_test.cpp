@@ -203,11 +203,14 @@ TEST(KavrelctlScript, RunCsvToStandardOutputIsPureCsvAndTheStatusGoesToStandardE
         EXPECT_FALSE(std::filesystem::exists("-"));
     }
     // --quiet leaves standard error to errors.
-    const KavrelctlRun quiet =
-        runKavrelctl({"run", "--tcp", tcpOf(sim), "--cycles", "1", "--quiet"});
-    EXPECT_EQ(quiet.exit, 0);
-    EXPECT_EQ(quiet.err, "");
-    EXPECT_EQ(quiet.lines.size(), 1u);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"run", "--tcp", tcpOf(sim), "--cycles", "1", "--quiet"},
+          std::vector<std::string>{"--quiet", "run", "--tcp", tcpOf(sim), "--cycles", "1"}}) {
+        const KavrelctlRun quiet = runKavrelctl(args);
+        EXPECT_EQ(quiet.exit, 0);
+        EXPECT_EQ(quiet.err, "");
+        EXPECT_EQ(quiet.lines.size(), 1u);
+    }
     const KavrelctlRun quietFailure = runKavrelctl({"echo", "--tcp", "127.0.0.1:1", "--quiet"});
     EXPECT_EQ(quietFailure.exit, 3);
     EXPECT_EQ(quietFailure.errLines,

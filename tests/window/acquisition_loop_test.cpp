@@ -378,6 +378,55 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
     EXPECT_EQ(recordFromBytes<Samples>(video->data), lastVideo);
 }
 
+// REC appends; lines under a header of other columns (an older version's file, a VIDEO section)
+// get a header of their own first, and lines under the same columns do not.
+TEST_F(AcquisitionLoopTest, RecordingAppendedToAFileStartsAHeaderWhereTheColumnsChange) {
+    const std::string older =
+        "time,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power,group,state_bits,signed,corr1,"
+        "corr2,corr3,corr4,corr5\n"
+        "2024-05-01T12:00:00.123,none,44,178,0,0,0,1000,600,0,0,0,0,0,0,0,0\n";
+    const std::string header = resultCsvHeader(kRunResultColumns);
+    const std::string current =
+        header + resultCsvRow("2024-05-01T12:00:00.123+02:00", 1, RunResult{});
+    struct Case {
+        std::string before;
+        std::size_t headers;  // header lines after the recording
+    } const cases[] = {{older, 1}, {current, 0}, {"", 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = s_.dir.file("appended" + std::to_string(n++) + ".csv");
+        if (!c.before.empty()) std::ofstream(path, std::ios::binary) << c.before;
+        s_.dialogs.fileAnswers.push_back({2, path});
+        control<QCheckBox>(w(), "CHKrecord")->click();
+        ASSERT_TRUE(loops().recorder().recording());
+        const int before = takenCycles();
+        const WhenReady stop([&] { return takenCycles() >= before + 3; },
+                             [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+        control<QPushButton>(w(), "BTNRun")->click();
+        control<QCheckBox>(w(), "CHKrecord")->click();
+        ASSERT_FALSE(loops().recorder().recording());
+
+        std::ifstream file(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) lines.push_back(line + "\n");
+        const std::size_t kept =
+            static_cast<std::size_t>(std::count(c.before.begin(), c.before.end(), '\n'));
+        ASSERT_GT(lines.size(), kept + 3);
+        EXPECT_EQ(std::count(lines.begin() + static_cast<long>(kept), lines.end(), header),
+                  static_cast<long>(c.headers))
+            << path;
+        if (c.headers == 1) {
+            EXPECT_EQ(lines[kept], header) << path;
+        }
+        // The recording's own cycles count from 1.
+        const std::size_t recorded = lines.size() - kept - c.headers;
+        EXPECT_EQ(lines[kept + c.headers].substr(29, 3), ",1,") << lines[kept + c.headers];
+        EXPECT_EQ(lines.back().substr(29, std::to_string(recorded).size() + 2),
+                  "," + std::to_string(recorded) + ",")
+            << lines.back();
+    }
+}
+
 // A small file system of its own for a recording to fill; unmounted again at the end. Empty when
 // this user may not mount one.
 class SmallFileSystem {

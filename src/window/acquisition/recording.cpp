@@ -92,7 +92,11 @@ void ResultRecorder::CC_CHKrecord(Event event) {
 }
 
 bool ResultRecorder::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Read as well: the last line tells which columns the file ends with. A file this user may
+    // write but not read is appended to all the same, under a header of its own.
+    constexpr int kAppend = O_APPEND | O_CREAT | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | kAppend, 0666);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | kAppend, 0666);
     if (fd < 0) return false;
     fd_ = fd;
     path_ = path;

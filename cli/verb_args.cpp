@@ -14,16 +14,24 @@ QString bareName(std::string_view name) {
     return QString::fromUtf8(name.substr(start == std::string_view::npos ? name.size() : start));
 }
 
-// The option as the user typed it, for a message: "--tcp" or "-o".
-std::string typedName(const QString& bare) {
-    return (bare.size() == 1 ? "-" : "--") + bare.toStdString();
+// The option as the user typed it, for a message: "--tcp", "-o", or "-row" for a word with one
+// dash that the parser took as a long option.
+std::string typedName(const QString& bare, const QStringList& words) {
+    for (const QString& word : words) {
+        const QString name = word.section(QLatin1Char('='), 0, 0);
+        if (name == QStringLiteral("--")) break;
+        if (name.startsWith(QLatin1Char('-')) &&
+            name.mid(name.startsWith(QStringLiteral("--")) ? 2 : 1) == bare)
+            return name.toStdString();
+    }
+    return "--" + bare.toStdString();
 }
 
 // QCommandLineParser's own texts name the option in quotes ("Missing value after '--row'.");
 // the usage error keeps our one-line form.
-std::string parserError(const QCommandLineParser& parser) {
+std::string parserError(const QCommandLineParser& parser, const QStringList& words) {
     if (!parser.unknownOptionNames().isEmpty())
-        return "unknown option " + typedName(parser.unknownOptionNames().front());
+        return "unknown option " + typedName(parser.unknownOptionNames().front(), words);
     const QString text = parser.errorText();
     const auto quoted = QRegularExpression(QStringLiteral("'([^']*)'")).match(text);
     const std::string name = quoted.hasMatch() ? quoted.captured(1).toStdString() : std::string();
@@ -55,7 +63,7 @@ std::optional<VerbArgs> parseVerbArgs(const std::vector<std::string>& args,
     QStringList words{QStringLiteral("kavrelctl")};
     for (const std::string& word : args) words << QString::fromStdString(word);
     if (!parser.parse(words)) {
-        error = parserError(parser);
+        error = parserError(parser, words);
         return std::nullopt;
     }
     VerbArgs parsed;

@@ -166,13 +166,23 @@ const char* const kValuedOptions[] = {
     "variant", "fw-version", "pixels", "video-max", "record-id",    "access",   "eeprom",
     "log",     "cycle-ms",   "replay", "scene",     "fault"};
 
+// The option as the user typed it, for a message: "--tcp", or "-x" for a word with one dash.
+std::string typedName(const QString& bare, const QStringList& words) {
+    for (const QString& word : words) {
+        const QString name = word.section(QLatin1Char('='), 0, 0);
+        if (name == QStringLiteral("--")) break;
+        if (name.startsWith(QLatin1Char('-')) &&
+            name.mid(name.startsWith(QStringLiteral("--")) ? 2 : 1) == bare)
+            return name.toStdString();
+    }
+    return "--" + bare.toStdString();
+}
+
 // QCommandLineParser's own texts name the option in quotes ("Missing value after '--tcp'.");
 // the error keeps the simulator's one-line form.
-std::string parserError(const QCommandLineParser& parser) {
-    if (!parser.unknownOptionNames().isEmpty()) {
-        const QString name = parser.unknownOptionNames().front();
-        return "unknown option " + std::string(name.size() == 1 ? "-" : "--") + name.toStdString();
-    }
+std::string parserError(const QCommandLineParser& parser, const QStringList& words) {
+    if (!parser.unknownOptionNames().isEmpty())
+        return "unknown option " + typedName(parser.unknownOptionNames().front(), words);
     const QString text = parser.errorText();
     const auto quoted = QRegularExpression(QStringLiteral("'([^']*)'")).match(text);
     const std::string name = quoted.hasMatch() ? quoted.captured(1).toStdString() : std::string();
@@ -263,7 +273,7 @@ OptionsParse parseOptions(const std::vector<std::string>& args) {
     parser.addOption(QCommandLineOption(QStringLiteral("version")));
     QStringList words{QStringLiteral("kavrel-sim")};
     for (const std::string& word : args) words << QString::fromStdString(word);
-    if (!parser.parse(words)) return {std::nullopt, parserError(parser)};
+    if (!parser.parse(words)) return {std::nullopt, parserError(parser, words)};
     if (!parser.positionalArguments().isEmpty())
         return {std::nullopt,
                 "unexpected argument '" + parser.positionalArguments().front().toStdString() + "'"};

@@ -160,6 +160,8 @@ TEST(KavrelctlScript, OptionsTakeTheirValueEitherWayAndDoubleDashEndsThem) {
         std::string error;
     } const cases[] = {
         {{"run", "--tcp", "h", "--bogus", "1"}, "kavrelctl run: unknown option --bogus"},
+        {{"run", "--tcp", "h", "-x"}, "kavrelctl run: unknown option -x"},
+        {{"run", "--tcp", "h", "-bogus=3"}, "kavrelctl run: unknown option -bogus"},
         {{"run", "--tcp=h", "--cycles"}, "kavrelctl run: --cycles needs a value"},
         {{"run", "--tcp=h", "--stats=1"}, "kavrelctl run: --stats takes no value"},
         {{"run", "--tcp=h", "--format", "yaml"}, "kavrelctl run: --format takes text, csv or json"},

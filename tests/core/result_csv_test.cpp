@@ -15,8 +15,8 @@ TEST(ResultCsv, FreqInLinesWithOneDecimalAndExptInMillisecondsExactly) {
         const char* lines;
         const char* milliseconds;
     } const cases[] = {
-        {0, "0.0", "0.000"},       {1, "0.1", "0.001"},          {44, "4.4", "0.044"},
-        {440, "44.0", "0.440"},    {1250, "125.0", "1.250"},     {9999, "999.9", "9.999"},
+        {0, "0.0", "0.000"},         {1, "0.1", "0.001"},      {44, "4.4", "0.044"},
+        {440, "44.0", "0.440"},      {1250, "125.0", "1.250"}, {9999, "999.9", "9.999"},
         {65535, "6553.5", "65.535"},
     };
     for (const Case& c : cases) {
@@ -69,9 +69,24 @@ TEST(ResultCsv, EveryLineHasTheColumnsItsHeaderNames) {
             resultCsvRow("2024-05-01T12:00:00.123+02:00", 17, r, c.columns, c.video, c.spectrum));
         ASSERT_EQ(header.size(), c.columns.fieldCount());
         ASSERT_EQ(row.size(), header.size());
-        const std::vector<std::string> expected = {
-            "2024-05-01T12:00:00.123+02:00", "17", "21", "44.1", "178", "300", "12", "34",
-            "1.234", "600", "2", "3", "-7", "90", "89", "88", "87", "86"};
+        const std::vector<std::string> expected = {"2024-05-01T12:00:00.123+02:00",
+                                                   "17",
+                                                   "21",
+                                                   "44.1",
+                                                   "178",
+                                                   "300",
+                                                   "12",
+                                                   "34",
+                                                   "1.234",
+                                                   "600",
+                                                   "2",
+                                                   "3",
+                                                   "-7",
+                                                   "90",
+                                                   "89",
+                                                   "88",
+                                                   "87",
+                                                   "86"};
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_EQ(row[i], expected[i]) << header[i];
         for (std::size_t i = 0; i < c.columns.video; ++i) {
@@ -115,15 +130,14 @@ class ZoneTest : public ::testing::Test {
 
 TEST_F(ZoneTest, TheTimeCarriesItsZoneOffset) {
     // 2024-05-01T12:00:00.123 UTC.
-    const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1714564800123));
+    const auto when =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(1714564800123));
     struct Case {
         const char* zone;  // POSIX TZ: the name, then how far the zone lies west of UTC
         const char* text;
     } const cases[] = {
-        {"UTC0", "2024-05-01T12:00:00.123+00:00"},
-        {"IST-5:30", "2024-05-01T17:30:00.123+05:30"},
-        {"EST5", "2024-05-01T07:00:00.123-05:00"},
-        {"NPT-5:45", "2024-05-01T17:45:00.123+05:45"},
+        {"UTC0", "2024-05-01T12:00:00.123+00:00"},  {"IST-5:30", "2024-05-01T17:30:00.123+05:30"},
+        {"EST5", "2024-05-01T07:00:00.123-05:00"},  {"NPT-5:45", "2024-05-01T17:45:00.123+05:45"},
         {"HST10", "2024-05-01T02:00:00.123-10:00"},
     };
     for (const Case& c : cases) {

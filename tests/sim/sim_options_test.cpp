@@ -64,6 +64,7 @@ TEST(SimOptions, ValuesFollowAsTheNextWordOrAfterAnEqualsSign) {
     } const cases[] = {
         {{"--bogus", "1"}, "unknown option --bogus"},
         {{"--tcp=5000", "-x"}, "unknown option -x"},
+        {{"-bogus=1"}, "unknown option -bogus"},
         {{"--tcp"}, "option --tcp needs a value"},
         {{"--version=2"}, "option --version takes no value"},
         {{"--tcp=70000"}, "option --tcp expects a port 0..65535, got '70000'"},

@@ -27,9 +27,10 @@ void printOverview() {
         std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()),
                     v.summary.data());
     if (!sensorVerbs().empty()) {
-        std::cout << "\nVerbs that talk to a sensor (--tcp HOST[:PORT] or --serial DEVICE [--baud "
-                     "RATE];\n"
-                     "each also takes --stats and --trace FILE):\n";
+        std::cout
+            << "\nVerbs that talk to a sensor (--tcp HOST[:PORT] or --serial DEVICE [--baud "
+               "RATE];\n"
+               "each also takes --timeout MS, --connect-timeout MS, --stats and --trace FILE):\n";
         for (const Verb& v : sensorVerbs())
             std::printf("  %-14s %.*s\n", std::string(v.name).c_str(), int(v.summary.size()),
                         v.summary.data());

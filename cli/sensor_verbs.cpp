@@ -5,9 +5,11 @@ namespace kavrel::cli {
 
 namespace {
 
-#define KAVREL_LINK_USAGE                                                                        \
-    " (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE]) [--timeout MS] [--connect-timeout MS]" \
-    " [--stats] [--trace FILE] [--quiet]"
+#define KAVREL_LINK_USAGE " LINK"
+// The usage line's LINK, on the lines after it.
+#define KAVREL_LINK_WHERE                                                                \
+    "       LINK = (--tcp HOST[:PORT] | --serial DEVICE [--baud RATE]) [--timeout MS]\n" \
+    "              [--connect-timeout MS] [--stats] [--trace FILE] [--quiet]\n"
 #define KAVREL_EXPECT_USAGE " [--expect-serial N]"
 #define KAVREL_FORMAT_USAGE " [--format text|csv|json]"
 #define KAVREL_LINK_OUTCOME                                                                      \
@@ -40,21 +42,22 @@ namespace {
 const std::vector<Verb>& sensorVerbs() {
     static const std::vector<Verb> verbs = {
         {"identify", "identify the sensor and read both sets",
-         "usage: kavrelctl identify" KAVREL_LINK_USAGE KAVREL_FORMAT_USAGE "\n"
+         "usage: kavrelctl identify" KAVREL_LINK_USAGE KAVREL_FORMAT_USAGE "\n" KAVREL_LINK_WHERE
          "Runs the identification of the connection page (its log lines on standard error) and\n"
          "prints what the sensor told: firmware text, hardware type, serial number, firmware\n"
          "version, pixels, variant, video maximum and both sets in brief.\n"
          "Exits 0 when the sensor is accepted.\n" KAVREL_LINK_HELP,
          runIdentify},
         {"pull", "read both sets and teach tables into a parameter file",
-         "usage: kavrelctl pull" KAVREL_LINK_USAGE " [--from ram|eeprom] -o FILE|-\n"
+         "usage: kavrelctl pull" KAVREL_LINK_USAGE
+         " [--from ram|eeprom] -o FILE|-\n" KAVREL_LINK_WHERE
          "Reads both sets with their teach tables from the sensor's RAM (default) or EEPROM and\n"
          "writes them to FILE as a parameter file, which push and the window "
          "read (- writes it to standard output).\n" KAVREL_LINK_HELP,
          runPull},
         {"push", "write a parameter file's sets to the sensor",
          "usage: kavrelctl push" KAVREL_LINK_USAGE KAVREL_EXPECT_USAGE
-         " [--to ram|eeprom] -i FILE|- [--set 0|1] [--verify]\n"
+         " [--to ram|eeprom] -i FILE|- [--set 0|1] [--verify]\n" KAVREL_LINK_WHERE
          "Reads the sensor's sets first, lays the file's values over them, brings them into range\n"
          "and sends both sets (or only --set) with their teach tables. --verify reads each sent\n"
          "set back and ends its status with \"- verified\" or \"- VERIFY FAILED: \" and the first\n"
@@ -63,14 +66,14 @@ const std::vector<Verb>& sensorVerbs() {
          runPush},
         {"teach", "teach one teach-table row",
          "usage: kavrelctl teach" KAVREL_LINK_USAGE KAVREL_EXPECT_USAGE KAVREL_FORMAT_USAGE
-         " --set 0|1 --row 1..21\n"
+         " --set 0|1 --row 1..21\n" KAVREL_LINK_WHERE
          "Teaches teach-table row 1..21 (as the teach table numbers them) and prints the new\n"
          "vector: FREQ in spectrum lines with one decimal, EXPT in ms.\n" KAVREL_EXPECT_HELP
              KAVREL_LINK_HELP,
          runTeach},
         {"reset-spectra", "reset RAM spectra of a set",
          "usage: kavrelctl reset-spectra" KAVREL_LINK_USAGE KAVREL_EXPECT_USAGE
-         " --set 0|1 (--row 1..21 | --all)\n"
+         " --set 0|1 (--row 1..21 | --all)\n" KAVREL_LINK_WHERE
          "Rows 1..5 hold a stored RAM spectrum each: --row resets that row's, --all all five of\n"
          "the set. Rows 6..21 hold none and send nothing. The status text is the window's and\n"
          "counts the stored spectra from 0.\n" KAVREL_EXPECT_HELP KAVREL_LINK_HELP,
@@ -84,7 +87,7 @@ const std::vector<Verb>& sensorVerbs() {
          runSetBaud},
         {"hwinfo", "write the hardware-information file",
          "usage: kavrelctl hwinfo" KAVREL_LINK_USAGE KAVREL_EXPECT_USAGE KAVREL_FORMAT_USAGE
-         " -o FILE|- [--access VALUE]\n"
+         " -o FILE|- [--access VALUE]\n" KAVREL_LINK_WHERE
          "Identifies the sensor, reads its hardware-information block (order 0xC2 with the\n"
          "access value, 0x5A3C unless given) and writes the file (- : to standard output).\n"
          "With --format csv or json, prints what was written: file, serial number, firmware\n"
@@ -92,7 +95,7 @@ const std::vector<Verb>& sensorVerbs() {
          runHwInfo},
         {"run", "poll evaluation results",
          "usage: kavrelctl run" KAVREL_LINK_USAGE KAVREL_FORMAT_USAGE
-         " [--cycles N] [--csv FILE|-] [--reconnect]\n"
+         " [--cycles N] [--csv FILE|-] [--reconnect]\n" KAVREL_LINK_WHERE
          "Prints one line per result (row = matched teach-table row 1..21, FREQ in spectrum lines\n"
          "with one decimal), one JSON object per result with --format json (JSON Lines), or CSV\n"
          "with a header line (--format csv, or --csv FILE): the columns of the window's REC,\n"
@@ -102,13 +105,14 @@ const std::vector<Verb>& sensorVerbs() {
          runRun},
         {"video", "poll results, video signal and sensor spectrum",
          "usage: kavrelctl video" KAVREL_LINK_USAGE KAVREL_FORMAT_USAGE
-         " [--cycles N] [--csv FILE|-] [--reconnect]\n"
+         " [--cycles N] [--csv FILE|-] [--reconnect]\n" KAVREL_LINK_WHERE
          "Like run, plus the intensity profile and the spectrum (CSV: video_0.. for every sample\n"
          "the sensor sends, spectrum_0..127; JSON: the arrays video and spectrum). Runs until\n"
          "Ctrl-C without --cycles.\n" KAVREL_RECONNECT_HELP KAVREL_LINK_HELP,
          runVideo},
         {"echo", "measure echo round trips",
-         "usage: kavrelctl echo" KAVREL_LINK_USAGE KAVREL_FORMAT_USAGE " [--count N]\n"
+         "usage: kavrelctl echo" KAVREL_LINK_USAGE KAVREL_FORMAT_USAGE
+         " [--count N]\n" KAVREL_LINK_WHERE
          "Prints the minimum, median, 99th percentile and maximum round-trip "
          "time.\n" KAVREL_LINK_HELP,
          runEcho},

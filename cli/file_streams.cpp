@@ -14,8 +14,8 @@ FileOutcome writeIniOutput(const std::string& path, const IniDocument& ini) {
     return {FileOutcome::Failure::WriteFailed, error};
 }
 
-FileOutcome loadParameterInput(const std::string& path, SensorConfiguration& config) {
-    if (!isStandardStream(path)) return loadParameterFile(path, config);
+FileOutcome readIniInput(const std::string& path, IniDocument& ini) {
+    if (!isStandardStream(path)) return readIniFile(path, ini);
     std::string text;
     char block[4096];
     while (std::cin.read(block, sizeof block) || std::cin.gcount() > 0) {
@@ -27,8 +27,15 @@ FileOutcome loadParameterInput(const std::string& path, SensorConfiguration& con
     }
     if (std::cin.bad())
         return {FileOutcome::Failure::Unreadable, "standard input could not be read"};
-    readParameterSections(IniDocument::fromText(text), config);
+    ini = IniDocument::fromText(text);
     return {};
+}
+
+FileOutcome loadParameterInput(const std::string& path, SensorConfiguration& config) {
+    IniDocument ini;
+    const FileOutcome outcome = readIniInput(path, ini);
+    if (outcome.ok()) readParameterSections(ini, config);
+    return outcome;
 }
 
 }  // namespace kavrel::cli

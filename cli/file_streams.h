@@ -16,8 +16,10 @@ inline bool isStandardStream(const std::string& path) {
 // Writes the INI text to `path`, or to standard output for "-" (checked when the verb ends).
 FileOutcome writeIniOutput(const std::string& path, const IniDocument& ini);
 
-// Reads a parameter file onto `config` as the program's Get from a file does; "-" reads standard
-// input (at most as much as a parameter file may hold).
+// Reads an INI file, or standard input for "-" (at most as much as an INI file may hold).
+FileOutcome readIniInput(const std::string& path, IniDocument& ini);
+
+// Reads a parameter file (or standard input) onto `config` as the program's Get from a file does.
 FileOutcome loadParameterInput(const std::string& path, SensorConfiguration& config);
 
 }  // namespace kavrel::cli

@@ -34,7 +34,7 @@ const std::vector<Verb>& offlineVerbs() {
         {"params", "write default parameter files, show or compare what files hold",
          "usage: kavrelctl params defaults [-o FILE|-]\n"
          "       kavrelctl params show [--format text|csv|json] FILE|-\n"
-         "       kavrelctl params diff [--format text|csv|json] A B\n"
+         "       kavrelctl params diff [--format text|csv|json] A|- B|-\n"
          "`defaults` writes both sets and teach tables with their start-up values (to standard\n"
          "output without -o). `show` reads FILE onto the start-up defaults, as the program's Get\n"
          "from a file does, and prints every stored field with its key and every teach row\n"
@@ -45,7 +45,7 @@ const std::vector<Verb>& offlineVerbs() {
          "With --format csv or json, show gives one record per stored field (set, row,\n"
          "section, key, value) and diff one per difference (set, row, section, key, a, b,\n"
          "only_in); FREQ in spectrum lines, rows 1..21 (none for the parameter sections).\n"
-         "show - reads the file from standard input.\n",
+         "A FILE of - is read from standard input (for one of diff's two files).\n",
          runParams},
         {"twiddle", "write the twiddle-factor tables",
          "usage: kavrelctl twiddle [DIR]\n"

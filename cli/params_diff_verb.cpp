@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/config/configuration_diff.h"
+#include "core/config/parameter_file.h"
+#include "file_streams.h"
 #include "messages.h"
 #include "output_format.h"
 #include "record_output.h"
@@ -121,13 +123,20 @@ int runParamsDiff(const std::vector<std::string>& args) {
     if (files.size() != 2) return usageError("params", "diff takes two files, A and B");
     LoadedParameterFile first;
     LoadedParameterFile second;
+    if (isStandardStream(files[0]) && isStandardStream(files[1]))
+        return usageError("params", "diff reads standard input for one file only");
     for (const auto& [path, loaded] :
          {std::pair{&files[0], &first}, std::pair{&files[1], &second}}) {
-        const FileOutcome outcome = loadParameterFileForDiff(*path, *loaded);
+        // Read as loadParameterFileForDiff reads a file, standard input included.
+        IniDocument ini;
+        const FileOutcome outcome = readIniInput(*path, ini);
         if (!outcome.ok()) {
             sayError("kavrelctl params diff: nothing compared, " + outcome.message);
             return kExitFailed;
         }
+        initParameterData(loaded->config);
+        readParameterSections(ini, loaded->config);
+        loaded->coverage = coverageOf(ini);
     }
     const ConfigurationDiff diff =
         diffConfigurations(first.config, first.coverage, second.config, second.coverage);

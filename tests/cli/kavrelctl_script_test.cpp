@@ -249,6 +249,10 @@ TEST(KavrelctlScript, DashIsStandardOutputForOutputFilesAndStandardInputForInput
         }
     }
     EXPECT_TRUE(found);
+    const KavrelctlRun diffed = runRedirected({"params", "diff", file, "-"}, edited, "");
+    EXPECT_EQ(diffed.exit, 7) << diffed.err;
+    EXPECT_NE(diffed.out.find("PSET1 Power A=600 B=432"), std::string::npos) << diffed.out;
+    EXPECT_EQ(runRedirected({"params", "diff", "-", "-"}, edited, "").exit, 2);
     const KavrelctlRun pushed =
         runRedirected({"push", "--tcp", tcpOf(sim), "-i", "-", "--set", "1"}, edited, "");
     EXPECT_EQ(pushed.exit, 0) << pushed.err;

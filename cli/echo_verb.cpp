@@ -15,7 +15,7 @@ namespace kavrel::cli {
 
 int runEcho(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("echo", args, {"--count"}, exit);
+    const auto start = startVerb("echo", args, {"--count", kFormatOption}, exit);
     if (!start) return exit;
     const auto countText = start->args.option("--count");
     const auto count = countText ? parseNumber(*countText, 10'000'000) : 1UL;

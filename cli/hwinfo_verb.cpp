@@ -15,7 +15,8 @@ namespace kavrel::cli {
 
 int runHwInfo(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("hwinfo", args, {"-o", "--access", "--expect-serial"}, exit);
+    const auto start =
+        startVerb("hwinfo", args, {"-o", "--access", "--expect-serial", kFormatOption}, exit);
     if (!start) return exit;
     const auto path = start->args.option("-o");
     const auto accessText = start->args.option("--access");

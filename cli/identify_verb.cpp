@@ -44,7 +44,7 @@ Record identityOf(const AppState& s) {
 
 int runIdentify(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("identify", args, {}, exit);
+    const auto start = startVerb("identify", args, {kFormatOption}, exit);
     if (!start) return exit;
     if (!start->args.words.empty())
         return usageError("identify", "takes no words besides the link");

@@ -63,7 +63,7 @@ void onInterruptSignal(int) {
 }  // namespace
 
 const std::vector<std::string_view> kLinkOptionNames = {
-    "--tcp", "--serial", "--baud", "--trace", "--timeout", "--connect-timeout", "--format"};
+    "--tcp", "--serial", "--baud", "--trace", "--timeout", "--connect-timeout"};
 const std::vector<std::string_view> kLinkSwitchNames = {"--stats"};
 
 std::optional<LinkOptions> parseLinkOptions(const VerbArgs& args, std::string& error) {

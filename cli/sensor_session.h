@@ -33,9 +33,11 @@ struct LinkOptions {
     OutputFormat format = OutputFormat::Text;
 };
 
-// The option names every sensor verb accepts besides its own.
+// The option names every sensor verb accepts besides its own; a verb that prints results adds
+// --format (kFormatOption) to its own.
 extern const std::vector<std::string_view> kLinkOptionNames;
 extern const std::vector<std::string_view> kLinkSwitchNames;
+inline constexpr std::string_view kFormatOption = "--format";
 
 // Reads the link options; on a usage error `error` says why and nothing is returned.
 std::optional<LinkOptions> parseLinkOptions(const VerbArgs& args, std::string& error);

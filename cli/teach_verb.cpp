@@ -13,7 +13,8 @@ namespace kavrel::cli {
 
 int runTeach(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("teach", args, {"--set", "--row", "--expect-serial"}, exit);
+    const auto start =
+        startVerb("teach", args, {"--set", "--row", "--expect-serial", kFormatOption}, exit);
     if (!start) return exit;
     const auto set = setOption(start->args, "--set", -1);
     const auto rowText = start->args.option("--row");

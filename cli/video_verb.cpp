@@ -12,7 +12,8 @@ namespace kavrel::cli {
 
 int runVideo(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("video", args, {"--cycles", "--csv"}, exit, {"--reconnect"});
+    const auto start =
+        startVerb("video", args, {"--cycles", "--csv", kFormatOption}, exit, {"--reconnect"});
     if (!start) return exit;
     std::string error;
     const auto poll = pollOptions(start->args, error);

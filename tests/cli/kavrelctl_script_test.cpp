@@ -174,6 +174,9 @@ TEST(KavrelctlScript, OptionsTakeTheirValueEitherWayAndDoubleDashEndsThem) {
         {{"echo", "--tcp=h", "--expect-serial", "1"},
          "kavrelctl echo: unknown option --expect-serial"},
         {{"pull", "--tcp=h", "-o"}, "kavrelctl pull: -o needs a value"},
+        // Only a verb that prints results has a format to choose.
+        {{"push", "--tcp=h", "-i", "f", "--format", "json"},
+         "kavrelctl push: unknown option --format"},
         {{"ports", "--format=xml"}, "kavrelctl ports: --format takes text, csv or json"},
     };
     for (const Case& c : cases) {

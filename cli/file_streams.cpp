@@ -11,7 +11,7 @@ FileOutcome writeIniOutput(const std::string& path, const IniDocument& ini) {
     if (!isStandardStream(path)) return writeIniFile(path, ini);
     std::string error;
     if (writeStandardOutput(ini.toText(), error)) return {};
-    return {FileOutcome::Failure::WriteFailed, error};
+    return {FileOutcome::Failure::WriteFailed, error, error.substr(error.find(": ") + 2)};
 }
 
 FileOutcome readIniInput(const std::string& path, IniDocument& ini) {
@@ -23,18 +23,21 @@ FileOutcome readIniInput(const std::string& path, IniDocument& ini) {
         if (text.size() > kMaxIniFileSize)
             return {FileOutcome::Failure::TooLarge,
                     "standard input holds more than a parameter file may (" +
-                        std::to_string(kMaxIniFileSize) + " bytes)"};
+                        std::to_string(kMaxIniFileSize) + " bytes)",
+                    "larger than " + std::to_string(kMaxIniFileSize) + " bytes"};
     }
     if (std::cin.bad())
-        return {FileOutcome::Failure::Unreadable, "standard input could not be read"};
+        return {FileOutcome::Failure::Unreadable, "standard input could not be read", "read error"};
     ini = IniDocument::fromText(text);
     return {};
 }
 
-FileOutcome loadParameterInput(const std::string& path, SensorConfiguration& config) {
+FileOutcome loadParameterInput(const std::string& path, SensorConfiguration& config,
+                               ParameterFileReport& report) {
+    if (!isStandardStream(path)) return loadParameterFile(path, config, report);
     IniDocument ini;
     const FileOutcome outcome = readIniInput(path, ini);
-    if (outcome.ok()) readParameterSections(ini, config);
+    if (outcome.ok()) report = readParameterSections(ini, config);
     return outcome;
 }
 

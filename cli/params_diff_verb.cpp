@@ -10,6 +10,7 @@
 #include "file_streams.h"
 #include "messages.h"
 #include "output_format.h"
+#include "parameter_file_remarks.h"
 #include "record_output.h"
 #include "result_lines.h"
 #include "verb.h"
@@ -135,8 +136,9 @@ int runParamsDiff(const std::vector<std::string>& args) {
             return kExitFailed;
         }
         initParameterData(loaded->config);
-        readParameterSections(ini, loaded->config);
+        loaded->report = readParameterSections(ini, loaded->config);
         loaded->coverage = coverageOf(ini);
+        printParameterFileRemarks("params diff", *path, loaded->report);
     }
     const ConfigurationDiff diff =
         diffConfigurations(first.config, first.coverage, second.config, second.coverage);

@@ -8,6 +8,7 @@
 #include "file_streams.h"
 #include "messages.h"
 #include "output_format.h"
+#include "parameter_file_remarks.h"
 #include "record_output.h"
 #include "result_lines.h"
 #include "verb.h"
@@ -103,11 +104,13 @@ int runShow(const std::vector<std::string>& args) {
     const std::string& path = parsed->words[0];
     SensorConfiguration config;
     initParameterData(config);
-    const FileOutcome loaded = loadParameterInput(path, config);
+    ParameterFileReport report;
+    const FileOutcome loaded = loadParameterInput(path, config, report);
     if (!loaded.ok()) {
         sayError("kavrelctl params: " + loaded.message);
         return kExitFailed;
     }
+    printParameterFileRemarks("params show", path, report);
     if (*format != OutputFormat::Text) {
         printRecords(*format, storedFields(config), "fields");
         return kExitOk;

@@ -3,6 +3,7 @@
 #include "file_streams.h"
 #include "link/sensor_operations.h"
 #include "messages.h"
+#include "parameter_file_remarks.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
@@ -33,11 +34,13 @@ int runPush(const std::vector<std::string>& args) {
     if (!GetParameters(link, *target, 0).done() || !GetParameters(link, *target, 1).done())
         return session.finish(false);
 
-    const FileOutcome loaded = loadParameterInput(*path, config);
+    ParameterFileReport report;
+    const FileOutcome loaded = loadParameterInput(*path, config, report);
     if (!loaded.ok()) {
         sayError("kavrelctl push: " + loaded.message);
         return session.finishWith(kExitFailed);
     }
+    printParameterFileRemarks("push", *path, report);
     for (int set = 0; set < kSetCount; ++set) normaliseParameterSet(config.paramSet(set));
 
     for (int set = 0; set < kSetCount; ++set) {

@@ -116,6 +116,7 @@ class EvaluationDisplay : public QObject {
     void parkSpectrumCursors();
     void showIndicators(const RunResultView& view);
     void showTableMarks(const RunResultView& view);
+    void markTableRows(const RunResultView& view);
     bool autoscaleOn(SpectrumGraph graph) const;
     bool autoscaleOn(VideoGraph graph) const;
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/acquisition/axis_ticks.h"
 #include "qcustomplot.h"
@@ -76,6 +77,9 @@ class LayeredReplot : public QObject {
         titles_ = titles;
         fitTitles();
     }
+    const GraphTitles& titles() const { return titles_; }
+
+    std::function<void()> follower;
 
     void redraw() {
         if (!plot_->isVisible()) return;
@@ -300,6 +304,15 @@ double DisplayGraph::xLabelScale() const {
 
 void DisplayGraph::redraw() {
     replot_->redraw();
+    if (replot_->follower) replot_->follower();
+}
+
+const GraphTitles& DisplayGraph::titles() const {
+    return replot_->titles();
+}
+
+void DisplayGraph::setFollower(std::function<void()> follower) {
+    replot_->follower = std::move(follower);
 }
 
 void DisplayGraph::staticChanged() {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QSharedPointer>
 #include <QString>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -95,6 +96,10 @@ class DisplayGraph {
     // drawn again unless an axis range, a label scale or a shape changed since the last redraw.
     void redraw();
     void setTitles(const GraphTitles& titles);
+    const GraphTitles& titles() const;
+    // Called after every redraw asked of this graph, hidden or not; one follower at a time
+    // (a larger view of the graph), none when empty.
+    void setFollower(std::function<void()> follower);
     // Something this class does not see changed on the static layers (a title, a colour).
     void staticChanged();
 

@@ -1,5 +1,6 @@
 #include "window/acquisition/evaluation_display.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -30,6 +31,7 @@
 #include "ui_page_teach.h"
 #include "ui_page_video.h"
 #include "window/acquisition/display_graph.h"
+#include "window/acquisition/large_projection.h"
 #include "window/acquisition/recording.h"
 #include "window/widgets/control_values.h"
 #include "window/window_effects.h"
@@ -203,6 +205,24 @@ void EvaluationDisplay::setUpGraphs() {
     // The band spans an x axis without values; its numbers would only mislead.
     exposure().plot()->xAxis->setTickLabels(false);
 
+    // A double-click shows a projection large; the large view follows its every redraw.
+    const auto openOnDoubleClick = [this](DisplayGraph& projection, const Projection& features) {
+        QCustomPlot* plot = projection.plot();
+        plot->setToolTip(QStringLiteral("Double-click: show this projection large"));
+        QObject::connect(plot, &QCustomPlot::mouseDoubleClick, this, [this, plot, features] {
+            for (auto* graphs : {&graphs_->projections2D, &graphs_->projections3D})
+                for (DisplayGraph& g : *graphs)
+                    if (g.plot() == plot) openLarge(g, features);
+        });
+    };
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g)
+        openOnDoubleClick(graph2D(g), kProjections2D[g]);
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g)
+        openOnDoubleClick(graph3D(g), kProjections3D[g]);
+
+    // ZOOM switched shows at once, with or without a loop.
+    QObject::connect(w.eval2d->CHKzoom, &QCheckBox::toggled, this, [this] { fitAxes2D(); });
+
     // Whoever changes the teach table (an edit, a set shown) makes the next run result mark it
     // afresh.
     QTableWidget* teach = w.teach->TABLEteach;
@@ -252,6 +272,14 @@ DisplayGraph& EvaluationDisplay::exposure() {
     return *graphs_->exposure;
 }
 
+void EvaluationDisplay::openLarge(DisplayGraph& projection, const Projection& features) {
+    if (!large_)
+        large_ = std::make_unique<LargeProjection>(projection.plot()->window(), kProjectionCursors);
+    const std::string_view x = featureName(features.x);
+    const std::string_view y = featureName(features.y);
+    large_->open(projection, latin1(x) + QStringLiteral(" / ") + latin1(y));
+}
+
 void EvaluationDisplay::DrawTeachVectors2D() {
     const AppState& s = state_;
     DrawTeachVectors2D(s.currentParams().calcMode, s.currentTeachTable());
@@ -285,6 +313,7 @@ void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTa
         exposure().clearShapes();
     exposure().redraw();
     s.teachExtents = drawing.extents;
+    fitAxes2D();
     parkSpectrumCursors();
 }
 
@@ -299,7 +328,36 @@ void EvaluationDisplay::DrawTeachVectors3D(std::uint16_t calcMode, const TeachTa
         projection.redraw();
     }
     s.teachExtents = drawing.extents;
+    fitAxes3D();
     parkSpectrumCursors();
+}
+
+// The axes a current result would take, set as soon as the rows are drawn: a set shown without a
+// loop (after identification, a Get, a file, a teach, a sent edit) shows its rows at once, and a
+// new sensor's rows replace the old sensor's axes. The cursors wait for the next result.
+void EvaluationDisplay::fitAxes2D() {
+    const AppState& s = state_;
+    const CurrentResult2D view = planCurrentResult2D(
+        s.runResult, s.teachExtents, pages_.eval2d->CHKzoom->isChecked(), s.currentTeachTable());
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
+        DisplayGraph& projection = graph2D(g);
+        projection.setXRange(view.projections[g].x);
+        projection.setYRange(view.projections[g].y);
+        projection.redraw();
+    }
+    exposure().setYRange(view.exposureY);
+    exposure().redraw();
+}
+
+void EvaluationDisplay::fitAxes3D() {
+    const AppState& s = state_;
+    const CurrentResult3D view = planCurrentResult3D(s.runResult, s.teachExtents);
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
+        DisplayGraph& projection = graph3D(g);
+        projection.setXRange(view.projections[g].x);
+        projection.setYRange(view.projections[g].y);
+        projection.redraw();
+    }
 }
 
 void EvaluationDisplay::parkSpectrumCursors() {

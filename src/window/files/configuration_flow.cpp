@@ -9,6 +9,7 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/connection_page.h"
 #include "window/files/file_folders.h"
+#include "window/screen_fit.h"
 
 namespace kavrel {
 
@@ -33,6 +34,7 @@ void restorePlacement(QWidget& window, const PanelPlacement& placement) {
     }
     if (placement.size && placement.size->width > 0 && placement.size->height > 0)
         window.resize(placement.size->width, placement.size->height);
+    fitOntoScreen(window);
 }
 
 PanelPlacement currentPlacement(const QWidget& window) {

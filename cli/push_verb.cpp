@@ -25,7 +25,7 @@ int runPush(const std::vector<std::string>& args) {
     if (!session.open()) return session.finish(false);
     Link& link = session.link();
     SensorConfiguration& config = session.state().config;
-    if (GetParameters(link, *target, 0) != 1 || GetParameters(link, *target, 1) != 1)
+    if (!GetParameters(link, *target, 0).done() || !GetParameters(link, *target, 1).done())
         return session.finish(false);
 
     const FileOutcome loaded = loadParameterFile(*path, config);
@@ -37,7 +37,7 @@ int runPush(const std::vector<std::string>& args) {
 
     bool ok = true;
     for (int set = 0; set < kSetCount && ok; ++set)
-        if (*onlySet < 0 || *onlySet == set) ok = SendParameters(link, *target, set) == 1;
+        if (*onlySet < 0 || *onlySet == set) ok = SendParameters(link, *target, set).done();
     return session.finish(ok);
 }
 

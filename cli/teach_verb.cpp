@@ -25,7 +25,7 @@ int runTeach(const std::vector<std::string>& args) {
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
     const int index = static_cast<int>(row) - kFirstRow;
-    const bool ok = TeachSpectrum(session.link(), index, *set) == 1;
+    const bool ok = TeachSpectrum(session.link(), index, *set).done();
     if (ok) {
         const TeachVector& v =
             session.state().config.teachTable(*set).rows[static_cast<std::size_t>(index)];

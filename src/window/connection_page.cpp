@@ -66,8 +66,8 @@ void ConnectionPage::bind() {
     bindButton(page.CBTNChangeBaudRate, [this](Event e) { CC_CBTNChangeBaudRate(e); });
     QObject::connect(page.CHECKverifyWrites, &QCheckBox::toggled,
                      [this](bool on) { state_.verifyWrites = on; });
-    for (auto lost : {&Link::tcpDisconnected, &Link::serialDeviceLost})
-        QObject::connect(&link_, lost, indicators_.mainTabs, [this] { showLinkStatistics(); });
+    QObject::connect(&link_, &Link::lineLost, indicators_.mainTabs,
+                     [this] { showLinkStatistics(); });
     QObject::connect(page.CHECKreconnect, &QCheckBox::toggled,
                      [this](bool on) { reconnect_.setEnabled(on); });
     QObject::connect(page.CHECKwireTrace, &QCheckBox::toggled,
@@ -348,6 +348,7 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
     int opened = 0;
     if (s.linkKind == LinkKind::Rs232) {
         applyLinkKindVisibility(LinkKind::Rs232);
+        showComPortOf(effects_, s.comPort);
         s.comOpenResult = link.OpenComPort(s.comPort, s.baudIndex);
         link.FlushComQueues();
         opened = s.comOpenResult;
@@ -361,7 +362,9 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
         showLinkStatistics();
         return;
     }
-    if (IdentifySensor(link) == 1) {
+    const OperationResult identified = IdentifySensor(link);
+    effects_.showOperationView(identified.view);
+    if (identified.done()) {
         effects_.enableSensorCommands(true);
         steps_.sensorIdentified();
     }
@@ -439,7 +442,7 @@ void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
     s.baudIndex = static_cast<std::uint16_t>(ringValue(page_.DROPBaudRate));
     s.comPort = static_cast<std::uint16_t>(page_.NUMrs232comport->value());
     const BusyScope busy(effects_);
-    ChangeBaudRate(link_, s.comPort, s.baudIndex);
+    effects_.showOperationView(ChangeBaudRate(link_, s.comPort, s.baudIndex).view);
 }
 
 }  // namespace kavrel

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include "core/files/serial_device_name.h"
 #include "link/link.h"
 #include "qcustomplot.h"
 #include "ui_main_panel.h"
@@ -91,7 +92,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
     popup_ = new HelpPopup(this);
-    link_ = std::make_unique<Link>(state_, *this);
+    link_ = std::make_unique<Link>(state_);
+    connectLink();
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
     commands_->setOutcomeListener(
         [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
@@ -151,6 +153,21 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
     connectPanelComponents();
+}
+
+void MainWindow::connectLink() {
+    Link* link = link_.get();
+    connect(link, &Link::statusShown, this, [this](const std::string& text) { showStatus(text); });
+    connect(link, &Link::connectionLogAppended, this,
+            [this](const std::string& text) { appendConnectionLog(text); });
+    connect(
+        link, &Link::messageShown, this,
+        [this](const std::string& title, const std::string& text) { showMessage(title, text); });
+    connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    connect(link, &Link::lineLost, this, [this] {
+        if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
+            appendConnectionLog(state_.statusText + "\n");
+    });
 }
 
 void MainWindow::connectPanelComponents() {
@@ -280,10 +297,6 @@ void MainWindow::showStatus(const std::string& text) {
     ui->STRINGstatus->setCursorPosition(0);
 }
 
-void MainWindow::setStatusToolTip(const std::string& text) {
-    ui->STRINGstatus->setToolTip(QString::fromStdString(text));
-}
-
 void MainWindow::appendConnectionLog(const std::string& text) {
     QPlainTextEdit* log = connection->TEXTBOXconnectionLog;
     log->moveCursor(QTextCursor::End);
@@ -326,7 +339,7 @@ void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
 }
 
 void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std::string& text) {
-    showCommandOutcome(commandOutcome(command, ok ? 1 : -1, text));
+    showCommandOutcome(commandOutcome(command, ok ? Outcome::Done : Outcome::Failed, text));
 }
 
 void MainWindow::showLinkState(LinkState linkState) {
@@ -340,42 +353,29 @@ void MainWindow::showLinkState(LinkState linkState) {
         w->setEnabled(!error);
 }
 
-void MainWindow::dimAcceptComSetting() {
-    connection->CBTNAcceptComSetting->setEnabled(false);
-}
-
-void MainWindow::showConnectionPage() {
-    showMainPage(MainPage::Connection);
-}
-
-void MainWindow::showComPort(int port, const std::string& device) {
-    setNumber(ui->NUMcomPortIndicator, port);
-    ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(device));
-}
-
-void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {
-    panel().setPowerModes(items);
-}
-
-void MainWindow::setPowerSliderDimmed(bool dimmed) {
-    pa2->SLIDEPower->setEnabled(!dimmed);
-}
-
-void MainWindow::setVideoAxisRange(double minimum, double maximum) {
-    video->GRAPHVideo->xAxis->setRange(minimum, maximum);
-    video->GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void MainWindow::showCurrentSet(int set) {
-    setSliderValue(ui->BINSWpset, set);
-}
-
-void MainWindow::showParameterSet(int set) {
-    panel_->showParameterSet(set);
-}
-
-void MainWindow::showTeachRow(int row, const TeachVector& vector) {
-    panel_->showTeachRow(row, vector);
+void MainWindow::showOperationView(const OperationView& view) {
+    if (view.comPort) {
+        setNumber(ui->NUMcomPortIndicator, *view.comPort);
+        ui->NUMcomPortIndicator->setToolTip(
+            QString::fromStdString(serialDeviceName(*view.comPort, link_->serialDeviceMap())));
+    }
+    if (view.videoAxisMaximum) {
+        video->GRAPHVideo->xAxis->setRange(1.0, *view.videoAxisMaximum);
+        video->GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
+    }
+    if (view.power) {
+        panel_->setPowerModes(view.power->modes);
+        pa2->SLIDEPower->setEnabled(!view.power->sliderDimmed);
+    }
+    if (view.statusToolTip)
+        ui->STRINGstatus->setToolTip(QString::fromStdString(*view.statusToolTip));
+    if (view.currentSet) setSliderValue(ui->BINSWpset, *view.currentSet);
+    if (view.parameterSet) panel_->showParameterSet(*view.parameterSet);
+    if (view.taughtRow) panel_->showTeachRow(view.taughtRow->row, view.taughtRow->vector);
+    if (view.echoFailed) {
+        showMainPage(MainPage::Connection);
+        connection->CBTNAcceptComSetting->setEnabled(false);
+    }
 }
 
 void MainWindow::enableSensorCommands(bool enabled) {

@@ -82,22 +82,13 @@ class MainWindow : public QWidget, public WindowEffects {
     // What the user was told last; tests read it.
     QString statusLine() const;
 
-    // LinkEffects.
+    // LinkView.
     void showStatus(const std::string& text) override;
-    void setStatusToolTip(const std::string& text) override;
     void appendConnectionLog(const std::string& text) override;
     void showMessage(const std::string& title, const std::string& text) override;
     void setBusyCursor(bool on) override;
     void showLinkState(LinkState state) override;
-    void dimAcceptComSetting() override;
-    void showConnectionPage() override;
-    void showComPort(int port, const std::string& device) override;
-    void setPowerModes(const std::vector<PowerModeItem>& items) override;
-    void setPowerSliderDimmed(bool dimmed) override;
-    void setVideoAxisRange(double minimum, double maximum) override;
-    void showCurrentSet(int set) override;
-    void showParameterSet(int set) override;
-    void showTeachRow(int row, const TeachVector& vector) override;
+    void showOperationView(const OperationView& view) override;
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
     void showCommandOutcome(const CommandOutcome& outcome);
@@ -118,6 +109,9 @@ class MainWindow : public QWidget, public WindowEffects {
     friend bool takeVideoScreenshots(MainWindow& window, const std::string& directory);
 
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
+    // What the link shows goes to the status line, the connection log, the popups and the
+    // link state.
+    void connectLink();
     // What the parameter panel, the teach table and the displays tell one another.
     void connectPanelComponents();
     // The video and spectrum graphs start at the sensor's full scale.

@@ -9,7 +9,6 @@
 
 #include "core/config/parameter_rules.h"
 #include "core/config/unsent_edits.h"
-#include "core/protocol/write_verification.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/panel/parameter_panel.h"
@@ -104,15 +103,15 @@ void TransferCommands::CC_BTNSend(Event event) {
         return;
     }
     panel_.collectPanel(s.currentSet);
-    const CommandRoute route = commands_.submit(SensorCommand::Send, [&s](Link& link) {
-        return SendParameters(link, s.transferTarget, s.currentSet);
-    });
-    if (route != CommandRoute::RunNow) return;
+    const std::optional<OperationResult> sent = commands_.submit(
+        SensorCommand::Send,
+        [&s](Link& link) { return SendParameters(link, s.transferTarget, s.currentSet); });
+    if (!sent || !s.verifyWrites) return;
     // The read-back's verdict is coloured, so a failed write does not pass for the success text
     // that follows it.
-    if (reportsFailedVerification(s.statusText))
+    if (sent->outcome == Outcome::VerifyFailed)
         effects_.setMessageColour(QColor(0xFF, 0x00, 0x00));
-    else if (reportsVerifiedWrite(s.statusText))
+    else if (sent->done())
         effects_.setMessageColour(Qt::black);
 }
 
@@ -161,7 +160,7 @@ void TransferCommands::getFromFile(std::string_view command) {
         return;
     }
     commands_.dropQueuedGet();
-    GetParameters(link_, TransferTarget::File, s.currentSet);
+    effects_.showOperationView(GetParameters(link_, TransferTarget::File, s.currentSet).view);
 }
 
 void TransferCommands::CC_CBTNOpenFile(Event event) {

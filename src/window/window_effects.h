@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/link_effects.h"
+#include "window/link_view.h"
 
 class QColor;
 class QRect;
@@ -18,7 +18,7 @@ enum class MainPage : int { Pa1 = 0, Pa2 = 1, TeachTable = 2, Hidden = 3, Connec
 // connection log, busy cursor, ...) and the help popup, the message colour, the main page in front,
 // the commands that need a sensor and the last-command line. The main window implements it; a
 // component touches the frame only through it.
-class WindowEffects : public LinkEffects {
+class WindowEffects : public LinkView {
   public:
     // ShowHelp: the help popup with its top-left corner at (left, top) in panel coordinates.
     virtual void ShowHelp(int top, int left, const std::string& text) = 0;

@@ -58,7 +58,7 @@ TEST(WireTrace, AnIdentificationIsSevenRequestsAndTheirRepliesByteForByte) {
     ASSERT_TRUE(s.ready());
     ASSERT_TRUE(s.link().startTrace(dir.file("trace.txt")));
     EXPECT_TRUE(s.link().tracing());
-    ASSERT_EQ(IdentifySensor(s.link()), 1);
+    ASSERT_EQ(IdentifySensor(s.link()).outcome, Outcome::Done);
     s.link().stopTrace();
     EXPECT_FALSE(s.link().tracing());
     EXPECT_EQ(Exchange(s.link(), ORDER_ECHO, 0), 1);  // after the stop: not in the file
@@ -163,7 +163,7 @@ TEST(WireTrace, TheCapEndsTheTraceWithANote) {
     ASSERT_TRUE(s.ready());
     constexpr std::size_t kCap = 1000;
     ASSERT_TRUE(s.link().startTrace(dir.file("trace.txt"), kCap));
-    ASSERT_EQ(IdentifySensor(s.link()), 1);  // some 3 kB of lines
+    ASSERT_EQ(IdentifySensor(s.link()).outcome, Outcome::Done);  // some 3 kB of lines
     const std::vector<std::string> lines = fileLines(dir.file("trace.txt"));
     ASSERT_GE(lines.size(), 2u);
     const std::string note = "trace cap of 1000 bytes reached; nothing more is written";
@@ -177,8 +177,7 @@ TEST(WireTrace, TheCapEndsTheTraceWithANote) {
 
 TEST(WireTrace, AFileThatCannotBeWrittenIsRefused) {
     AppState state;
-    RecordingEffects effects;
-    Link link(state, effects, kShortTimeouts);
+    Link link(state, kShortTimeouts);
     EXPECT_FALSE(link.startTrace("/nonexistent-dir/trace.txt"));
     EXPECT_FALSE(link.tracing());
 }

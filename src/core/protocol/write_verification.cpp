@@ -95,12 +95,4 @@ WriteVerdict judgeWrite(const std::string& sentText, const ParameterSet& sentPar
     return {true, sentText + std::string(kVerified)};
 }
 
-bool reportsFailedVerification(std::string_view statusText) {
-    return statusText.starts_with(kVerifyFailed);
-}
-
-bool reportsVerifiedWrite(std::string_view statusText) {
-    return statusText.ends_with(kVerified);
-}
-
 }  // namespace kavrel

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/config/parameter_set.h"
 
@@ -32,11 +31,5 @@ struct WriteVerdict {
 // read as the outcome.
 WriteVerdict judgeWrite(const std::string& sentText, const ParameterSet& sentParams,
                         const TeachTable& sentTable, const std::optional<ReadBack>& read);
-
-// Whether a status text is the verdict of a read-back that found the sensor holding something
-// other than what was sent (or could not read it back).
-bool reportsFailedVerification(std::string_view statusText);
-// Whether a status text is the verdict of a read-back that matched what was sent.
-bool reportsVerifiedWrite(std::string_view statusText);
 
 }  // namespace kavrel

@@ -6,6 +6,7 @@
 
 #include "core/acquisition/acquisition_cycle.h"
 #include "core/acquisition/reconnect_plan.h"
+#include "core/protocol/operation_result.h"
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
@@ -72,7 +73,7 @@ class AcquisitionCommands : public QObject {
     // One of a loop's fetches. `stopAsked` becomes true when somebody ended the loop before or
     // during it. With reconnecting on, a failed fetch nobody stopped leaves the loop running, so
     // its cycle can be tried again.
-    bool loopFetch(const std::function<int()>& fetch, bool& stopAsked);
+    bool loopFetch(const std::function<OperationResult()>& fetch, bool& stopAsked);
     // Takes one cycle (`cycle` runs the fetches, true when the decisive one succeeded). With
     // reconnecting on, a cycle that failed while the line is still up is tried again up to
     // kCycleRetries times, each retry logged and counted; a cycle that fails for good notes why

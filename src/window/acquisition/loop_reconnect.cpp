@@ -5,7 +5,8 @@
 #include "core/state/app_state.h"
 #include "link/identification.h"
 #include "link/link.h"
-#include "link/link_effects.h"
+#include "window/busy_scope.h"
+#include "window/link_view.h"
 
 namespace kavrel {
 
@@ -17,7 +18,7 @@ constexpr int kLinkBusyRetryMs = 100;
 
 }  // namespace
 
-LoopReconnect::LoopReconnect(AppState& state, Link& link, LinkEffects& effects)
+LoopReconnect::LoopReconnect(AppState& state, Link& link, LinkView& effects)
     : state_(state), link_(link), effects_(effects) {
     next_.setSingleShot(true);
     next_.callOnTimeout([this] { tryOnce(); });
@@ -49,10 +50,12 @@ bool LoopReconnect::reopen() {
     AppState& s = state_;
     if (s.linkKind == LinkKind::Rs232) {
         link_.CloseComPort();
+        showComPortOf(effects_, s.comPort);
         s.comOpenResult = link_.OpenComPort(s.comPort, s.baudIndex);
         link_.FlushComQueues();
         return s.comOpenResult == 1;
     }
+    const BusyScope busy(effects_);
     s.tcpConnectResult = link_.ConnectTcp();
     return s.tcpConnectResult == 1;
 }
@@ -81,7 +84,9 @@ void LoopReconnect::tryOnce() {
     }
     link_.countReconnect(before);
     if (!active_) return;
-    const bool identified = IdentifySensor(link_, SetsAfterIdentify::KeepShown) == 1;
+    const OperationResult identification = IdentifySensor(link_, SetsAfterIdentify::KeepShown);
+    effects_.showOperationView(identification.view);
+    const bool identified = identification.done();
     if (!active_) return;
     if (!identified)
         report(ReconnectOutcome::NotIdentified);

@@ -10,7 +10,7 @@
 namespace kavrel {
 
 class Link;
-class LinkEffects;
+class LinkView;
 struct AppState;
 
 // The loop a link that was won back goes on with.
@@ -25,7 +25,7 @@ class LoopReconnect : public QObject {
     Q_OBJECT
 
   public:
-    LoopReconnect(AppState& state, Link& link, LinkEffects& effects);
+    LoopReconnect(AppState& state, Link& link, LinkView& effects);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -51,7 +51,7 @@ class LoopReconnect : public QObject {
 
     AppState& state_;
     Link& link_;
-    LinkEffects& effects_;
+    LinkView& effects_;
     QTimer next_;
     bool enabled_ = false;
     bool active_ = false;

@@ -194,7 +194,8 @@ void AcquisitionCommands::RunAcquisition() {
     EndAcquisition();
 }
 
-bool AcquisitionCommands::loopFetch(const std::function<int()>& fetch, bool& stopAsked) {
+bool AcquisitionCommands::loopFetch(const std::function<OperationResult()>& fetch,
+                                    bool& stopAsked) {
     AppState& s = state_;
     if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
     // A press during the exchange's wait shows at its end, before a failed fetch makes the loop
@@ -202,7 +203,7 @@ bool AcquisitionCommands::loopFetch(const std::function<int()>& fetch, bool& sto
     const QMetaObject::Connection watch = QObject::connect(&link_, &Link::exchangeEnded, this, [&] {
         if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
     });
-    const bool ok = fetch() == 1;
+    const bool ok = fetch().done();
     QObject::disconnect(watch);
     if (!ok && !stopAsked && reconnect_.enabled()) s.loopState = kLoopRunning;
     return ok;
@@ -244,7 +245,7 @@ void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
     AppState& s = state_;
     redraws_.drawHeldNow();
     if (report.textColour) effects_.setMessageColour(QColor::fromRgb(*report.textColour));
-    if (report.showConnectionPage) effects_.showConnectionPage();
+    if (report.showConnectionPage) effects_.showMainPage(MainPage::Connection);
     if (report.logLine) effects_.appendConnectionLog(std::string(*report.logLine));
     s.statusText = std::string(report.statusText);
     effects_.showStatus(s.statusText);

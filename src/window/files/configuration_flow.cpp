@@ -9,6 +9,7 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/connection_page.h"
 #include "window/files/file_folders.h"
+#include "window/link_view.h"
 #include "window/screen_fit.h"
 
 namespace kavrel {

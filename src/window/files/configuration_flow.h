@@ -7,7 +7,7 @@ namespace kavrel {
 class ConnectionPage;
 class FileFolders;
 class Link;
-class LinkEffects;
+class LinkView;
 class LoopReconnect;
 struct AppState;
 
@@ -21,7 +21,7 @@ struct ConfigurationParts {
     LoopReconnect& reconnect;
     FileFolders& folders;
     QWidget& panel;
-    LinkEffects& effects;
+    LinkView& effects;
 };
 
 // Reads the configuration file at configPath into AppState, the connection page and the

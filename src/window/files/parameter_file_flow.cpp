@@ -1,8 +1,8 @@
 #include "window/files/parameter_file_flow.h"
 
 #include "core/config/parameter_file.h"
-#include "link/link_effects.h"
 #include "window/files/file_folders.h"
+#include "window/link_view.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel {
@@ -29,8 +29,7 @@ bool holdsParameterSections(const IniDocument& ini) {
 
 }  // namespace
 
-bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
-                           LinkEffects& effects) {
+bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders, LinkView& effects) {
     const FileChoice choice = chooseParameterFile(dialogs, folders, true);
     if (choice.result < 1) {
         effects.showStatus("Parameter saving to file failed!");
@@ -48,8 +47,7 @@ bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
     return outcome.ok();
 }
 
-bool loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
-                           LinkEffects& effects) {
+bool loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders, LinkView& effects) {
     const FileChoice choice = chooseParameterFile(dialogs, folders, false);
     if (choice.result < 1) {
         effects.showStatus("Parameter not read from file!");

@@ -25,6 +25,10 @@ TEST(AxisTicks, StepLetsTheLabelsFitAndShowsAtLeastTwo) {
         // The whole AMPL axis over a wide graph and over a narrow one.
         {{0.0, 1024.0}, 1.0, {600.0, 24.0, 16.0}, 100.0},
         {{0.0, 1024.0}, 1.0, {90.0, 24.0, 16.0}, 1000.0},
+        // A narrow 3D FREQ axis: 0, 250 rather than 0, 200, 400 run together.
+        {{0.0, 45.0}, 10.0, {50.0, 18.0, 18.0}, 25.0},
+        // A quarter step never makes fractional counts.
+        {{0.0, 10.0}, 1.0, {50.0, 12.0, 12.0}, 10.0},
         // A single value widened by one each side: 49, 50, 51 rather than 50 alone.
         {{49.0, 51.0}, 1.0, {60.0, 12.0, 16.0}, 1.0},
         // Counts never step below one.

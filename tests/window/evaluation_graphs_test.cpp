@@ -46,8 +46,9 @@ const std::vector<TeachVector> kFourRowsAndAWideOne = {
     taught(515, 500, 700, 610, 35), taught(350, 135, 500, 300, 300)};
 
 // Three rows of another sensor, far from the first one's.
-const std::vector<TeachVector> kOtherSensorRows = {
-    taught(800, 250, 150, 800, 15), taught(900, 300, 180, 900, 15), taught(1000, 350, 210, 950, 15)};
+const std::vector<TeachVector> kOtherSensorRows = {taught(800, 250, 150, 800, 15),
+                                                   taught(900, 300, 180, 900, 15),
+                                                   taught(1000, 350, 210, 950, 15)};
 
 SensorConfiguration sensorWith(std::uint16_t calcMode, const std::vector<TeachVector>& rows) {
     SensorConfiguration config = sim::factoryConfiguration();

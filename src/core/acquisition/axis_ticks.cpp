@@ -35,9 +35,11 @@ double readableTickStep(AxisRange range, double labelScale, TickRoom room,
     double decade = std::pow(10.0, std::floor(std::log10(span / static_cast<double>(fitting))) - 1);
     double previous = 0.0;
     for (int tries = 0; tries < 40; ++tries, decade *= 10.0) {
-        for (const double mantissa : {1.0, 2.0, 5.0}) {
+        for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
             const double step = mantissa * decade;
             if (step < smallestLabelStep) continue;
+            // A quarter step only where its labels stay whole multiples of the smallest step.
+            if (mantissa == 2.5 && decade < 10.0 * smallestLabelStep) continue;
             if (ticksIn(labels, step) > fitting) {
                 previous = step;
                 continue;

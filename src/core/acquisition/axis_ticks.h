@@ -12,8 +12,9 @@ struct TickRoom {
     double gapPixels = 0.0;
 };
 
-// The tick step, in axis units, for an axis whose labels read value * labelScale: a step of 1, 2
-// or 5 times a power of ten in label units, never below `smallestLabelStep`, and the smallest
+// The tick step, in axis units, for an axis whose labels read value * labelScale: a step of 1, 2,
+// 2.5 or 5 times a power of ten in label units (2.5 only where the labels stay whole multiples of
+// `smallestLabelStep`), never below `smallestLabelStep`, and the smallest
 // one whose labels fit without running together. Where that step leaves a single label, the next
 // smaller step is taken, so an axis shows its scale with at least two labels.
 double readableTickStep(AxisRange range, double labelScale, TickRoom room,

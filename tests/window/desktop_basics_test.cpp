@@ -377,8 +377,8 @@ TEST_F(DesktopTest, RecentFilesSurviveARestartNewestFirstAndOpenInOneStep) {
     const std::size_t asked = s_.dialogs.fileRequests.size();
     third->trigger();
     EXPECT_EQ(threshold()->value(), 32);
-    // The file's values shown before the restart were never sent; the open says it replaced them.
-    EXPECT_TRUE(lastCommand().endsWith(QStringLiteral("OPEN FILE: Parameter read from file!")))
+    // The line may first name edits the file replaced; what the open said ends it.
+    EXPECT_TRUE(lastCommand().endsWith("OPEN FILE: Parameter read from file!"))
         << lastCommand().toStdString();
     EXPECT_EQ(w().desktop().recent().all().front(), second);
     EXPECT_EQ(s_.dialogs.fileRequests.size(), asked);

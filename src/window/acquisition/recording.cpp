@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QAction>
 #include <QCheckBox>
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +11,6 @@
 #include <cstring>
 
 #include "core/acquisition/result_csv.h"
-#include "qcustomplot.h"
 #include "window/files/file_folders.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
@@ -151,33 +149,6 @@ void ResultRecorder::stop(bool ok, const std::string& text) {
             "Recording failed, file closed: " + path_ + " (" + std::strerror(error) + ")");
     else
         effects_.showCommandOutcome("REC", ok, text);
-}
-
-void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkView& effects) {
-    auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
-    graph->addAction(action);
-    graph->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QObject::connect(action, &QAction::triggered, graph, [&dialogs, &folders, &effects, graph] {
-        FileRequest request;
-        request.directory = folders.dialogFolder(FileKind::GraphPicture);
-        request.defaultName = graph->objectName().toStdString() + ".png";
-        request.filter = "*.png";
-        request.title = "Save graph as PNG";
-        request.forSaving = true;
-        const FileChoice choice = dialogs.selectFile(request);
-        if (choice.result < 1) return;
-        folders.remember(FileKind::GraphPicture, choice.path);
-        effects.showStatus(saveGraphPicture(graph, choice.path)
-                               ? "Graph saved to " + choice.path
-                               : "Graph could not be saved to " + choice.path);
-    });
-}
-
-bool saveGraphPicture(QCustomPlot* graph, const std::string& path) {
-    // An unseen graph may lag behind its data; the picture shows the data.
-    graph->replot(QCustomPlot::rpImmediateRefresh);
-    return graph->savePng(QString::fromStdString(path));
 }
 
 }  // namespace kavrel

@@ -9,13 +9,11 @@
 #include "window/widgets/event_adapter.h"
 
 class QCheckBox;
-class QCustomPlot;
 
 namespace kavrel {
 
 class Dialogs;
 class FileFolders;
-class LinkView;
 class WindowEffects;
 
 // The recording switch CHKrecord: while it is on, every result of the run and video loops goes
@@ -61,12 +59,5 @@ class ResultRecorder {
     std::size_t lastFields_ = 0;  // fields of the file's last line; 0 for none
     long cycle_ = 0;              // results recorded since the switch went on
 };
-
-// Every display graph gets a context-menu entry that saves it as a PNG picture; the status line
-// tells where it went.
-void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkView& effects);
-// Writes the graph as it is drawn; false when the file could not be written.
-bool saveGraphPicture(QCustomPlot* graph, const std::string& path);
 
 }  // namespace kavrel

@@ -1,7 +1,7 @@
 # What `cmake --install` (and the Debian package built from it) puts where: the three programs in
 # bin/, their man pages, the user guide with its pictures, the copyright and changelog, kavrelctl's
-# bash completion, and for the desktop program a menu entry, its AppStream metainfo and its icons
-# in the freedesktop.org places under share/.
+# bash completion, and for the desktop program a menu entry, its AppStream metainfo and its icons in
+# the freedesktop.org places under share/.
 include(GNUInstallDirs)
 
 install(TARGETS kavrel-zezir kavrel-sim kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

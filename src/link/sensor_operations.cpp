@@ -153,10 +153,13 @@ OperationResult TeachSpectrum(Link& link, int row, int set) {
     if (RefuseWhileBusy(link)) return refused();
 
     const TeachRequest request = PlanTeach(row, set, state.maxVecGroup);
-    state.statusText = "TEACH new spectrum ...";
+    const std::string announced = "TEACH new spectrum ...";
+    state.statusText = announced;
     OperationResult result;
     if (Exchange(link, ORDER_TEACH, request.argument) == 1) {
-        state.statusText += " -> Ok!";
+        // From the announcement, not from whatever statusText holds after the wait, in which
+        // other code runs.
+        state.statusText = announced + " -> Ok!";
         TeachVector& vector =
             state.config.teachTable(set).rows.at(static_cast<std::size_t>(request.row));
         copyFromBytes(vector, ReplyData(link).first(sizeof(TeachVector)));
@@ -202,7 +205,7 @@ OperationResult ResetSpectra(Link& link, int row, int set) {
     Outcome outcome = Outcome::NothingToDo;
     if (request.argument) {
         if (Exchange(link, ORDER_RESET_SPECTRA, *request.argument) == 1) {
-            state.statusText += " -> Ok!";
+            state.statusText = request.statusText + " -> Ok!";
             outcome = Outcome::Done;
         } else {
             state.statusText = state.linkKind == LinkKind::Rs232

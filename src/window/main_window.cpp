@@ -28,7 +28,7 @@
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
-#include "window/link_event_list.h"
+#include "window/link_events.h"
 #include "window/panel/compare_dialog.h"
 #include "window/panel/edit_undo.h"
 #include "window/panel/exposure_value.h"
@@ -89,6 +89,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval3d->setupUi(ui->TABdisplay->widget(4));
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
@@ -152,7 +153,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                              ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
         state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
-            [this] { writeConfiguration(configurationParts()); },
+            [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
@@ -162,7 +163,6 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                                            ui->BTNundoReplace);
     commands_->watchReplaces(*editUndo_);
     transfer_->watchReplaces(*editUndo_);
-    linkEvents_ = std::make_unique<LinkEventList>(connection->LISTlinkEvents);
     restartCheck_ = std::make_unique<RestartCheck>(
         state_, *link_, panel_->unsentEdits(), *linkEvents_,
         [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
@@ -180,9 +180,10 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    // The server's word waits in statusText for the next display; the history keeps it now.
     connect(link, &Link::lineLost, this, [this] {
         if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
-            appendConnectionLog(state_.statusText + "\n");
+            noteLinkEvent(state_.statusText);
     });
 }
 
@@ -212,7 +213,8 @@ void MainWindow::connectPanelComponents() {
 MainWindow::~MainWindow() = default;
 
 ConfigurationParts MainWindow::configurationParts() {
-    return {state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, *this, *this};
+    return {state_,       *link_, *connection_, acquisition_->reconnect(),
+            fileFolders_, *this,  *this,        dialogs_};
 }
 
 void MainWindow::showGraphsAtFullScale() {
@@ -371,6 +373,14 @@ void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
 
 void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std::string& text) {
     showCommandOutcome(commandOutcome(command, ok ? Outcome::Done : Outcome::Failed, text));
+}
+
+void MainWindow::showNote(const std::string& text, bool refused) {
+    showCommandOutcome(CommandOutcome{text, refused});
+}
+
+void MainWindow::noteLinkEvent(const std::string& text) {
+    linkEvents_->add(text);
 }
 
 void MainWindow::showLinkState(LinkState linkState) {

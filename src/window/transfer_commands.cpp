@@ -202,7 +202,7 @@ void TransferCommands::CC_BINSWpset(Event event) {
     s.currentSet = static_cast<std::uint16_t>(set);
     panel_.showParameterSet(s.currentSet);
     if (triggerModeLost)
-        effects_.showStatus(triggerModeDroppedText(edits.count()));
+        effects_.showNote(triggerModeDroppedText(edits.count()), false);
     else
         marks.reportDropped(edits.count());
 }

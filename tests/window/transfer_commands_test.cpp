@@ -168,7 +168,8 @@ TEST_F(TransferTest, ChoosingSet1WithAnUnsentMode3SaysWhyTheSwitchNowSitsDimmed)
     EXPECT_EQ(s_.state.currentSet, 1);
     EXPECT_EQ(ringValue(triggerMode), 0);
     EXPECT_FALSE(setSwitch->isEnabled());
-    EXPECT_EQ(w().statusLine(),
+    EXPECT_FALSE(w().statusLine().contains("dropped"));
+    EXPECT_EQ(lastCommandLine(w()),
               "2 unsent edits dropped, among them EXT-IN0 TRIG-MODE = MODE 3. Send MODE 3 to the "
               "sensor before choosing SET1; pick another trigger mode to get back to SET0.");
     // Dimmed looks dimmed: the switch is drawn otherwise than when it could be moved.

@@ -124,6 +124,10 @@ class WindowSession {
 
 // The connection page's log as the user reads it.
 QString connectionLog(QWidget& window);
+// The link events beside it, one line each without its time.
+QString linkEvents(QWidget& window);
+// STRINGlastCommand as the user reads it.
+QString lastCommandLine(QWidget& window);
 
 // A loop that a broken test never ends still ends: after a minute the test fails, the loop is
 // told to stop and reconnect tries end.

@@ -118,6 +118,10 @@ std::string IniDocument::toText() const {
 }
 
 IniDocument IniDocument::fromText(std::string_view text) {
+    // Some Windows editors put a UTF-8 byte-order mark first; it would hide the first section.
+    constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     IniDocument doc;
     std::optional<std::size_t> current;
     std::size_t at = 0;

@@ -6,13 +6,13 @@
 #include "core/config/set_comparison.h"
 #include "core/state/app_state.h"
 #include "link/sensor_operations.h"
-#include "window/link_event_list.h"
+#include "window/link_events.h"
 #include "window/panel/unsent_edit_marks.h"
 
 namespace kavrel {
 
-RestartCheck::RestartCheck(AppState& state, Link& link, UnsentEditMarks& marks,
-                           LinkEventList& events, std::function<void(const CommandOutcome&)> tell)
+RestartCheck::RestartCheck(AppState& state, Link& link, UnsentEditMarks& marks, LinkEvents& events,
+                           std::function<void(const CommandOutcome&)> tell)
     : state_(state), link_(link), marks_(marks), events_(events), tell_(std::move(tell)) {}
 
 bool RestartCheck::run() {

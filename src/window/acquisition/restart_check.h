@@ -7,7 +7,7 @@
 namespace kavrel {
 
 class Link;
-class LinkEventList;
+class LinkEvents;
 class UnsentEditMarks;
 struct AppState;
 
@@ -19,7 +19,7 @@ struct AppState;
 // user's own unsent edits stay.
 class RestartCheck {
   public:
-    RestartCheck(AppState& state, Link& link, UnsentEditMarks& marks, LinkEventList& events,
+    RestartCheck(AppState& state, Link& link, UnsentEditMarks& marks, LinkEvents& events,
                  std::function<void(const CommandOutcome&)> tell);
 
     // True when the sensor holds what it was known to hold (or nothing was known).
@@ -29,7 +29,7 @@ class RestartCheck {
     AppState& state_;
     Link& link_;
     UnsentEditMarks& marks_;
-    LinkEventList& events_;
+    LinkEvents& events_;
     std::function<void(const CommandOutcome&)> tell_;
 };
 

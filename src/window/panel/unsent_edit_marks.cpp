@@ -133,7 +133,7 @@ void UnsentEditMarks::shade(QWidget* w, QPalette::ColorRole role, bool on,
 
 void UnsentEditMarks::reportDropped(int count) {
     const std::string text = droppedEditsText(count);
-    if (!text.empty()) effects_.showStatus(text);
+    if (!text.empty()) effects_.showNote(text, false);
 }
 
 }  // namespace kavrel

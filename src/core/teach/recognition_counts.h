@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+
+#include "core/config/parameter_set.h"
+
+namespace kavrel {
+
+// How the cycles of a stretch of time were recognised: per teach row how many matched it, and how
+// many matched none.
+struct Recognition {
+    std::array<std::size_t, kTeachRows> perRow{};
+    std::size_t none = 0;
+    std::size_t total = 0;
+};
+
+// Counts a list of matched rows (zero-based, 255 or any value beyond the table for none).
+Recognition countRecognition(std::span<const std::uint16_t> matchedRows);
+
+// The matched rows of the last `span` of a running loop. Memory is bounded by the cycle rate:
+// results older than the span leave as new ones come.
+class RecognitionWindow {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit RecognitionWindow(Clock::duration span) : span_(span) {}
+
+    void add(Clock::time_point at, std::uint16_t matchedRow);
+    Recognition counts() const;
+    void clear();
+
+  private:
+    struct Entry {
+        Clock::time_point at;
+        std::uint16_t row;
+    };
+    Clock::duration span_;
+    std::deque<Entry> entries_;
+};
+
+}  // namespace kavrel

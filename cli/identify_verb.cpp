@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "link/identification.h"
+#include "overlap_lines.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
@@ -19,6 +20,9 @@ int runIdentify(const std::vector<std::string>& args) {
     bool accepted = false;
     if (session.open()) accepted = IdentifySensor(session.link()) == 1;
     std::cout << session.effects().connectionLog();
+    if (accepted)
+        for (int set = 0; set < kSetCount; ++set)
+            printOverlaps(std::cout, session.state().config, set);
     return session.finish(accepted);
 }
 

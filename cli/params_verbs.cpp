@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/config/parameter_file.h"
+#include "overlap_lines.h"
 #include "result_lines.h"
 #include "verb.h"
 #include "verb_args.h"
@@ -81,6 +82,7 @@ int runShow(const std::vector<std::string>& args) {
     for (int set = 0; set < kSetCount; ++set) printSet(config, set);
     for (int set = 0; set < kSetCount; ++set) printTable(config, set);
     std::fflush(stdout);
+    for (int set = 0; set < kSetCount; ++set) printOverlaps(std::cout, config, set);
     return kExitOk;
 }
 

@@ -49,9 +49,16 @@ const std::vector<Verb>& sensorVerbs() {
          "differing field (exit status 1).\n" KAVREL_LINK_HELP,
          runPush},
         {"teach", "teach one teach-table row",
-         "usage: kavrelctl teach" KAVREL_LINK_USAGE " --set 0|1 --row 1..21\n"
+         "usage: kavrelctl teach" KAVREL_LINK_USAGE
+         " --set 0|1 --row 1..21 [--tolerance auto [--seconds T]]\n"
          "Teaches teach-table row 1..21 (as the teach table numbers them) and prints the new\n"
-         "vector: FREQ in spectrum lines with one decimal, EXPT in ms.\n" KAVREL_LINK_HELP,
+         "vector: FREQ in spectrum lines with one decimal, EXPT in ms.\n"
+         "--tolerance auto first watches the part for T seconds (2 when omitted), then teaches\n"
+         "the row, sets its TOL (and E-TOL where the mode compares EXPT with it) so that its\n"
+         "tolerance box holds what was seen with a margin, and sends the set with its teach\n"
+         "table to RAM. It prints the proposal with its reason and names overlapping rows; where\n"
+         "the proposal would overlap another row, the largest TOL that does not is "
+         "taken.\n" KAVREL_LINK_HELP,
          runTeach},
         {"reset-spectra", "reset RAM spectra of a set",
          "usage: kavrelctl reset-spectra" KAVREL_LINK_USAGE " --set 0|1 (--row 1..21 | --all)\n"

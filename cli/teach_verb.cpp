@@ -6,13 +6,15 @@
 #include "result_lines.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
+#include "teach_auto.h"
 #include "verb.h"
 
 namespace kavrel::cli {
 
 int runTeach(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("teach", args, {"--set", "--row"}, exit);
+    const auto start =
+        startVerb("teach", args, {"--set", "--row", "--tolerance", "--seconds"}, exit);
     if (!start) return exit;
     const auto set = setOption(start->args, "--set", -1);
     const auto rowText = start->args.option("--row");
@@ -22,9 +24,16 @@ int runTeach(const std::vector<std::string>& args) {
     if (row < kFirstRow || !start->args.words.empty())
         return usageError("teach", "--row takes a row from 1 to 21");
 
+    const auto tolerance = start->args.option("--tolerance");
+    if (tolerance && *tolerance != "auto") return usageError("teach", "--tolerance takes auto");
+    const auto watch = watchOption(start->args);
+    if (!watch || (start->args.option("--seconds") && !tolerance))
+        return usageError("teach", "--seconds takes 0.1 to 60 seconds, with --tolerance auto");
+
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
     const int index = static_cast<int>(row) - kFirstRow;
+    if (tolerance) return session.finish(teachWithProposedTolerance(session, *set, index, *watch));
     const bool ok = TeachSpectrum(session.link(), index, *set) == 1;
     if (ok) {
         const TeachVector& v =

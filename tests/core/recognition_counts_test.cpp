@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace kavrel {
@@ -34,6 +35,24 @@ TEST(RecognitionCounts, TheWindowForgetsWhatLiesBeyondItsSpan) {
     EXPECT_EQ(r.none, 1u);
     w.clear();
     EXPECT_EQ(w.counts().total, 0u);
+}
+
+TEST(RecognitionCounts, AREcFileLineGivesItsMatchedRow) {
+    const struct {
+        const char* line;
+        std::optional<std::uint16_t> row;
+    } cases[] = {
+        {"2026-12-19 17:00:00.001,3,32.0,257,281,561,592,1000,600,0,1", 2},
+        {"2026-12-19 17:00:00.002,none,32.0,257,281,561,592,1000,600,0,0", 255},
+        {"t,21,1", 20},
+        {"t,22,1", std::nullopt},
+        {"t,0,1", std::nullopt},
+        {"t,3x,1", std::nullopt},
+        {"time,row,freq", std::nullopt},
+        {"", std::nullopt},
+        {"t,5", 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(matchedRowOfRecordingLine(c.line), c.row) << c.line;
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST(Steadiness, AWindowIsSteadyWhenEveryComparedFeatureStaysInItsBand) {
         {"AMPL sliding as the next part comes in", 5,
          [](int i) { return part(i, 320, 200 + i / 4); }, false},
         {"FREQ sliding", 0, [](int i) { return part(i, 320 + i / 2, 200); }, false},
-        {"a mode that ignores the sliding feature", 0,
-         [](int i) { return part(i, 320, 200 + i); }, true},
+        {"a mode that ignores the sliding feature", 0, [](int i) { return part(i, 320, 200 + i); },
+         true},
         {"EXPT regulated towards a new part in a mode with EXPT", 13,
          [](int i) {
              FeatureSample s = part(i, 320, 200);
@@ -110,6 +110,32 @@ TEST(Steadiness, TheSteadyTimeHoldsUntilTheModeChanges) {
     // A gap in the results leaves a window that is not full: nothing is known.
     watch.add(t0 + milliseconds(5000), part(0, 320, 200));
     EXPECT_FALSE(watch.steady());
+}
+
+TEST(Steadiness, TheRestingSamplesAreThoseOfThePartUnderTheSensorNow) {
+    SteadinessWatch watch(5);
+    const Clock::time_point t0{};
+    for (int ms = 0; ms <= 4000; ms += 2) {
+        watch.add(t0 + milliseconds(ms), lineAt(ms));
+        if (ms == 2200) {
+            EXPECT_TRUE(watch.restingSamples().empty()) << "changing";
+        }
+    }
+    // Part B rests since 2.4 s; its samples go back to when it was found steady, never into the
+    // change-over, and no further than two seconds.
+    const auto samples = watch.restingSamples();
+    ASSERT_FALSE(samples.empty());
+    EXPECT_LE(samples.size(), 1001u);
+    for (const FeatureSample& s : samples) {
+        ASSERT_GE(s.freq, 497);
+        ASSERT_GE(s.ampl, 416);
+    }
+}
+
+TEST(Steadiness, TheIndicatorSaysHowLongThePartHasRested) {
+    EXPECT_EQ(steadinessText(std::nullopt), "CHANGING");
+    EXPECT_EQ(steadinessText(milliseconds(0)), "STEADY 0.0 s");
+    EXPECT_EQ(steadinessText(milliseconds(12340)), "STEADY 12.3 s");
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ TeachVector base() {
 
 // Moves the vector by `steps` of the feature's own field.
 TeachVector shifted(TeachVector v, Feature f, int steps) {
-    auto move = [steps](std::uint16_t& field) { field = static_cast<std::uint16_t>(field + steps); };
+    auto move = [steps](std::uint16_t& field) {
+        field = static_cast<std::uint16_t>(field + steps);
+    };
     switch (f) {
         case Feature::Freq:
             move(v.frequency);
@@ -80,7 +82,7 @@ TEST(TeachOverlap, EveryOverlappingPairOfTheActiveRowsIsNamed) {
     TeachTable table;
     for (int row = 0; row < kTeachRows; ++row)
         table.rows[row] = shifted(base(), Feature::Freq, 100 * row);
-    table.rows[3] = table.rows[1];          // rows 2 and 4
+    table.rows[3] = table.rows[1];                        // rows 2 and 4
     table.rows[5] = shifted(base(), Feature::Freq, 115);  // row 6 touches row 2 and 4 in FREQ
     const auto overlaps = findOverlaps(table, 6, 0);
     ASSERT_EQ(overlaps.size(), 3u);

@@ -22,7 +22,8 @@ TeachVector taught(std::uint16_t freq, std::uint16_t ampl, std::uint16_t exposur
 // A recorded stretch of one part: FREQ and AMPL cycling through the given values, EXPT in µs.
 std::vector<FeatureSample> series(const std::vector<std::uint16_t>& freqs,
                                   const std::vector<std::uint16_t>& ampls,
-                                  const std::vector<std::uint16_t>& exposures, std::size_t n = 200) {
+                                  const std::vector<std::uint16_t>& exposures,
+                                  std::size_t n = 200) {
     std::vector<FeatureSample> s;
     for (std::size_t i = 0; i < n; ++i) {
         // AREA, VLEN and DMMV rest at the taught defaults.

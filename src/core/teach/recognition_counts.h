@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "core/config/parameter_set.h"
 
@@ -21,6 +23,10 @@ struct Recognition {
 
 // Counts a list of matched rows (zero-based, 255 or any value beyond the table for none).
 Recognition countRecognition(std::span<const std::uint16_t> matchedRows);
+
+// The matched row (from 0; 255 for none) of one line of a REC file, whose second column holds
+// the row from 1 or "none"; nothing for the header or a line that holds no result.
+std::optional<std::uint16_t> matchedRowOfRecordingLine(std::string_view line);
 
 // The matched rows of the last `span` of a running loop. Memory is bounded by the cycle rate:
 // results older than the span leave as new ones come.

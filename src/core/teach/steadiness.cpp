@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace kavrel {
@@ -36,12 +38,12 @@ bool steadySamples(std::span<const FeatureSample> samples, std::uint16_t calcMod
         const double floor = bandFloor(f, calcMode);
         if (hi - lo > std::max(floor, std::abs(median) * kSteadyBandShare)) return false;
         const double reach = std::max(floor, (hi - lo) / 2.0);
-        const bool departed = std::all_of(
-            samples.end() - static_cast<std::ptrdiff_t>(kSteadyDepartures), samples.end(),
-            [&](const FeatureSample& s) {
-                const double v = sampleValue(s, f, calcMode);
-                return v < lo - reach || v > hi + reach;
-            });
+        const bool departed =
+            std::all_of(samples.end() - static_cast<std::ptrdiff_t>(kSteadyDepartures),
+                        samples.end(), [&](const FeatureSample& s) {
+                            const double v = sampleValue(s, f, calcMode);
+                            return v < lo - reach || v > hi + reach;
+                        });
         if (departed) return false;
     }
     return true;
@@ -55,11 +57,12 @@ void SteadinessWatch::setCalcMode(std::uint16_t calcMode) {
 
 void SteadinessWatch::add(Clock::time_point at, const FeatureSample& sample) {
     entries_.push_back({at, sample});
-    while (entries_.front().at + kSteadyWindow < at) entries_.pop_front();
-    const bool full = at - entries_.front().at >= kSteadyWindow - kSteadyWindowSlack;
+    while (entries_.front().at + kRestingSpan < at) entries_.pop_front();
     std::vector<FeatureSample> window;
-    window.reserve(entries_.size());
-    for (const Entry& e : entries_) window.push_back(e.sample);
+    auto first = entries_.end();
+    while (first != entries_.begin() && std::prev(first)->at + kSteadyWindow >= at) --first;
+    const bool full = at - first->at >= kSteadyWindow - kSteadyWindowSlack;
+    for (auto e = first; e != entries_.end(); ++e) window.push_back(e->sample);
     if (!full || !steadySamples(window, calcMode_)) {
         steadySince_.reset();
     } else if (!steadySince_) {
@@ -67,9 +70,25 @@ void SteadinessWatch::add(Clock::time_point at, const FeatureSample& sample) {
     }
 }
 
+std::vector<FeatureSample> SteadinessWatch::restingSamples() const {
+    std::vector<FeatureSample> samples;
+    if (!steadySince_) return samples;
+    for (const Entry& e : entries_)
+        if (e.at >= *steadySince_) samples.push_back(e.sample);
+    return samples;
+}
+
 void SteadinessWatch::clear() {
     entries_.clear();
     steadySince_.reset();
+}
+
+std::string steadinessText(std::optional<std::chrono::steady_clock::duration> steadyFor) {
+    if (!steadyFor) return "CHANGING";
+    char text[32];
+    std::snprintf(text, sizeof text, "STEADY %.1f s",
+                  std::chrono::duration<double>(*steadyFor).count());
+    return text;
 }
 
 }  // namespace kavrel

@@ -6,6 +6,8 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "core/teach/teach_box.h"
 
@@ -28,6 +30,9 @@ inline constexpr double kSteadyBandShare = 0.15;
 // although the window as a whole still looks steady.
 inline constexpr std::size_t kSteadyDepartures = 2;
 
+// How far back the samples of a resting part are kept for a tolerance proposal.
+inline constexpr std::chrono::seconds kRestingSpan{2};
+
 // Whether the samples of one window are steady in every feature the mode compares.
 bool steadySamples(std::span<const FeatureSample> samples, std::uint16_t calcMode);
 
@@ -45,6 +50,9 @@ class SteadinessWatch {
     bool steady() const { return steadySince_.has_value(); }
     // Since when the part has been steady; empty while it is changing.
     std::optional<Clock::time_point> steadySince() const { return steadySince_; }
+    // The samples of the part resting now since it was found steady (the window before may still
+    // hold the end of a change-over), at most the last kRestingSpan; none while it is changing.
+    std::vector<FeatureSample> restingSamples() const;
     void clear();
 
   private:
@@ -56,5 +64,8 @@ class SteadinessWatch {
     std::deque<Entry> entries_;
     std::optional<Clock::time_point> steadySince_;
 };
+
+// "STEADY 1.2 s" for a part steady that long, "CHANGING" while it is not.
+std::string steadinessText(std::optional<std::chrono::steady_clock::duration> steadyFor);
 
 }  // namespace kavrel

@@ -100,7 +100,8 @@ double boxDistance(const FeatureSample& sample, const TeachVector& vector, std::
     double distance = 0.0;
     for (const Feature f : comparedFeatures(calcMode)) {
         const double centre = taughtValue(vector, f, calcMode);
-        const double half = std::max(boxBounds(vector, f, calcMode).hi - centre, unitOf(f, calcMode));
+        const double half =
+            std::max(boxBounds(vector, f, calcMode).hi - centre, unitOf(f, calcMode));
         const double scaled = (sampleValue(sample, f, calcMode) - centre) / half;
         distance += scaled * scaled;
     }

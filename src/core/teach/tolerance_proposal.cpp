@@ -43,7 +43,8 @@ std::string rangeText(const FeatureRange& r) {
     return text;
 }
 
-bool overlapsAny(const TeachTable& table, std::uint16_t maxVectorNo, std::uint16_t calcMode, int row) {
+bool overlapsAny(const TeachTable& table, std::uint16_t maxVectorNo, std::uint16_t calcMode,
+                 int row) {
     return !rowsOverlapping(table, maxVectorNo, calcMode, row).empty();
 }
 
@@ -120,7 +121,8 @@ TeachVector withProposal(TeachVector vector, const ToleranceProposal& proposal) 
 std::string proposalText(const ToleranceProposal& p) {
     std::string text;
     for (const FeatureRange& r : p.ranges)
-        if (r.feature == p.decidingFeature) text = rangeText(r) + ": TOL " + std::to_string(p.tolerance);
+        if (r.feature == p.decidingFeature)
+            text = rangeText(r) + ": TOL " + std::to_string(p.tolerance);
     if (p.exposureTolerance) {
         for (const FeatureRange& r : p.ranges) {
             if (r.feature != Feature::Expt) continue;

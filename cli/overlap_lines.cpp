@@ -7,7 +7,8 @@ namespace kavrel::cli {
 void printOverlaps(std::ostream& out, const SensorConfiguration& config, int set) {
     ParameterSet shown = config.paramSet(set);
     normaliseParameterSet(shown);
-    for (const RowOverlap& o : findOverlaps(config.teachTable(set), shown.maxVectorNo, shown.calcMode))
+    for (const RowOverlap& o :
+         findOverlaps(config.teachTable(set), shown.maxVectorNo, shown.calcMode))
         out << "SET" << set << ": " << overlapText(o) << '\n';
 }
 

@@ -60,7 +60,8 @@ bool teachWithProposedTolerance(SensorSession& session, int set, int row,
     TeachTable& table = state.config.teachTable(set);
     printVector(row, table.rows[static_cast<std::size_t>(row)]);
 
-    const auto proposal = proposeTolerance(params.calcMode, params.maxVectorNo, table, row, samples);
+    const auto proposal =
+        proposeTolerance(params.calcMode, params.maxVectorNo, table, row, samples);
     if (!proposal) {
         std::cerr << "kavrelctl teach: calculation mode " << params.calcMode
                   << " compares no feature; the tolerance was left as it was\n";

@@ -28,6 +28,7 @@ struct StartOptions;
 class Link;
 class ModeLayoutView;
 class ParameterPanel;
+class TeachAssistant;
 class SensorCommands;
 class TeachTableEditor;
 class TransferCommands;
@@ -153,6 +154,7 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<FeatureSpreadView> spread_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
+    std::unique_ptr<TeachAssistant> teachAssistant_;
     int busyDepth_ = 0;
     bool closing_ = false;
 };

@@ -49,9 +49,10 @@ TEST(KavrelctlOverlaps, ParamsShowNamesEveryOverlappingPairOfTheActiveRows) {
         // Rows 1 and 2 are the same; row 3 at 4.1 lines (3.7..4.5) lies clear of their 2.8..3.6.
         {41, "SET0: rows 1 and 2 overlap in FREQ: a part may match either\n"},
         // At 4.0 - 0.4 = 3.6 row 3 touches them: touching boxes share their edge.
-        {40, "SET0: rows 1 and 2 overlap in FREQ: a part may match either\n"
-                 "SET0: rows 1 and 3 overlap in FREQ: a part may match either\n"
-                 "SET0: rows 2 and 3 overlap in FREQ: a part may match either\n"},
+        {40,
+         "SET0: rows 1 and 2 overlap in FREQ: a part may match either\n"
+         "SET0: rows 1 and 3 overlap in FREQ: a part may match either\n"
+         "SET0: rows 2 and 3 overlap in FREQ: a part may match either\n"},
     };
     for (const auto& c : cases) {
         const auto show = testing::runKavrelctl({"params", "show", fileWithRows(dir, c.row3Freq)});

@@ -45,6 +45,17 @@ TEST(Steadiness, AWindowIsSteadyWhenEveryComparedFeatureStaysInItsBand) {
              return s;
          },
          true},
+        {"FREQ at its other peak one cycle in seven, twice running now and then", 5,
+         [](int i) {
+             FeatureSample s = part(i, 60, 130);
+             if (i % 7 == 3 || i % 35 == 4) s.freq = 10;
+             return s;
+         },
+         true},
+        {"the newest three results leave the usual values", 5,
+         [](int i) { return part(i, 320, i >= 247 ? 240 : 200); }, false},
+        {"the newest two results leave them: not yet a change", 5,
+         [](int i) { return part(i, 320, i >= 248 ? 240 : 200); }, true},
         {"AMPL sliding as the next part comes in", 5,
          [](int i) { return part(i, 320, 200 + i / 4); }, false},
         {"FREQ sliding", 0, [](int i) { return part(i, 320 + i / 2, 200); }, false},
@@ -88,8 +99,8 @@ TEST(Steadiness, AChangeOverIsSeenAndTheNextPartIsSteadyHalfASecondAfterItRests)
     EXPECT_FALSE(steadyAt(100)) << "the window is not full yet";
     EXPECT_TRUE(steadyAt(450));
     EXPECT_TRUE(steadyAt(1990));
-    // The change-over is seen within its first twentieth, and all through it.
-    for (int ms = 2020; ms < 2400; ms += 2) ASSERT_FALSE(steadyAt(ms)) << ms;
+    // The change-over is seen within its first tenth, and all through it.
+    for (int ms = 2040; ms < 2400; ms += 2) ASSERT_FALSE(steadyAt(ms)) << ms;
     EXPECT_FALSE(steadyAt(2500)) << "the window still holds the change-over";
     EXPECT_TRUE(steadyAt(3000));
     ASSERT_TRUE(firstSteadyOfB.has_value());

@@ -67,8 +67,8 @@ TEST(TeachAuto, FourNoisySurfacesAreRecognisedAsTheirRowsAndNeverAsAnother) {
         SCOPED_TRACE("surface " + std::to_string(surface));
         sim.control("surface " + std::to_string(surface));
         const std::string csv = dir.file("run" + std::to_string(surface) + ".csv");
-        const auto run = runKavrelctl(
-            {"run", "--tcp", addressOf(sim), "--cycles", std::to_string(kResultsPerRow), "--csv", csv});
+        const auto run = runKavrelctl({"run", "--tcp", addressOf(sim), "--cycles",
+                                       std::to_string(kResultsPerRow), "--csv", csv});
         ASSERT_EQ(run.exit, 0) << run.out;
         const auto rows = matchedRows(csv);
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(kResultsPerRow));
@@ -106,7 +106,8 @@ TEST(TeachAuto, ABadToleranceOrWatchIsAUsageError) {
         {{"--seconds", "2"}, "kavrelctl teach: --seconds takes 0.1 to 60"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"teach", "--tcp", "127.0.0.1:9", "--set", "0", "--row", "1"};
+        std::vector<std::string> args = {"teach", "--tcp", "127.0.0.1:9", "--set", "0",
+                                         "--row", "1"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = runKavrelctl(args);
         EXPECT_EQ(run.exit, 2) << c.message;
@@ -120,7 +121,8 @@ TEST(TeachAuto, IdentifyNamesTheRowsThatOverlap) {
     // Rows 1 and 2 taught on the same surface, with room enough to overlap.
     sim.control("surface 2");
     for (const char* row : {"1", "2"})
-        ASSERT_EQ(runKavrelctl({"teach", "--tcp", addressOf(sim), "--set", "0", "--row", row}).exit, 0);
+        ASSERT_EQ(runKavrelctl({"teach", "--tcp", addressOf(sim), "--set", "0", "--row", row}).exit,
+                  0);
     const auto identify = runKavrelctl({"identify", "--tcp", addressOf(sim)});
     ASSERT_EQ(identify.exit, 0) << identify.out;
     EXPECT_NE(identify.out.find(

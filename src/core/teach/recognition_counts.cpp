@@ -3,21 +3,17 @@
 #include <charconv>
 
 namespace kavrel {
-namespace {
-
-void count(Recognition& r, std::uint16_t row) {
-    ++r.total;
+void Recognition::add(std::uint16_t row) {
+    ++total;
     if (row < kTeachRows)
-        ++r.perRow[row];
+        ++perRow[row];
     else
-        ++r.none;
+        ++none;
 }
-
-}  // namespace
 
 Recognition countRecognition(std::span<const std::uint16_t> matchedRows) {
     Recognition r;
-    for (const std::uint16_t row : matchedRows) count(r, row);
+    for (const std::uint16_t row : matchedRows) r.add(row);
     return r;
 }
 
@@ -42,7 +38,7 @@ void RecognitionWindow::add(Clock::time_point at, std::uint16_t matchedRow) {
 
 Recognition RecognitionWindow::counts() const {
     Recognition r;
-    for (const Entry& e : entries_) count(r, e.row);
+    for (const Entry& e : entries_) r.add(e.row);
     return r;
 }
 

@@ -19,6 +19,9 @@ struct Recognition {
     std::array<std::size_t, kTeachRows> perRow{};
     std::size_t none = 0;
     std::size_t total = 0;
+
+    // One result that matched `row` (from 0; 255 or any value beyond the table for none).
+    void add(std::uint16_t row);
 };
 
 // Counts a list of matched rows (zero-based, 255 or any value beyond the table for none).

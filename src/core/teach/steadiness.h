@@ -27,8 +27,9 @@ inline constexpr double kSteadyTrim = 0.2;
 inline constexpr double kSteadyBandShare = 0.15;
 // A change-over shows first in the newest samples: when this many in a row leave the window's
 // usual values (by more than half their spread, at least a few steps), the part is changing
-// although the window as a whole still looks steady.
-inline constexpr std::size_t kSteadyDepartures = 2;
+// although the window as a whole still looks steady. Three, so that a FREQ jumping to its other
+// peak one cycle in seven does so three times running only every few seconds.
+inline constexpr std::size_t kSteadyDepartures = 3;
 
 // How far back the samples of a resting part are kept for a tolerance proposal.
 inline constexpr std::chrono::seconds kRestingSpan{2};

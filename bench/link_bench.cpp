@@ -25,25 +25,6 @@ using sim::testing::FrameClient;
 using sim::testing::SimProcess;
 using testing::TempDir;
 
-class QuietEffects : public LinkEffects {
-  public:
-    void showStatus(const std::string&) override {}
-    void setStatusToolTip(const std::string&) override {}
-    void appendConnectionLog(const std::string&) override {}
-    void showMessage(const std::string&, const std::string&) override {}
-    void setBusyCursor(bool) override {}
-    void showLinkState(LinkState) override {}
-    void dimAcceptComSetting() override {}
-    void showConnectionPage() override {}
-    void showComPort(int, const std::string&) override {}
-    void setPowerModes(const std::vector<PowerModeItem>&) override {}
-    void setPowerSliderDimmed(bool) override {}
-    void setVideoAxisRange(double, double) override {}
-    void showCurrentSet(int) override {}
-    void showParameterSet(int) override {}
-    void showTeachRow(int, const TeachVector&) override {}
-};
-
 double cpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -68,8 +49,7 @@ bool connectTcp(Link& link, AppState& state, int port) {
 int silentWait() {
     SimProcess sim({"--tcp", "0", "--fault", "no-reply"});
     AppState state;
-    QuietEffects effects;
-    Link link(state, effects);
+    Link link(state);
     if (!sim.ready() || !connectTcp(link, state, sim.tcpPort())) return 1;
     QElapsedTimer wall;
     const double cpuBefore = cpuSeconds();
@@ -93,8 +73,7 @@ int echoRoundTrip(int count) {
     std::vector<double> viaLink, viaRaw;
     {
         AppState state;
-        QuietEffects effects;
-        Link link(state, effects);
+        Link link(state);
         if (!connectTcp(link, state, sim.tcpPort())) return 1;
         QElapsedTimer clock;
         for (int i = 0; i < count; ++i) {
@@ -132,8 +111,7 @@ int serialGet(int count) {
     TempDir dir;
     SimProcess sim({"--pty", dir.file("pty")});
     AppState state;
-    QuietEffects effects;
-    Link link(state, effects);
+    Link link(state);
     if (!sim.ready()) return 1;
     link.setSerialDeviceMap(SerialDeviceMap{{{1, sim.ptyPath()}}});
     state.linkKind = LinkKind::Rs232;
@@ -143,7 +121,7 @@ int serialGet(int count) {
     QElapsedTimer clock;
     for (int i = 0; i < count; ++i) {
         clock.start();
-        if (GetParameters(link, TransferTarget::Ram, 0) != 1) return 1;
+        if (!GetParameters(link, TransferTarget::Ram, 0).done()) return 1;
         ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     // Two requests of 8 bytes, replies of 8 + 48 and 8 + 378 bytes; 10 bit times per byte.

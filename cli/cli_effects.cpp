@@ -2,10 +2,17 @@
 
 #include <iostream>
 
+#include "link/link.h"
+
 namespace kavrel::cli {
 
-void CliEffects::showMessage(const std::string& title, const std::string& text) {
-    std::cerr << title << '\n' << text << '\n';
+void CliEffects::listenTo(Link& link) {
+    QObject::connect(&link, &Link::connectionLogAppended,
+                     [this](const std::string& text) { log_ += text; });
+    QObject::connect(&link, &Link::messageShown,
+                     [](const std::string& title, const std::string& text) {
+                         std::cerr << title << '\n' << text << '\n';
+                     });
 }
 
 }  // namespace kavrel::cli

@@ -32,7 +32,7 @@ int runEcho(const std::vector<std::string>& args) {
     QElapsedTimer clock;
     for (unsigned long i = 0; i < *count && ok && !session.interrupted(); ++i) {
         clock.start();
-        ok = EchoCheck(session.link()) == 1;
+        ok = EchoCheck(session.link()).done();
         if (ok) millis.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     if (!millis.empty()) {

@@ -23,8 +23,8 @@ int runHwInfo(const std::vector<std::string>& args) {
     if (!path || !start->args.words.empty()) return usageError("hwinfo", "expects -o FILE");
 
     SensorSession session(start->link);
-    if (!session.open() || IdentifySensor(session.link()) != 1) return session.finish(false);
-    if (FetchHardwareInfoBlock(session.link(), static_cast<std::uint16_t>(*access)) != 1)
+    if (!session.open() || !IdentifySensor(session.link()).done()) return session.finish(false);
+    if (!FetchHardwareInfoBlock(session.link(), static_cast<std::uint16_t>(*access)).done())
         return session.finish(false);
 
     const AppState& state = session.state();

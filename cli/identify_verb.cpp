@@ -18,7 +18,7 @@ int runIdentify(const std::vector<std::string>& args) {
 
     SensorSession session(start->link);
     bool accepted = false;
-    if (session.open()) accepted = IdentifySensor(session.link()) == 1;
+    if (session.open()) accepted = IdentifySensor(session.link()).done();
     std::cout << session.effects().connectionLog();
     if (accepted)
         for (int set = 0; set < kSetCount; ++set)

@@ -13,7 +13,7 @@ namespace kavrel::cli {
 
 bool PollRecovery::begin() {
     if (!on_) return true;
-    if (IdentifySensor(session_.link(), SetsAfterIdentify::KeepShown) != 1) return false;
+    if (!IdentifySensor(session_.link(), SetsAfterIdentify::KeepShown).done()) return false;
     serialNumber_ = session_.state().hardwareRecord.serialNumber;
     return true;
 }
@@ -45,7 +45,7 @@ bool PollRecovery::reconnect() {
             continue;
         }
         link.countReconnect(before);
-        const bool identified = IdentifySensor(link, SetsAfterIdentify::KeepShown) == 1;
+        const bool identified = IdentifySensor(link, SetsAfterIdentify::KeepShown).done();
         if (session_.interrupted()) return false;
         if (!identified) {
             std::cerr << reconnectOutcomeText(attempt, ReconnectOutcome::NotIdentified, 0)

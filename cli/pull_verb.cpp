@@ -20,8 +20,8 @@ int runPull(const std::vector<std::string>& args) {
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
-    bool ok = GetParameters(session.link(), *target, 0) == 1 &&
-              GetParameters(session.link(), *target, 1) == 1;
+    bool ok = GetParameters(session.link(), *target, 0).done() &&
+              GetParameters(session.link(), *target, 1).done();
     if (ok) {
         const FileOutcome saved = saveParameterFile(*path, session.state().config);
         if (!saved.ok()) std::cerr << "kavrelctl pull: " << saved.message << '\n';

@@ -29,7 +29,8 @@ int runResetSpectra(const std::vector<std::string>& args) {
                              : static_cast<int>(row) - kFirstRow;
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
-    return session.finish(ResetSpectra(session.link(), resetRow, *set) >= 0);
+    const Outcome reset = ResetSpectra(session.link(), resetRow, *set).outcome;
+    return session.finish(reset == Outcome::Done || reset == Outcome::NothingToDo);
 }
 
 }  // namespace kavrel::cli

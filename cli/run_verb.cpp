@@ -30,7 +30,7 @@ int runRun(const std::vector<std::string>& args) {
     long cycle = 1;
     while (!session.interrupted() && (!poll->cycles || cycle <= *poll->cycles)) {
         const std::string before = session.state().statusText;
-        if (FetchRunResult(session.link()) != 1) {
+        if (!FetchRunResult(session.link()).done()) {
             // An exchange cut short by Ctrl-C says nothing about the sensor.
             if (session.interrupted()) {
                 session.state().statusText = before;

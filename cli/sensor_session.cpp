@@ -89,7 +89,8 @@ SensorSession::SensorSession(const LinkOptions& options) : options_(options) {
     static char name[] = "kavrelctl";
     argv_ = {name, nullptr};
     app_ = std::make_unique<QCoreApplication>(argc_, argv_.data());
-    link_ = std::make_unique<Link>(state_, effects_);
+    link_ = std::make_unique<Link>(state_);
+    effects_.listenTo(*link_);
 
     interrupt_ = std::make_unique<InterruptWatch>();
     if (interruptPipe[0] < 0 && ::pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;

@@ -22,7 +22,7 @@ int runSetBaud(const std::vector<std::string>& args) {
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
     return session.finish(
-        ChangeBaudRate(session.link(), session.state().comPort, static_cast<int>(*index)) == 1);
+        ChangeBaudRate(session.link(), session.state().comPort, static_cast<int>(*index)).done());
 }
 
 }  // namespace kavrel::cli

@@ -40,7 +40,7 @@ bool teachWithProposedTolerance(SensorSession& session, int set, int row,
     AppState& state = session.state();
     // The rows around this one and the mode come from the sensor, so the send changes this row's
     // tolerances and nothing else.
-    if (GetParameters(link, TransferTarget::Ram, set) != 1) return false;
+    if (!GetParameters(link, TransferTarget::Ram, set).done()) return false;
 
     ParameterSet params = state.config.paramSet(set);
     normaliseParameterSet(params);
@@ -50,13 +50,13 @@ bool teachWithProposedTolerance(SensorSession& session, int set, int row,
     SteadinessWatch steadiness(params.calcMode);
     const auto start = Clock::now();
     for (auto now = start; now - start < watch; now = Clock::now()) {
-        if (FetchRunResult(link) != 1 || session.interrupted()) return false;
+        if (!FetchRunResult(link).done() || session.interrupted()) return false;
         samples.push_back(sampleOf(state.runResult));
         steadiness.add(now, samples.back());
     }
     const bool steady = steadiness.steady();
 
-    if (TeachSpectrum(link, row, set) != 1) return false;
+    if (!TeachSpectrum(link, row, set).done()) return false;
     TeachTable& table = state.config.teachTable(set);
     printVector(row, table.rows[static_cast<std::size_t>(row)]);
 
@@ -79,7 +79,7 @@ bool teachWithProposedTolerance(SensorSession& session, int set, int row,
     std::cout << "row " << row + 1 << ": TOL " << v.tolerance;
     if (applied.exposureTolerance) std::cout << " E-TOL " << v.exposureTolerance / 100.0 << " ms";
     std::cout << '\n';
-    const bool sent = SendParameters(link, TransferTarget::Ram, set) == 1;
+    const bool sent = SendParameters(link, TransferTarget::Ram, set).done();
     printOverlaps(std::cout, state.config, set);
     return sent;
 }

@@ -34,7 +34,7 @@ int runTeach(const std::vector<std::string>& args) {
     if (!session.open()) return session.finish(false);
     const int index = static_cast<int>(row) - kFirstRow;
     if (tolerance) return session.finish(teachWithProposedTolerance(session, *set, index, *watch));
-    const bool ok = TeachSpectrum(session.link(), index, *set) == 1;
+    const bool ok = TeachSpectrum(session.link(), index, *set).done();
     if (ok) {
         const TeachVector& v =
             session.state().config.teachTable(*set).rows[static_cast<std::size_t>(index)];

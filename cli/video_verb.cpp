@@ -44,7 +44,7 @@ int runVideo(const std::vector<std::string>& args) {
     AppState& state = session.state();
     // Which memory the second video order reads depends on SET0's calculation mode: without the
     // sensor's own, a mode that has no spectrum would be assumed and the spectrum left empty.
-    if (GetParameters(session.link(), TransferTarget::Ram, 0) != 1) return session.finish(false);
+    if (!GetParameters(session.link(), TransferTarget::Ram, 0).done()) return session.finish(false);
     const std::pair<const char*, std::size_t> columns[] = {{"video", 256},
                                                            {"spectrum", kSpectrumBins}};
     if (sink.csv()) printResultCsvHeader(sink.out(), columns);
@@ -53,8 +53,8 @@ int runVideo(const std::vector<std::string>& args) {
     long cycle = 1;
     while (!session.interrupted() && (!poll->cycles || cycle <= *poll->cycles)) {
         const std::string before = state.statusText;
-        if (FetchRunResult(session.link()) != 1 || FetchVideoData(session.link(), 0) != 1 ||
-            FetchVideoData(session.link(), 1) != 1) {
+        if (!FetchRunResult(session.link()).done() || !FetchVideoData(session.link(), 0).done() ||
+            !FetchVideoData(session.link(), 1).done()) {
             // An exchange cut short by Ctrl-C says nothing about the sensor.
             if (session.interrupted()) {
                 state.statusText = before;

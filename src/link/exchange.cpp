@@ -9,7 +9,7 @@ bool RefuseWhileBusy(Link& link) {
     if (!link.exchangeInProgress()) return false;
     // Shown, not kept: statusText belongs to the waiting exchange, whose operation may still add
     // to it.
-    link.effects().showStatus(kLinkBusyText);
+    emit link.statusShown(kLinkBusyText);
     return true;
 }
 

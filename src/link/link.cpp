@@ -25,10 +25,9 @@ constexpr int kInvalidPortCode = -2;  // "Invalid port number": a COM number bel
 
 }  // namespace
 
-Link::Link(AppState& state, LinkEffects& effects, LinkTimeouts timeouts, QObject* parent)
+Link::Link(AppState& state, LinkTimeouts timeouts, QObject* parent)
     : QObject(parent),
       state_(state),
-      effects_(effects),
       serial_(std::make_unique<SerialTransport>(timeouts)),
       tcp_(std::make_unique<TcpTransport>(timeouts)) {
     connect(tcp_.get(), &Transport::lineLost, this, &Link::onTcpLost);
@@ -64,7 +63,6 @@ int Link::openSerial(int port, std::int32_t rate) {
 }
 
 int Link::OpenComPort(int port, int baudIndex) {
-    effects_.showComPort(port, serialDeviceName(port, deviceMap_));
     const int result = openSerial(port, baudRateOf(baudIndex, kDefaultOpenRate));
     if (result == 1) {
         state_.statusText = "RS232 open-com-port: successful!";
@@ -74,8 +72,8 @@ int Link::OpenComPort(int port, int baudIndex) {
         state_.statusText = std::string(OpenErrorText(result));
     }
     traceEvent(state_.statusText);
-    effects_.showStatus(state_.statusText);
-    effects_.appendConnectionLog(state_.statusText + "\n");
+    emit statusShown(state_.statusText);
+    emit connectionLogAppended(state_.statusText + "\n");
     return result;
 }
 
@@ -102,7 +100,7 @@ int Link::ConnectTcp() {
     if (tcp_->connecting()) {
         // Pressed again while the first attempt still waits: that attempt decides. The busy
         // text is shown only; statusText stays the waiting attempt's.
-        effects_.showStatus(kLinkBusyText);
+        emit statusShown(kLinkBusyText);
         return state_.tcpConnectResult;
     }
     if (state_.tcpConnectResult > 0) DisconnectTcp();
@@ -110,11 +108,9 @@ int Link::ConnectTcp() {
 
     int code = TcpTransport::checkPort(state_.tcpPort);
     if (code == 0) {
-        effects_.setBusyCursor(true);
         holding_ = true;
         code = tcp_->open(state_.ipAddress, state_.tcpPort);
         holding_ = false;
-        effects_.setBusyCursor(false);
         emit exchangeEnded();
     }
 
@@ -127,8 +123,8 @@ int Link::ConnectTcp() {
         statistics_ = {};
     }
     traceEvent(state_.statusText);
-    effects_.showStatus(state_.statusText);
-    effects_.appendConnectionLog(state_.statusText + "\n");
+    emit statusShown(state_.statusText);
+    emit connectionLogAppended(state_.statusText + "\n");
     return state_.tcpConnectResult;
 }
 
@@ -141,8 +137,7 @@ void Link::onTcpLost() {
     state_.statusText = "SERVER HAS CLOSED CONNECTION!";
     state_.tcpConnectResult = 0;
     traceEvent(state_.statusText);
-    effects_.appendConnectionLog(state_.statusText + "\n");
-    emit tcpDisconnected();
+    emit lineLost();
 }
 
 void Link::onSerialLost() {
@@ -151,7 +146,7 @@ void Link::onSerialLost() {
     if (inExchange_) state_.statusText = "TIMEOUT!";
     state_.comOpenResult = 0;
     traceEvent("serial device lost; the port is closed");
-    emit serialDeviceLost();
+    emit lineLost();
 }
 
 void Link::requestQuit() {
@@ -213,12 +208,14 @@ int Link::Transact(std::size_t count) {
     if (inExchange_) {
         // Shown, not kept: statusText belongs to the waiting exchange, whose operation may still
         // add to it.
-        effects_.showStatus(kLinkBusyText);
+        emit statusShown(kLinkBusyText);
         return -1;
     }
     Transport& on = line();
-    if (const std::size_t stale = on.discardWaiting(); stale > 0)
+    if (const std::size_t stale = on.discardWaiting(); stale > 0) {
+        statistics_.countUnexpectedBytes(stale);
         trace_.event(std::to_string(stale) + " bytes that came after their exchange thrown away");
+    }
     statistics_.countExchange();
     count = std::min(count, kFrameBufferSize);
     state_.rxFrame.fill(0);

@@ -11,11 +11,14 @@
 #include "core/files/serial_device_name.h"
 #include "core/protocol/link_statistics.h"
 #include "core/state/app_state.h"
-#include "link/link_effects.h"
 #include "link/link_timeouts.h"
 #include "link/wire_trace.h"
 
 namespace kavrel {
+
+// How the link looks on screen: 0 normal (black texts, sensor commands enabled),
+// 1 error (red texts, the commands that need the sensor dimmed).
+enum class LinkState { Normal = 0, Error = 1 };
 
 class SerialTransport;
 class TcpTransport;
@@ -27,27 +30,28 @@ inline constexpr const char* kLinkBusyText = "LINK BUSY! Please wait for the run
 // The connection to the sensor: one serial port and one TCP conversation, of which AppState's
 // linkKind picks the one every exchange uses, and the request/reply transaction over it.
 // Results and texts go to AppState (comOpenResult, tcpConnectResult, rxCount, rxFrame,
-// lastHeader, statusText) exactly as the rest of the program expects them there.
+// lastHeader, statusText) exactly as the rest of the program expects them there. What it shows
+// goes out by its six signals; it never touches a widget, so it builds and runs without one, and
+// a listener takes only the signals it needs.
 class Link : public QObject {
     Q_OBJECT
 
   public:
     // `timeouts` are the sensor's own unless a test passes shorter ones.
-    Link(AppState& state, LinkEffects& effects, LinkTimeouts timeouts = {},
-         QObject* parent = nullptr);
+    explicit Link(AppState& state, LinkTimeouts timeouts = {}, QObject* parent = nullptr);
     ~Link() override;
 
     AppState& state() { return state_; }
     const AppState& state() const { return state_; }
-    LinkEffects& effects() { return effects_; }
 
     // Which device a COM port number opens (/dev/ttyS<n-1> unless mapped).
     void setSerialDeviceMap(SerialDeviceMap map);
     const SerialDeviceMap& serialDeviceMap() const { return deviceMap_; }
 
     // Opens COM port `port` at the rate of `baudIndex` (other indices: 115200), 8N1, no
-    // handshake. Returns 1, or the negative code of the open error table; shows the outcome in the
-    // status line and the connection log. Sets comOpenResult to 1 on success.
+    // handshake; the caller shows the port number in NUMcomPortIndicator. Returns 1, or the
+    // negative code of the open error table; shows the outcome in the status line and the
+    // connection log. Sets comOpenResult to 1 on success.
     int OpenComPort(int port, int baudIndex);
     // The silent second open of the baud-rate change: an index outside 0..4 gives 19200; a failure
     // leaves the open error text in statusText. Returns 1 or the negative code.
@@ -57,8 +61,9 @@ class Link : public QObject {
     // Closes the serial port; comOpenResult becomes 0.
     void CloseComPort();
 
-    // Connects to ipAddress:tcpPort (4 s limit, busy cursor meanwhile), disconnecting a current
-    // conversation first. Returns and stores in tcpConnectResult 1 or 0; shows the outcome.
+    // Connects to ipAddress:tcpPort (4 s limit), disconnecting a current conversation first; the
+    // caller shows the busy cursor meanwhile. Returns and stores in tcpConnectResult 1 or 0; shows
+    // the outcome.
     int ConnectTcp();
     // Ends the conversation; tcpConnectResult becomes 0.
     void DisconnectTcp();
@@ -115,12 +120,23 @@ class Link : public QObject {
     void countReconnect(const LinkStatistics& before);
 
   signals:
+    // The status line STRINGstatus shows this text.
+    void statusShown(const std::string& text);
+    // Appended to the connection log TEXTBOXconnectionLog; the text carries its own line breaks
+    // ("TIMEOUT!\n").
+    void connectionLogAppended(const std::string& text);
+    // A modal message popup: the operation goes on once the receiver returns (the user has
+    // closed it).
+    void messageShown(const std::string& title, const std::string& text);
+    // ShowLinkState: colour of the status line and the connection log (red FF0000 for Error,
+    // black for Normal) and dimming of the commands that need the sensor (dimmed for Error).
+    void linkStateShown(LinkState state);
     // An exchange, the connect or a pause has ended: a command refused meanwhile may go now.
     void exchangeEnded();
-    // The sensor's server closed the TCP conversation (tcpConnectResult is 0 now).
-    void tcpDisconnected();
-    // The serial device vanished; the port is closed (comOpenResult is 0 now).
-    void serialDeviceLost();
+    // The line went away under the link: the sensor's server closed the TCP conversation
+    // (tcpConnectResult is 0 now) or the serial device vanished (the port is closed,
+    // comOpenResult is 0).
+    void lineLost();
 
   private:
     enum class WaitEnd { Complete, TimedOut, Aborted, Dropped };
@@ -144,7 +160,6 @@ class Link : public QObject {
     void traceEvent(std::string text);
 
     AppState& state_;
-    LinkEffects& effects_;
     SerialDeviceMap deviceMap_;
     std::unique_ptr<SerialTransport> serial_;
     std::unique_ptr<TcpTransport> tcp_;

@@ -18,12 +18,20 @@ std::string setText(const char* prefix, int set, const char* suffix) {
     return prefix + std::to_string(set) + suffix;
 }
 
+OperationResult ended(const AppState& state, Outcome outcome) {
+    return {outcome, state.statusText, {}};
+}
+
+OperationResult refused() {
+    return {Outcome::RefusedBusy, kLinkBusyText, {}};
+}
+
 // The failure of the fetches the acquisition loops make: the running loop stops.
-int failFetch(AppState& state) {
+OperationResult failFetch(AppState& state) {
     state.statusText =
         state.linkKind == LinkKind::Rs232 ? "Timeout RS232-Line!" : "TCP-Server-error!";
     state.loopState = kLoopIdle;
-    return -1;
+    return ended(state, Outcome::Failed);
 }
 
 // The set's two records from RAM or EEPROM into scratch records; the shown ones stay as they
@@ -45,160 +53,174 @@ std::optional<ReadBack> readSet(Link& link, std::uint8_t getOrder, int set) {
 
 // Reads the set just sent back from the memory it went to, into scratch records, and appends
 // the verdict to the status text.
-int verifySentSet(Link& link, std::uint8_t getOrder, int set, const ParameterSet& sentParams,
-                  const TeachTable& sentTable) {
+Outcome verifySentSet(Link& link, std::uint8_t getOrder, int set, const ParameterSet& sentParams,
+                      const TeachTable& sentTable) {
     AppState& state = link.state();
     const std::string sentText = state.statusText;
     const std::optional<ReadBack> read = readSet(link, getOrder, set);
+    if (read && getOrder == ORDER_GET_RAM) {
+        state.sensorRam.params.at(static_cast<std::size_t>(set)) = read->params;
+        state.sensorRam.tables.at(static_cast<std::size_t>(set)) = read->table;
+    }
     WriteVerdict verdict = judgeWrite(sentText, sentParams, sentTable, read);
     state.statusText = std::move(verdict.statusText);
-    return verdict.verified ? 1 : -1;
+    return verdict.verified ? Outcome::Done : Outcome::VerifyFailed;
 }
 
 }  // namespace
 
-int GetParameters(Link& link, TransferTarget target, int set) {
+OperationResult GetParameters(Link& link, TransferTarget target, int set) {
     AppState& state = link.state();
-    LinkEffects& effects = link.effects();
     if (target == TransferTarget::File) {
-        effects.showParameterSet(set);
-        effects.showStatus(state.statusText);
-        return 1;
+        emit link.statusShown(state.statusText);
+        OperationResult shown = ended(state, Outcome::Done);
+        shown.view.parameterSet = set;
+        return shown;
     }
-    if (RefuseWhileBusy(link)) return -1;
+    if (RefuseWhileBusy(link)) return refused();
 
     const std::uint8_t order = target == TransferTarget::Eeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM;
     if (Exchange(link, order, static_cast<std::uint16_t>(set)) != 1) {
         state.statusText = "Timeout-RS-232 para ...";
-        effects.showStatus(state.statusText);
-        return -1;
+        emit link.statusShown(state.statusText);
+        return ended(state, Outcome::Failed);
     }
     copyFromBytes(state.config.paramSet(set), ReplyData(link).first(sizeof(ParameterSet)));
+    const auto at = static_cast<std::size_t>(set);
+    if (order == ORDER_GET_RAM) state.sensorRam.params.at(at) = state.config.paramSet(set);
     if (set == 0) {
         state.statusText = "Parameter-Set0: Frame received! - Line Ok!";
-        effects.showStatus(state.statusText);
+        emit link.statusShown(state.statusText);
     }
 
-    int result = 1;
     if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2)) != 1) {
         state.statusText = "Timeout-RS-232 table ...";
-        result = -1;
-    } else {
-        copyFromBytes(state.config.teachTable(set), ReplyData(link).first(sizeof(TeachTable)));
-        state.statusText = setText("Teach-Table-Set", set, ": Frame received! - Line Ok!");
-        effects.showStatus(state.statusText);
-        effects.showParameterSet(set);
+        emit link.statusShown(state.statusText);
+        return ended(state, Outcome::Failed);
     }
-    effects.showStatus(state.statusText);
-    return result;
+    copyFromBytes(state.config.teachTable(set), ReplyData(link).first(sizeof(TeachTable)));
+    if (order == ORDER_GET_RAM) state.sensorRam.tables.at(at) = state.config.teachTable(set);
+    state.statusText = setText("Teach-Table-Set", set, ": Frame received! - Line Ok!");
+    emit link.statusShown(state.statusText);
+    OperationResult got = ended(state, Outcome::Done);
+    got.view.parameterSet = set;
+    return got;
 }
 
-int ReadParameters(Link& link, TransferTarget target, int set, ReadBack& read) {
-    if (RefuseWhileBusy(link)) return -1;
+OperationResult ReadParameters(Link& link, TransferTarget target, int set, ReadBack& read) {
+    if (RefuseWhileBusy(link)) return refused();
     const std::optional<ReadBack> got =
         readSet(link, target == TransferTarget::Eeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM, set);
-    if (!got) return -1;
+    if (!got) return ended(link.state(), Outcome::Failed);
     read = *got;
-    return 1;
+    return ended(link.state(), Outcome::Done);
 }
 
-int SendParameters(Link& link, TransferTarget target, int set) {
+OperationResult SendParameters(Link& link, TransferTarget target, int set) {
     AppState& state = link.state();
-    if (RefuseWhileBusy(link)) return -1;
+    if (RefuseWhileBusy(link)) return refused();
 
     const bool toEeprom = target == TransferTarget::Eeprom;
     const std::uint8_t order = toEeprom ? ORDER_SEND_EEPROM : ORDER_SEND_RAM;
     const ParameterSet sentParams = state.config.paramSet(set);
     const TeachTable sentTable = state.config.teachTable(set);
-    int result = -1;
+    Outcome outcome = Outcome::Failed;
     if (Exchange(link, order, static_cast<std::uint16_t>(set),
                  bytesOf(state.config.paramSet(set))) != 1) {
         state.statusText = setText("Transmission error [SEND-PARA-", set, "]!");
     } else {
         state.statusText = "Transmission successful - Line Ok!";
+        const auto at = static_cast<std::size_t>(set);
+        if (!toEeprom) state.sensorRam.params.at(at) = sentParams;
         if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2),
                      bytesOf(state.config.teachTable(set))) == 1) {
             state.statusText = setText("Transmission successful [SET", set, "] - Line Ok!");
-            result = 1;
+            if (!toEeprom) state.sensorRam.tables.at(at) = sentTable;
+            outcome = Outcome::Done;
             if (state.verifyWrites)
-                result = verifySentSet(link, toEeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM, set,
-                                       sentParams, sentTable);
+                outcome = verifySentSet(link, toEeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM, set,
+                                        sentParams, sentTable);
         } else {
             state.statusText = setText("Transmission error [SEND-TTABLE-", set, "]!");
         }
     }
-    link.effects().showStatus(state.statusText);
-    return result;
+    emit link.statusShown(state.statusText);
+    return ended(state, outcome);
 }
 
-int TeachSpectrum(Link& link, int row, int set) {
+OperationResult TeachSpectrum(Link& link, int row, int set) {
     AppState& state = link.state();
-    if (RefuseWhileBusy(link)) return -1;
+    if (RefuseWhileBusy(link)) return refused();
 
     const TeachRequest request = PlanTeach(row, set, state.maxVecGroup);
-    state.statusText = "TEACH new spectrum ...";
-    int result = -1;
+    const std::string announced = "TEACH new spectrum ...";
+    state.statusText = announced;
+    OperationResult result;
     if (Exchange(link, ORDER_TEACH, request.argument) == 1) {
-        state.statusText += " -> Ok!";
+        // From the announcement, not from whatever statusText holds after the wait, in which
+        // other code runs.
+        state.statusText = announced + " -> Ok!";
         TeachVector& vector =
             state.config.teachTable(set).rows.at(static_cast<std::size_t>(request.row));
         copyFromBytes(vector, ReplyData(link).first(sizeof(TeachVector)));
-        link.effects().showTeachRow(request.row, vector);
-        result = 1;
+        state.sensorRam.rememberRow(set, request.row, vector);
+        result = ended(state, Outcome::Done);
+        result.view.taughtRow = TaughtRow{request.row, vector};
     } else {
         state.statusText = state.linkKind == LinkKind::Rs232
                                ? "Teach-Error:Timeout RS232-Line!"
                                : "Teach-Error:Timeout TCP-Server-error!";
+        result = ended(state, Outcome::Failed);
     }
-    link.effects().showStatus(state.statusText);
+    emit link.statusShown(state.statusText);
     return result;
 }
 
-int FetchRunResult(Link& link, std::uint16_t argument) {
+OperationResult FetchRunResult(Link& link, std::uint16_t argument) {
     AppState& state = link.state();
-    if (RefuseWhileBusy(link)) return -1;
+    if (RefuseWhileBusy(link)) return refused();
     if (Exchange(link, ORDER_RUN_RESULT, argument) != 1) return failFetch(state);
     state.statusText = "Transmission successful - Line Ok!";
     copyFromBytes(state.runResult, ReplyData(link).first(sizeof(RunResult)));
-    return 1;
+    return ended(state, Outcome::Done);
 }
 
-int FetchVideoData(Link& link, std::uint16_t argument) {
+OperationResult FetchVideoData(Link& link, std::uint16_t argument) {
     AppState& state = link.state();
-    if (RefuseWhileBusy(link)) return -1;
+    if (RefuseWhileBusy(link)) return refused();
     argument = VideoDataArgument(state.currentParams().calcMode, argument);
     if (Exchange(link, ORDER_VIDEO_DATA, argument) != 1) return failFetch(state);
     state.statusText = "Transmission successful  - Line Ok!";
     auto& target = argument == ARG_VIDEO_SIGNAL ? state.videoBuffer : state.sensorSpectrum;
     copyFromBytes(target, ReplyData(link).first(sizeof(target)));
-    return 1;
+    return ended(state, Outcome::Done);
 }
 
-int ResetSpectra(Link& link, int row, int set) {
+OperationResult ResetSpectra(Link& link, int row, int set) {
     AppState& state = link.state();
-    if (RefuseWhileBusy(link)) return -1;
+    if (RefuseWhileBusy(link)) return refused();
 
     const ResetRequest request = PlanResetSpectra(row, set);
     state.statusText = request.statusText;
-    int result = 0;
+    Outcome outcome = Outcome::NothingToDo;
     if (request.argument) {
         if (Exchange(link, ORDER_RESET_SPECTRA, *request.argument) == 1) {
-            state.statusText += " -> Ok!";
-            result = 1;
+            state.statusText = request.statusText + " -> Ok!";
+            outcome = Outcome::Done;
         } else {
             state.statusText = state.linkKind == LinkKind::Rs232
                                    ? "Reset-Spectra-Error:Timeout RS232-Line!"
                                    : "Reset-Spertra-Error:Timeout TCP-Server-error!";
-            result = -1;
+            outcome = Outcome::Failed;
         }
     }
-    link.effects().showStatus(state.statusText);
-    return result;
+    emit link.statusShown(state.statusText);
+    return ended(state, outcome);
 }
 
-int FetchStoredSpectrum(Link& link, int row) {
+OperationResult FetchStoredSpectrum(Link& link, int row) {
     AppState& state = link.state();
-    if (RefuseWhileBusy(link)) return -1;
+    if (RefuseWhileBusy(link)) return refused();
     const std::uint16_t slot = StoredSpectrumSlot(row, state.currentSet);
     if (Exchange(link, ORDER_GET_RAM_SPECTRUM, slot) != 1) return failFetch(state);
     state.statusText = "Transmission successful  - Line Ok!";
@@ -206,22 +228,22 @@ int FetchStoredSpectrum(Link& link, int row) {
         auto& spectrum = state.storedSpectra[slot];
         copyFromBytes(spectrum, ReplyData(link).first(sizeof(spectrum)));
     }
-    return 1;
+    return ended(state, Outcome::Done);
 }
 
-int FetchHardwareInfoBlock(Link& link, std::uint16_t accessValue) {
+OperationResult FetchHardwareInfoBlock(Link& link, std::uint16_t accessValue) {
     AppState& state = link.state();
-    if (RefuseWhileBusy(link)) return -1;
-    int result = -1;
+    if (RefuseWhileBusy(link)) return refused();
+    Outcome outcome = Outcome::Failed;
     if (Exchange(link, ORDER_HW_INFO_FILE, accessValue) == 1) {
         state.statusText = "Transmission [HW-INFO-FILE] successful!";
         copyFromBytes(state.hwInfoBlock, ReplyData(link).first(sizeof(state.hwInfoBlock)));
-        result = 1;
+        outcome = Outcome::Done;
     } else {
         state.statusText = "Transmission error [GENERATE HW-INFO-FILE]!";
     }
-    link.effects().showStatus(state.statusText);
-    return result;
+    emit link.statusShown(state.statusText);
+    return ended(state, outcome);
 }
 
 }  // namespace kavrel

@@ -109,10 +109,16 @@ std::size_t SerialTransport::read(std::span<std::uint8_t> into) {
 
 std::size_t SerialTransport::discardWaiting() {
     if (!port_->isOpen()) return 0;
-    const std::size_t waiting = bytesWaiting();
+    // What the port holds is read, not only cleared: a read lets the port fetch from the line
+    // again after a peer that kept sending had filled it, which clearing alone does not.
+    std::size_t dropped = static_cast<std::size_t>(port_->readAll().size());
+    int queued = 0;
+    if (::ioctl(static_cast<int>(port_->handle()), FIONREAD, &queued) == 0 && queued > 0)
+        dropped += static_cast<std::size_t>(queued);
     port_->clear(QSerialPort::AllDirections);
+    dropped += static_cast<std::size_t>(port_->readAll().size());
     lineErrors();
-    return waiting;
+    return dropped;
 }
 
 std::uint32_t SerialTransport::lineErrors() {

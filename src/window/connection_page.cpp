@@ -66,8 +66,8 @@ void ConnectionPage::bind() {
     bindButton(page.CBTNChangeBaudRate, [this](Event e) { CC_CBTNChangeBaudRate(e); });
     QObject::connect(page.CHECKverifyWrites, &QCheckBox::toggled,
                      [this](bool on) { state_.verifyWrites = on; });
-    for (auto lost : {&Link::tcpDisconnected, &Link::serialDeviceLost})
-        QObject::connect(&link_, lost, indicators_.mainTabs, [this] { showLinkStatistics(); });
+    QObject::connect(&link_, &Link::lineLost, indicators_.mainTabs,
+                     [this] { showLinkStatistics(); });
     QObject::connect(page.CHECKreconnect, &QCheckBox::toggled,
                      [this](bool on) { reconnect_.setEnabled(on); });
     QObject::connect(page.CHECKwireTrace, &QCheckBox::toggled,
@@ -153,9 +153,9 @@ void ConnectionPage::mapChosenDevice(int index) {
     mapComPort(map, port, entry);
     link_.setSerialDeviceMap(std::move(map));
     showComDevice();
-    effects_.appendConnectionLog("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) +
-                                 " (" + entry.device + ")\n");
-    steps_.writeConfiguration();
+    effects_.noteLinkEvent("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) + " (" +
+                           entry.device + ")");
+    steps_.writeConfiguration(ConfigurationSave::Automatic);
 }
 
 std::string ConnectionPage::traceFilePath() const {
@@ -168,19 +168,19 @@ void ConnectionPage::switchWireTrace(bool on) {
     if (!on) {
         if (!link.tracing()) return;
         link.stopTrace();
-        effects_.appendConnectionLog("Wire trace ended: " + traceFilePath() + "\n");
+        effects_.noteLinkEvent("Wire trace ended: " + traceFilePath());
         return;
     }
     const std::string path = traceFilePath();
     if (!link.startTrace(path)) {
-        effects_.appendConnectionLog("Wire trace cannot be written: " + path + "\n");
+        effects_.noteLinkEvent("Wire trace cannot be written: " + path);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);
         return;
     }
-    effects_.appendConnectionLog(
+    effects_.noteLinkEvent(
         "Wire trace to " + path +
-        (chosenTracePath_.empty() ? " (beside the configuration file)\n" : " (chosen file)\n"));
+        (chosenTracePath_.empty() ? " (beside the configuration file)" : " (chosen file)"));
 }
 
 void ConnectionPage::CC_CBTNtraceFile(Event event) {
@@ -199,7 +199,7 @@ void ConnectionPage::chooseTraceFile() {
     if (tracing)
         switchWireTrace(true);
     else
-        effects_.appendConnectionLog("Wire trace file: " + chosenTracePath_ + "\n");
+        effects_.noteLinkEvent("Wire trace file: " + chosenTracePath_);
 }
 
 void ConnectionPage::readSettings() {
@@ -301,8 +301,12 @@ void ConnectionPage::CBF_StringPortNumber(Event event) {
 }
 
 bool ConnectionPage::stopLoop() {
-    AppState& s = state_;
     reconnect_.cancel();
+    return endLoop();
+}
+
+bool ConnectionPage::endLoop() {
+    AppState& s = state_;
     const bool running = s.loopState == kLoopRunning;
     s.loopState = kLoopIdle;
     return running;
@@ -348,6 +352,7 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
     int opened = 0;
     if (s.linkKind == LinkKind::Rs232) {
         applyLinkKindVisibility(LinkKind::Rs232);
+        showComPortOf(effects_, s.comPort);
         s.comOpenResult = link.OpenComPort(s.comPort, s.baudIndex);
         link.FlushComQueues();
         opened = s.comOpenResult;
@@ -361,7 +366,9 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
         showLinkStatistics();
         return;
     }
-    if (IdentifySensor(link) == 1) {
+    const OperationResult identified = IdentifySensor(link);
+    effects_.showOperationView(identified.view);
+    if (identified.done()) {
         effects_.enableSensorCommands(true);
         steps_.sensorIdentified();
     }
@@ -408,20 +415,22 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
     }
     if (event != Event::Commit) return;
     readSettings();
-    steps_.writeConfiguration();
+    steps_.writeConfiguration(ConfigurationSave::Asked);
     effects_.showMainPage(MainPage::Pa1);
     indicators_.displayTabs->setCurrentIndex(0);
 }
 
 void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
     if (event == Event::LeftClick) {
-        state_.loopState = kLoopIdle;
+        pressStoppedLoop_ = endLoop();
     } else if (event == Event::RightClick) {
         effects_.showHelpBeside(
             page_.CBTNGenerateHardwareInfo, 0, kHelpGap,
             "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
             "sensor settings.");
-    } else if (event == Event::Commit && !commands_.refuseWhileExchangeWaits()) {
+    } else if (event == Event::Commit &&
+               !waitForStoppedLoop(&ConnectionPage::CC_CBTNGenerateHardwareInfo) &&
+               !commands_.refuseWhileExchangeWaits()) {
         const BusyScope busy(effects_);
         steps_.writeHardwareInfo();
     }
@@ -430,16 +439,18 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
 void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
     AppState& s = state_;
     if (event == Event::LeftClick) {
-        s.loopState = kLoopIdle;
+        pressStoppedLoop_ = endLoop();
         effects_.showStatus("Try to change baudrate...");
         effects_.appendConnectionLog("Try to change baudrate...\n");
         return;
     }
-    if (event != Event::Commit || commands_.refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNChangeBaudRate) ||
+        commands_.refuseWhileExchangeWaits())
+        return;
     s.baudIndex = static_cast<std::uint16_t>(ringValue(page_.DROPBaudRate));
     s.comPort = static_cast<std::uint16_t>(page_.NUMrs232comport->value());
     const BusyScope busy(effects_);
-    ChangeBaudRate(link_, s.comPort, s.baudIndex);
+    effects_.showOperationView(ChangeBaudRate(link_, s.comPort, s.baudIndex).view);
 }
 
 }  // namespace kavrel

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include "core/files/serial_device_name.h"
 #include "link/link.h"
 #include "qcustomplot.h"
 #include "ui_main_panel.h"
@@ -21,11 +22,15 @@
 #include "ui_page_video.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/acquisition/restart_check.h"
+#include "window/close_question.h"
 #include "window/connection_page.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
+#include "window/link_events.h"
 #include "window/panel/compare_dialog.h"
+#include "window/panel/edit_undo.h"
 #include "window/panel/exposure_value.h"
 #include "window/panel/feature_spread_view.h"
 #include "window/panel/mode_layout_view.h"
@@ -85,14 +90,19 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval3d->setupUi(ui->TABdisplay->widget(4));
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
     popup_ = new HelpPopup(this);
-    link_ = std::make_unique<Link>(state_, *this);
+    link_ = std::make_unique<Link>(state_);
+    connectLink();
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
-    commands_->setOutcomeListener(
-        [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
+    commands_->setOutcomeListener([this](const CommandOutcome& outcome) {
+        showCommandOutcome(outcome);
+        // A Send or a taught row changes what the sensor is known to hold.
+        if (panel_) panel_->unsentEdits().refresh();
+    });
     teachTable_ = std::make_unique<TeachTableEditor>(teach.get(), ui->TABdisplay, state_,
                                                      *commands_, dialogs_, *this);
     modeLayout_ = std::make_unique<ModeLayoutView>(*this, ui->TABdisplay, eval2d->GRAPHexposure,
@@ -113,9 +123,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                                return FileStepOutcome{saved, statusLine().toStdString()};
                            },
                            [this] {
-                               const bool read =
+                               const ParameterFileLoad load =
                                    loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
-                               return FileStepOutcome{read, statusLine().toStdString()};
+                               std::string said = statusLine().toStdString();
+                               if (!load.remarks.empty()) said += " - " + load.remarks;
+                               return FileStepOutcome{load.read, said};
                            }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
         EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(),
@@ -146,13 +158,38 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                              ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
         state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
-            [this] { writeConfiguration(configurationParts()); },
+            [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(*this); }});
     compare_ = std::make_unique<CompareDialog>(
         this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
+    editUndo_ = std::make_unique<EditUndo>(*panel_, *teachTable_, state_, ui->STRINGlastCommand,
+                                           ui->BTNundoReplace);
+    commands_->watchReplaces(*editUndo_);
+    transfer_->watchReplaces(*editUndo_);
+    restartCheck_ = std::make_unique<RestartCheck>(
+        state_, *link_, panel_->unsentEdits(), *linkEvents_,
+        [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
+    QObject::connect(&acquisition_->reconnect(), &LoopReconnect::sameSensorIdentified, this,
+                     [this] { restartCheck_->run(); });
     connectPanelComponents();
+}
+
+void MainWindow::connectLink() {
+    Link* link = link_.get();
+    connect(link, &Link::statusShown, this, [this](const std::string& text) { showStatus(text); });
+    connect(link, &Link::connectionLogAppended, this,
+            [this](const std::string& text) { appendConnectionLog(text); });
+    connect(
+        link, &Link::messageShown, this,
+        [this](const std::string& title, const std::string& text) { showMessage(title, text); });
+    connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    // The server's word waits in statusText for the next display; the history keeps it now.
+    connect(link, &Link::lineLost, this, [this] {
+        if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
+            noteLinkEvent(state_.statusText);
+    });
 }
 
 void MainWindow::connectPanelComponents() {
@@ -181,7 +218,8 @@ void MainWindow::connectPanelComponents() {
 MainWindow::~MainWindow() = default;
 
 ConfigurationParts MainWindow::configurationParts() {
-    return {state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, *this, *this};
+    return {state_,       *link_, *connection_, acquisition_->reconnect(),
+            fileFolders_, *this,  *this,        dialogs_};
 }
 
 void MainWindow::showGraphsAtFullScale() {
@@ -209,6 +247,7 @@ void MainWindow::bindCallbacks() {
     teachTable_->bind();
     acquisition_->bind();
     compare_->bind();
+    editUndo_->bind();
     teachAssistant_->bind(pa1->DROPcalcmode, pa1->DROPevalmode);
 }
 
@@ -257,7 +296,22 @@ void MainWindow::restoreDefaultPlacement() {
     }
 }
 
+void MainWindow::closeAtOnce() {
+    closeAtOnce_ = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !closeAtOnce_) {
+        const bool close =
+            mayCloseWithUnsentEdits(state_, panel_->unsentEdits().current(), dialogs_,
+                                    {panel_->values(), teachTable_->cells()});
+        // A signal that arrived while the question was up has closed the window meanwhile.
+        if (!close && !closing_) {
+            event->ignore();
+            return;
+        }
+    }
     if (!closing_) {
         closing_ = true;
         CC_PANEL(Event::Close);
@@ -280,10 +334,6 @@ QString MainWindow::statusLine() const {
 void MainWindow::showStatus(const std::string& text) {
     ui->STRINGstatus->setText(QString::fromStdString(text));
     ui->STRINGstatus->setCursorPosition(0);
-}
-
-void MainWindow::setStatusToolTip(const std::string& text) {
-    ui->STRINGstatus->setToolTip(QString::fromStdString(text));
 }
 
 void MainWindow::appendConnectionLog(const std::string& text) {
@@ -328,7 +378,15 @@ void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
 }
 
 void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std::string& text) {
-    showCommandOutcome(commandOutcome(command, ok ? 1 : -1, text));
+    showCommandOutcome(commandOutcome(command, ok ? Outcome::Done : Outcome::Failed, text));
+}
+
+void MainWindow::showNote(const std::string& text, bool refused) {
+    showCommandOutcome(CommandOutcome{text, refused});
+}
+
+void MainWindow::noteLinkEvent(const std::string& text) {
+    linkEvents_->add(text);
 }
 
 void MainWindow::showLinkState(LinkState linkState) {
@@ -342,42 +400,29 @@ void MainWindow::showLinkState(LinkState linkState) {
         w->setEnabled(!error);
 }
 
-void MainWindow::dimAcceptComSetting() {
-    connection->CBTNAcceptComSetting->setEnabled(false);
-}
-
-void MainWindow::showConnectionPage() {
-    showMainPage(MainPage::Connection);
-}
-
-void MainWindow::showComPort(int port, const std::string& device) {
-    setNumber(ui->NUMcomPortIndicator, port);
-    ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(device));
-}
-
-void MainWindow::setPowerModes(const std::vector<PowerModeItem>& items) {
-    panel().setPowerModes(items);
-}
-
-void MainWindow::setPowerSliderDimmed(bool dimmed) {
-    pa2->SLIDEPower->setEnabled(!dimmed);
-}
-
-void MainWindow::setVideoAxisRange(double minimum, double maximum) {
-    video->GRAPHVideo->xAxis->setRange(minimum, maximum);
-    video->GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void MainWindow::showCurrentSet(int set) {
-    setSliderValue(ui->BINSWpset, set);
-}
-
-void MainWindow::showParameterSet(int set) {
-    panel_->showParameterSet(set);
-}
-
-void MainWindow::showTeachRow(int row, const TeachVector& vector) {
-    panel_->showTeachRow(row, vector);
+void MainWindow::showOperationView(const OperationView& view) {
+    if (view.comPort) {
+        setNumber(ui->NUMcomPortIndicator, *view.comPort);
+        ui->NUMcomPortIndicator->setToolTip(
+            QString::fromStdString(serialDeviceName(*view.comPort, link_->serialDeviceMap())));
+    }
+    if (view.videoAxisMaximum) {
+        video->GRAPHVideo->xAxis->setRange(1.0, *view.videoAxisMaximum);
+        video->GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);
+    }
+    if (view.power) {
+        panel_->setPowerModes(view.power->modes);
+        pa2->SLIDEPower->setEnabled(!view.power->sliderDimmed);
+    }
+    if (view.statusToolTip)
+        ui->STRINGstatus->setToolTip(QString::fromStdString(*view.statusToolTip));
+    if (view.currentSet) setSliderValue(ui->BINSWpset, *view.currentSet);
+    if (view.parameterSet) panel_->showParameterSet(*view.parameterSet);
+    if (view.taughtRow) panel_->showTeachRow(view.taughtRow->row, view.taughtRow->vector);
+    if (view.echoFailed) {
+        showMainPage(MainPage::Connection);
+        connection->CBTNAcceptComSetting->setEnabled(false);
+    }
 }
 
 void MainWindow::enableSensorCommands(bool enabled) {

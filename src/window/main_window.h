@@ -21,9 +21,12 @@ class AcquisitionCommands;
 class CompareDialog;
 class ConnectionPage;
 class Dialogs;
+class EditUndo;
+class RestartCheck;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
+class LinkEvents;
 struct StartOptions;
 class Link;
 class ModeLayoutView;
@@ -66,6 +69,7 @@ class MainWindow : public QWidget, public WindowEffects {
     void showMainPage(MainPage page) override;
     void enableSensorCommands(bool enabled) override;
     void showCommandOutcome(std::string_view command, bool ok, const std::string& text) override;
+    void showNote(const std::string& text, bool refused) override;
 
     HelpPopup& helpPopup() { return *popup_; }
     MainPage activeMainPage() const;
@@ -79,26 +83,23 @@ class MainWindow : public QWidget, public WindowEffects {
     void CC_TABmain(Event event);
     // The right double-click on the panel background.
     void restoreDefaultPlacement();
+    // Closes as the close box does, without asking about unsent edits: a signal must end the
+    // program.
+    void closeAtOnce();
+    // What puts back the unsent edits a GET or a file read replaced.
+    EditUndo& editUndo() { return *editUndo_; }
 
     // What the user was told last; tests read it.
     QString statusLine() const;
 
-    // LinkEffects.
+    // LinkView.
     void showStatus(const std::string& text) override;
-    void setStatusToolTip(const std::string& text) override;
     void appendConnectionLog(const std::string& text) override;
     void showMessage(const std::string& title, const std::string& text) override;
     void setBusyCursor(bool on) override;
     void showLinkState(LinkState state) override;
-    void dimAcceptComSetting() override;
-    void showConnectionPage() override;
-    void showComPort(int port, const std::string& device) override;
-    void setPowerModes(const std::vector<PowerModeItem>& items) override;
-    void setPowerSliderDimmed(bool dimmed) override;
-    void setVideoAxisRange(double minimum, double maximum) override;
-    void showCurrentSet(int set) override;
-    void showParameterSet(int set) override;
-    void showTeachRow(int row, const TeachVector& vector) override;
+    void noteLinkEvent(const std::string& text) override;
+    void showOperationView(const OperationView& view) override;
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
     void showCommandOutcome(const CommandOutcome& outcome);
@@ -119,6 +120,9 @@ class MainWindow : public QWidget, public WindowEffects {
     friend bool takeVideoScreenshots(MainWindow& window, const std::string& directory);
 
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
+    // What the link shows goes to the status line, the connection log, the popups and the
+    // link state.
+    void connectLink();
     // What the parameter panel, the teach table and the displays tell one another.
     void connectPanelComponents();
     // The video and spectrum graphs start at the sensor's full scale.
@@ -154,9 +158,13 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<FeatureSpreadView> spread_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
+    std::unique_ptr<LinkEvents> linkEvents_;
+    std::unique_ptr<EditUndo> editUndo_;
+    std::unique_ptr<RestartCheck> restartCheck_;
     std::unique_ptr<TeachAssistant> teachAssistant_;
     int busyDepth_ = 0;
     bool closing_ = false;
+    bool closeAtOnce_ = false;
 };
 
 }  // namespace kavrel

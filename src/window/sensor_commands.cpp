@@ -5,10 +5,11 @@
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/busy_scope.h"
+#include "window/panel/edit_undo.h"
 
 namespace kavrel {
 
-SensorCommands::SensorCommands(AppState& state, Link& link, LinkEffects& effects)
+SensorCommands::SensorCommands(AppState& state, Link& link, LinkView& effects)
     : state_(state), link_(link), effects_(effects) {}
 
 CommandRoute SensorCommands::route(SensorCommand command) {
@@ -43,8 +44,11 @@ void SensorCommands::dropQueuedGet() {
     getFromFile_ = false;
 }
 
-int SensorCommands::runNow(SensorCommand command, const std::function<int(Link&)>& operation) {
-    int result = 0;
+OperationResult SensorCommands::runNow(SensorCommand command,
+                                       const std::function<OperationResult(Link&)>& operation) {
+    const bool replaces = command == SensorCommand::Get && undo_ != nullptr;
+    if (replaces) undo_->beforeReplace(commandName(command));
+    OperationResult result;
     {
         const BusyScope busy(effects_);
         result = operation(link_);
@@ -54,16 +58,17 @@ int SensorCommands::runNow(SensorCommand command, const std::function<int(Link&)
         if (*request == Request::Get) getFromFile_ = false;
         if (*request == Request::Reset) resetArgument_.reset();
     }
-    report(command, result);
+    finish(command, result);
+    if (replaces) undo_->afterReplace();
     return result;
 }
 
-CommandRoute SensorCommands::submit(SensorCommand command,
-                                    const std::function<int(Link&)>& operation) {
+std::optional<OperationResult> SensorCommands::submit(
+    SensorCommand command, const std::function<OperationResult(Link&)>& operation) {
     const CommandRoute how = route(command);
     if (how == CommandRoute::QueueForLoop) queue(command);
-    if (how == CommandRoute::RunNow) runNow(command, operation);
-    return how;
+    if (how != CommandRoute::RunNow) return std::nullopt;
+    return runNow(command, operation);
 }
 
 void SensorCommands::whenLinkFree(std::function<void()> action) {
@@ -91,25 +96,30 @@ void SensorCommands::serveQueued(const std::function<void()>& taught) {
     serveRequests(s, [&](Request request) {
         switch (request) {
             case Request::Send:
-                report(SensorCommand::Send, SendParameters(link_, s.transferTarget, s.currentSet));
+                finish(SensorCommand::Send, SendParameters(link_, s.transferTarget, s.currentSet));
                 break;
             case Request::Get:
                 if (std::exchange(getFromFile_, false)) {
-                    GetParameters(link_, TransferTarget::File, s.currentSet);
+                    // The file's sets were read, and the panel taken, when the file was chosen.
+                    effects_.showOperationView(
+                        GetParameters(link_, TransferTarget::File, s.currentSet).view);
+                    if (undo_) undo_->afterReplace();
                     break;
                 }
-                report(SensorCommand::Get, GetParameters(link_, s.transferTarget, s.currentSet));
+                if (undo_) undo_->beforeReplace(commandName(SensorCommand::Get));
+                finish(SensorCommand::Get, GetParameters(link_, s.transferTarget, s.currentSet));
+                if (undo_) undo_->afterReplace();
                 break;
             case Request::Teach: {
-                const int result = TeachSpectrum(link_, s.currentRow, s.currentSet);
-                if (result == 1) taught();
-                report(SensorCommand::Teach, result);
+                const OperationResult result = TeachSpectrum(link_, s.currentRow, s.currentSet);
+                finish(SensorCommand::Teach, result);
+                if (result.done()) taught();
                 break;
             }
             case Request::Reset: {
                 const std::int32_t argument = resetArgument_.value_or(s.currentRow);
                 resetArgument_.reset();
-                report(resetCommand_, ResetSpectra(link_, argument, s.currentSet));
+                finish(resetCommand_, ResetSpectra(link_, argument, s.currentSet));
                 break;
             }
         }
@@ -120,10 +130,11 @@ void SensorCommands::setOutcomeListener(std::function<void(const CommandOutcome&
     outcomeListener_ = std::move(listener);
 }
 
-void SensorCommands::report(SensorCommand command, int result) {
+void SensorCommands::finish(SensorCommand command, const OperationResult& result) {
+    effects_.showOperationView(result.view);
     const std::string_view name = commandName(command);
     if (outcomeListener_ && !name.empty())
-        outcomeListener_(commandOutcome(name, result, state_.statusText));
+        outcomeListener_(commandOutcome(name, result.outcome, result.text));
 }
 
 void SensorCommands::reportQueued(SensorCommand command) {

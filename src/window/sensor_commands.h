@@ -7,12 +7,14 @@
 
 #include "core/acquisition/command_outcome.h"
 #include "core/acquisition/command_route.h"
+#include "core/protocol/operation_result.h"
 #include "core/state/app_state.h"
 
 namespace kavrel {
 
+class EditUndo;
 class Link;
-class LinkEffects;
+class LinkView;
 
 // The one door between a user's command and the link. Every command that needs the sensor asks
 // it first: by routeCommand it runs now, waits for the running loop (its request raised, a reset
@@ -20,7 +22,7 @@ class LinkEffects;
 // through it between two cycles.
 class SensorCommands {
   public:
-    SensorCommands(AppState& state, Link& link, LinkEffects& effects);
+    SensorCommands(AppState& state, Link& link, LinkView& effects);
     SensorCommands(const SensorCommands&) = delete;
     SensorCommands& operator=(const SensorCommands&) = delete;
 
@@ -41,12 +43,16 @@ class SensorCommands {
     // Drops a Get that still waits for a loop (the sets were read from a file meanwhile).
     void dropQueuedGet();
 
-    // Runs a command routed to run now, with the busy cursor, and returns what the operation
-    // returned. A request of the same kind left waiting is dropped: the command has been done.
-    int runNow(SensorCommand command, const std::function<int(Link&)>& operation);
+    // Runs a command routed to run now, with the busy cursor, shows what it brought back and
+    // returns its result. A request of the same kind left waiting is dropped: the command has
+    // been done.
+    OperationResult runNow(SensorCommand command,
+                           const std::function<OperationResult(Link&)>& operation);
 
-    // Routes `command` and carries it out: queued for the loop, refused, or `operation` run now.
-    CommandRoute submit(SensorCommand command, const std::function<int(Link&)>& operation);
+    // Routes `command` and carries it out: queued for the loop, refused, or `operation` run now,
+    // when its result comes back.
+    std::optional<OperationResult> submit(SensorCommand command,
+                                          const std::function<OperationResult(Link&)>& operation);
 
     // Carries out `action` as soon as no exchange waits: at once when the link is free, else
     // when the waiting exchange (and any that the ending loop still makes) is over. A later call
@@ -60,21 +66,27 @@ class SensorCommands {
 
     Link& link() { return link_; }
 
+    // Told before and after every Get that may replace what the panel shows, so that unsent
+    // edits it replaces can be put back.
+    void watchReplaces(EditUndo& undo) { undo_ = &undo; }
+
     // Told what each queued-kind command came to: when it ran, when it was queued for the loop
     // and when the loop served it.
     void setOutcomeListener(std::function<void(const CommandOutcome&)> listener);
 
   private:
-    void report(SensorCommand command, int result);
+    // Shows what a served or immediate command brought back and tells the listener.
+    void finish(SensorCommand command, const OperationResult& result);
     void reportQueued(SensorCommand command);
 
     AppState& state_;
     Link& link_;
-    LinkEffects& effects_;
+    LinkView& effects_;
     std::optional<std::int32_t> resetArgument_;
     SensorCommand resetCommand_ = SensorCommand::ResetSpectra;  // which command raised the reset
     std::function<void(const CommandOutcome&)> outcomeListener_;
     bool getFromFile_ = false;  // the waiting Get shows a file's sets
+    EditUndo* undo_ = nullptr;
     std::function<void()> waitingAction_;
     QObject waitingContext_;  // ends the connection of a waiting action with the door
 };

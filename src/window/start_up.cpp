@@ -82,7 +82,7 @@ void InitAppState(MainWindow& window, const StartOptions& options) {
 void InitUserInterface(MainWindow& window) {
     const AppState& s = window.state();
     window.connectionPage().applyLinkKindVisibility(s.linkKind);
-    window.showComPort(s.comPort, serialDeviceName(s.comPort, window.link().serialDeviceMap()));
+    showComPortOf(window, s.comPort);
     window.ui->STRINGipAddressIndicator->setText(QString::fromStdString(s.ipAddress));
     // A narrow indicator shows the start of the address, not its tail.
     window.ui->STRINGipAddressIndicator->setCursorPosition(0);
@@ -122,14 +122,22 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
     Link& link = window->link();
     int opened = 0;
     if (state.linkKind == LinkKind::Rs232) {
+        showComPortOf(*window, state.comPort);
         state.comOpenResult = link.OpenComPort(state.comPort, state.baudIndex);
         opened = state.comOpenResult;
     } else {
+        const BusyScope busy(*window);
         state.tcpConnectResult = link.ConnectTcp();
         opened = state.tcpConnectResult;
     }
     window->connectionPage().showLinkStatistics();
-    if (opened == 1 && IdentifySensor(link) == 1) {
+    bool identified = false;
+    if (opened == 1) {
+        const OperationResult identification = IdentifySensor(link);
+        window->showOperationView(identification.view);
+        identified = identification.done();
+    }
+    if (identified) {
         window->showMainPage(MainPage::Pa1);
         window->ui->TABdisplay->setCurrentIndex(0);
     } else {

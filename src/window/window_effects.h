@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/link_effects.h"
+#include "window/link_view.h"
 
 class QColor;
 class QRect;
@@ -18,7 +18,7 @@ enum class MainPage : int { Pa1 = 0, Pa2 = 1, TeachTable = 2, Hidden = 3, Connec
 // connection log, busy cursor, ...) and the help popup, the message colour, the main page in front,
 // the commands that need a sensor and the last-command line. The main window implements it; a
 // component touches the frame only through it.
-class WindowEffects : public LinkEffects {
+class WindowEffects : public LinkView {
   public:
     // ShowHelp: the help popup with its top-left corner at (left, top) in panel coordinates.
     virtual void ShowHelp(int top, int left, const std::string& text) = 0;
@@ -34,6 +34,9 @@ class WindowEffects : public LinkEffects {
     virtual void enableSensorCommands(bool enabled) = 0;
     // STRINGlastCommand for a command that needs no link (a file, REC): `text` is what it said.
     virtual void showCommandOutcome(std::string_view command, bool ok, const std::string& text) = 0;
+    // STRINGlastCommand shows a text of ours that belongs to no command (unsent edits dropped, a
+    // value refused), red when `refused`.
+    virtual void showNote(const std::string& text, bool refused) = 0;
 };
 
 }  // namespace kavrel

@@ -42,7 +42,9 @@ TEST(SteadyTeach, ATeachRaisedWhileChangingWaitsForTheFirstSteadyCycle) {
           {10000, false, false, Step::GiveUp},
           {10010, false, false, Step::Nothing}}},
         {"a press when steady while one is held serves it",
-         {{0, true, false, Step::Hold}, {10, true, true, Step::Serve}, {20, false, true, Step::Nothing}}},
+         {{0, true, false, Step::Hold},
+          {10, true, true, Step::Serve},
+          {20, false, true, Step::Nothing}}},
     };
     for (const auto& s : sequences) {
         SteadyTeach teach;

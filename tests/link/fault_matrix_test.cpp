@@ -66,19 +66,18 @@ struct Operation {
     const char* name;
     // Per fault column: S succeeds, F fails, P the second exchange fails after the first passed.
     const char* outcomes;
-    int (*run)(Link&);
+    OperationResult (*run)(Link&);
     // The fault strikes every second request: the first exchange of a pair goes through.
     bool faultSecondExchange;
     // Data bytes of the reply the fault strikes.
     std::size_t replyData;
-    int success;
-    int failure;
     const char* successText;
     std::array<const char*, 2> failureText;  // RS-232, TCP; nullptr: Transact's own text
     Names fills;                             // records a success writes
     Names fillsBeforeSecond;                 // records written when only the second fails
     bool stopsLoopOnFailure = false;
-    bool resultIsDataLength = false;
+    // The firmware text's length is what the identification judges by.
+    bool checksDataLength = false;
 };
 
 constexpr std::array<const char*, 2> bothLinks(const char* text) {
@@ -94,79 +93,78 @@ constexpr std::array<const char*, 2> kFetchFailure = {"Timeout RS232-Line!", "TC
 const std::vector<Operation> kOperations = {
     //                               nor lat hdr dat e1  e2  e7  sht ovr dis spl gar
     {"GetParametersRamSet0",        "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, false, 48, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, false, 48,
      "Teach-Table-Set0: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 para ..."), {"paramSet0", "teachTable0"}, {}},
     {"GetParametersRamSet0Table",   "P   S   P   P   P   P   P   S   P   P   S   P",
-     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, true, 378, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Ram, 0); }, true, 378,
      "Teach-Table-Set0: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 table ..."), {"paramSet0", "teachTable0"}, {"paramSet0"}},
     {"GetParametersEepromSet1",     "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, false, 48, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, false, 48,
      "Teach-Table-Set1: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 para ..."), {"paramSet1", "teachTable1"}, {}},
     {"GetParametersEepromSet1Table","P   S   P   P   P   P   P   S   P   P   S   P",
-     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, true, 378, 1, -1,
+     [](Link& l) { return GetParameters(l, TransferTarget::Eeprom, 1); }, true, 378,
      "Teach-Table-Set1: Frame received! - Line Ok!",
      bothLinks("Timeout-RS-232 table ..."), {"paramSet1", "teachTable1"}, {"paramSet1"}},
     {"SendParametersRamSet0",       "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, false, 0, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, false, 0,
      "Transmission successful [SET0] - Line Ok!",
      bothLinks("Transmission error [SEND-PARA-0]!"), {}, {}},
     {"SendParametersRamSet0Table",  "P   S   P   S   P   P   P   S   P   P   S   P",
-     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, true, 0, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Ram, 0); }, true, 0,
      "Transmission successful [SET0] - Line Ok!",
      bothLinks("Transmission error [SEND-TTABLE-0]!"), {}, {}},
     {"SendParametersEepromSet1",    "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, false, 0, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, false, 0,
      "Transmission successful [SET1] - Line Ok!",
      bothLinks("Transmission error [SEND-PARA-1]!"), {}, {}},
     {"SendParametersEepromSet1Table","P   S   P   S   P   P   P   S   P   P   S   P",
-     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, true, 0, 1, -1,
+     [](Link& l) { return SendParameters(l, TransferTarget::Eeprom, 1); }, true, 0,
      "Transmission successful [SET1] - Line Ok!",
      bothLinks("Transmission error [SEND-TTABLE-1]!"), {}, {}},
     {"TeachSpectrumRow4Set1",       "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return TeachSpectrum(l, 4, 1); }, false, 18, 1, -1,
+     [](Link& l) { return TeachSpectrum(l, 4, 1); }, false, 18,
      "TEACH new spectrum ... -> Ok!",
      {"Teach-Error:Timeout RS232-Line!", "Teach-Error:Timeout TCP-Server-error!"},
      {"teachTable1"}, {}},
     {"FetchRunResult",              "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchRunResult(l); }, false, 90, 1, -1,
+     [](Link& l) { return FetchRunResult(l); }, false, 90,
      "Transmission successful - Line Ok!",
      kFetchFailure, {"runResult"}, {}, true},
     {"FetchVideoSignal",            "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchVideoData(l, 0); }, false, 512, 1, -1,
+     [](Link& l) { return FetchVideoData(l, 0); }, false, 512,
      "Transmission successful  - Line Ok!",
      kFetchFailure, {"videoBuffer"}, {}, true},
     {"FetchSensorSpectrum",         "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchVideoData(l, 1); }, false, 512, 1, -1,
+     [](Link& l) { return FetchVideoData(l, 1); }, false, 512,
      "Transmission successful  - Line Ok!",
      kFetchFailure, {"sensorSpectrum"}, {}, true},
     {"ResetSpectraRow3Set1",        "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return ResetSpectra(l, 3, 1); }, false, 0, 1, -1,
+     [](Link& l) { return ResetSpectra(l, 3, 1); }, false, 0,
      "RESET RAM-spectra: 3  -> Ok!",
      {"Reset-Spectra-Error:Timeout RS232-Line!", "Reset-Spertra-Error:Timeout TCP-Server-error!"},
      {}, {}},
     {"FetchStoredSpectrumRow2",     "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return FetchStoredSpectrum(l, 2); }, false, 256, 1, -1,
+     [](Link& l) { return FetchStoredSpectrum(l, 2); }, false, 256,
      "Transmission successful  - Line Ok!",
      kFetchFailure, {"storedSpectra"}, {}, true},
     {"EchoCheck",                   "F   S   F   S   F   F   F   S   F   F   S   F",
-     [](Link& l) { return EchoCheck(l); }, false, 0, 1, 0,
+     [](Link& l) { return EchoCheck(l); }, false, 0,
      "Echo Check - Line Ok!",
      {nullptr, nullptr}, {"hardwareRecord"}, {}},
     {"ReadFirmwareInfo",            "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return ReadFirmwareInfo(l); }, false, 72, 72, -1,
+     [](Link& l) { return ReadFirmwareInfo(l); }, false, 72,
      "KAVREL-ORVAN V2.15   0815",
      bothLinks("Timeout - reading firmware info!"),
      {"firmwareInfo", "hardwareRecord", "versionText"}, {}, false, true},
     {"ReadHardwareInfo",            "F   S   F   F   F   F   F   S   F   F   S   F",
-     [](Link& l) { return ReadHardwareInfo(l); }, false, 28, 1, -1,
+     [](Link& l) { return ReadHardwareInfo(l); }, false, 28,
      kBefore,
      bothLinks("Timeout-RS-232..."), {"hardwareRecord"}, {}},
     {"FetchHardwareInfoBlock",      "F   S   F   F   F   F   F   S   F   F   S   F",
      [](Link& l) { return FetchHardwareInfoBlock(l, kDefaultHwInfoAccessValue); }, false, 512,
-     1, -1,
      "Transmission [HW-INFO-FILE] successful!",
      bothLinks("Transmission error [GENERATE HW-INFO-FILE]!"), {"hwInfoBlock"}, {}},
 };
@@ -257,19 +255,24 @@ class FaultMatrix : public ::testing::TestWithParam<Cell> {
         state.loopState = kLoopRunning;
         const Records before = snapshot(state);
 
-        const int result = op.run(s.link());
+        const OperationResult result = op.run(s.link());
         const Names changed = changedRecords(before, snapshot(state));
         switch (outcome) {
             case 'S':
-                EXPECT_EQ(result,
-                          op.success - (op.resultIsDataLength && fault ? fault->bytesShort : 0));
+                EXPECT_EQ(result.outcome, Outcome::Done);
+                EXPECT_EQ(result.text, state.statusText);
+                if (op.checksDataLength) {
+                    EXPECT_EQ(state.lastHeader.dataLength,
+                              op.replyData - (fault ? fault->bytesShort : 0));
+                }
                 EXPECT_EQ(state.statusText, op.successText);
                 EXPECT_EQ(changed, op.fills);
                 EXPECT_EQ(state.loopState, kLoopRunning);
                 break;
             case 'F':
             case 'P':
-                EXPECT_EQ(result, op.failure);
+                EXPECT_EQ(result.outcome, Outcome::Failed);
+                EXPECT_EQ(result.text, state.statusText);
                 EXPECT_EQ(state.statusText,
                           op.failureText[link] ? op.failureText[link] : fault->transportText[link]);
                 EXPECT_EQ(changed, outcome == 'P' ? op.fillsBeforeSecond : Names{});
@@ -290,8 +293,8 @@ TEST_P(FaultMatrix, EveryFaultThenACleanRun) {
     SimLink s({}, serial);
     ASSERT_TRUE(s.ready());
     AppState& state = s.state();
-    ASSERT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0), 1);
-    ASSERT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+    ASSERT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0).outcome, Outcome::Done);
+    ASSERT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1).outcome, Outcome::Done);
     state.config.paramSet(0).calcMode = 0;  // a mode with a spectrum
 
     for (std::size_t i = 0; i < kFaults.size(); ++i) {

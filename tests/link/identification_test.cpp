@@ -16,7 +16,7 @@ TEST(Identification, AcceptedSensorReadsBothSetsWithThePrescribedRequests) {
     s.state().currentSet = 1;
     s.state().config.paramSet(1).extTriggerMode = 2;
 
-    EXPECT_EQ(IdentifySensor(s.link()), 1);
+    EXPECT_EQ(s.effects().note(IdentifySensor(s.link())).outcome, Outcome::Done);
 
     EXPECT_EQ(s.state().versionText, "KAVREL-ORVAN V2.15   0815");
     EXPECT_EQ(s.state().statusText, "KAVREL-ORVAN V2.15   0815");
@@ -63,7 +63,7 @@ TEST(Identification, RefusedHardwareFamiliesStopAfterTheFirmwareText) {
         SimLink s({"--firmware", c.firmware});
         ASSERT_TRUE(s.ready());
         const ParameterSet before = s.state().config.paramSet(0);
-        EXPECT_EQ(IdentifySensor(s.link()), 0);
+        EXPECT_EQ(s.effects().note(IdentifySensor(s.link())).outcome, Outcome::Failed);
         EXPECT_EQ(s.state().statusText, c.status);
         EXPECT_EQ(s.effects().sawPrefix("popup:Attention !!!|"), c.popup);
         EXPECT_TRUE(s.effects().saw("linkState:1"));
@@ -94,7 +94,8 @@ TEST(Identification, FirmwareVersionBands) {
         SCOPED_TRACE(c.version);
         SimLink s({"--fw-version", std::to_string(c.version)});
         ASSERT_TRUE(s.ready());
-        EXPECT_EQ(IdentifySensor(s.link()), c.result);
+        EXPECT_EQ(s.effects().note(IdentifySensor(s.link())).outcome,
+                  c.result == 1 ? Outcome::Done : Outcome::Failed);
         EXPECT_EQ(s.state().statusText, c.status);
         EXPECT_EQ(s.effects().sawPrefix("popup:"), c.result == 0);
         EXPECT_EQ(s.requests().size(), c.result == 1 ? 7u : 3u);
@@ -168,7 +169,7 @@ TEST(Identification, HardwareRecordSettings) {
         SimLink s(c.args);
         ASSERT_TRUE(s.ready());
         s.state().maxVecGroup = 7;
-        EXPECT_EQ(IdentifySensor(s.link()), 1);
+        EXPECT_EQ(s.effects().note(IdentifySensor(s.link())).outcome, Outcome::Done);
         const AppState& st = s.state();
         EXPECT_TRUE(s.effects().saw(c.axis));
         EXPECT_EQ(st.hardwareRecord.pixelCount, c.pixelCount);
@@ -192,10 +193,9 @@ TEST(Identification, HardwareRecordSettings) {
 TEST(Identification, SilentSensorShowsTheConnectionPage) {
     SimLink s({"--fault", "no-reply"});
     ASSERT_TRUE(s.ready());
-    EXPECT_EQ(IdentifySensor(s.link()), 0);
+    EXPECT_EQ(s.effects().note(IdentifySensor(s.link())).outcome, Outcome::Failed);
     EXPECT_EQ(s.state().statusText, "TIMEOUT!");
-    EXPECT_TRUE(s.effects().saw("connectionPage"));
-    EXPECT_TRUE(s.effects().saw("dimAccept"));
+    EXPECT_TRUE(s.effects().saw("echoFailed"));
     EXPECT_TRUE(s.effects().saw("linkState:1"));
     EXPECT_EQ(s.effects().log,
               "TIMEOUT!\nTIMEOUT!\n");  // the echo's line, then the identification's
@@ -205,9 +205,10 @@ TEST(Identification, ShortFirmwareTextFailsAlthoughTheExchangeSucceeded) {
     SimLink s;
     ASSERT_TRUE(s.ready());
     s.control("fault short-data=1");
-    EXPECT_EQ(EchoCheck(s.link()), 1);  // no data to shorten
-    EXPECT_EQ(ReadFirmwareInfo(s.link()), 71);
-    EXPECT_EQ(IdentifySensor(s.link()), 0);
+    EXPECT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);  // no data to shorten
+    EXPECT_EQ(ReadFirmwareInfo(s.link()).outcome, Outcome::Done);
+    EXPECT_EQ(s.state().lastHeader.dataLength, 71);
+    EXPECT_EQ(s.effects().note(IdentifySensor(s.link())).outcome, Outcome::Failed);
     EXPECT_EQ(s.state().statusText, "Timeout/Error reading firmware-info!");
 }
 

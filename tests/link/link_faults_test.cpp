@@ -48,7 +48,7 @@ void expectFaultIsContained(SimLink& s, const FaultCase& c) {
 
     const SensorConfiguration before = state.config;
     if (state.linkKind == LinkKind::Rs232 || state.tcpConnectResult == 1) {
-        EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0), -1);
+        EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0).outcome, Outcome::Failed);
         EXPECT_EQ(state.statusText, "Timeout-RS-232 para ...");
         EXPECT_EQ(state.config, before);
         ASSERT_TRUE(waitForUnread(s, restOf(c, kParameterSetReply)));
@@ -58,9 +58,9 @@ void expectFaultIsContained(SimLink& s, const FaultCase& c) {
     if (state.linkKind == LinkKind::Tcp && state.tcpConnectResult == 0) {
         ASSERT_EQ(s.link().ConnectTcp(), 1);
     }
-    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0), 1);
+    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0).outcome, Outcome::Done);
     EXPECT_EQ(state.statusText, "Teach-Table-Set0: Frame received! - Line Ok!");
-    EXPECT_EQ(FetchRunResult(s.link()), 1);
+    EXPECT_EQ(FetchRunResult(s.link()).outcome, Outcome::Done);
 }
 
 TEST(LinkFaults, OverTcp) {
@@ -111,15 +111,15 @@ TEST(LinkFaults, RepliesThatStillSucceed) {
     ASSERT_TRUE(s.ready());
     // Split into single bytes: assembled in rxFrame.
     s.control("fault split-reply=1");
-    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1).outcome, Outcome::Done);
     const SensorConfiguration whole = s.state().config;
     // Late but within the 2 s limit.
     s.control("fault late-reply=700");
-    EXPECT_EQ(FetchRunResult(s.link()), 1);
+    EXPECT_EQ(FetchRunResult(s.link()).outcome, Outcome::Done);
     // One data byte short in a valid frame: the missing byte reads as zero.
     s.control("fault short-data=2");
     s.state().config.paramSet(1).spare = 0xFFFF;
-    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1).outcome, Outcome::Done);
     EXPECT_EQ(s.state().config.paramSet(1).spare, 0);
     EXPECT_EQ(s.state().config.paramSet(1).maxMinWindow, whole.paramSet(1).maxMinWindow);
 }

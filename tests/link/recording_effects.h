@@ -1,68 +1,84 @@
 #pragma once
 
+#include <QObject>
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "link/link_effects.h"
+#include "core/protocol/operation_result.h"
+#include "link/link.h"
 
 namespace kavrel::testing {
 
-// Notes every effect on the window as one line of text ("status:TIMEOUT!", "linkState:1"), so a
-// test can check what the window would have shown, and in which order.
-class RecordingEffects : public LinkEffects {
+// Notes everything the link shows as one line of text ("status:TIMEOUT!", "linkState:1"), and,
+// when a test hands it over, what an operation brought back for the window ("teachRow:20"), so
+// a test can check what the window would have shown, and in which order.
+class RecordingEffects {
   public:
+    // What the link emitted, in order.
     std::vector<std::string> calls;
+    // What the operations handed over brought back for the window.
+    std::vector<std::string> views;
     std::string log;
 
+    // Listens to `link` from now on; the link must not outlive this.
+    void listenTo(Link& link) {
+        QObject::connect(&link, &Link::statusShown,
+                         [this](const std::string& text) { calls.push_back("status:" + text); });
+        QObject::connect(&link, &Link::connectionLogAppended, [this](const std::string& text) {
+            log += text;
+            calls.push_back("log:" + text);
+        });
+        QObject::connect(&link, &Link::messageShown,
+                         [this](const std::string& title, const std::string& text) {
+                             calls.push_back("popup:" + title + "|" + text);
+                         });
+        QObject::connect(&link, &Link::linkStateShown, [this](LinkState state) {
+            calls.push_back(state == LinkState::Error ? "linkState:1" : "linkState:0");
+        });
+    }
+
+    // Notes an operation's view as the window would apply it, member by member.
+    const OperationResult& note(const OperationResult& result) {
+        const OperationView& view = result.view;
+        if (view.comPort) views.push_back("comPort:" + std::to_string(*view.comPort));
+        if (view.videoAxisMaximum)
+            views.push_back("videoAxis:1-" +
+                            std::to_string(static_cast<int>(*view.videoAxisMaximum)));
+        if (view.power) {
+            std::string text = "powerModes:";
+            for (const auto& [name, value] : view.power->modes)
+                text += name + "=" + std::to_string(value) + ",";
+            views.push_back(text);
+            views.push_back(view.power->sliderDimmed ? "slider:dimmed" : "slider:enabled");
+        }
+        if (view.statusToolTip) views.push_back("tooltip:" + *view.statusToolTip);
+        if (view.currentSet) views.push_back("currentSet:" + std::to_string(*view.currentSet));
+        if (view.parameterSet)
+            views.push_back("showParameterSet:" + std::to_string(*view.parameterSet));
+        if (view.taughtRow) views.push_back("teachRow:" + std::to_string(view.taughtRow->row));
+        if (view.echoFailed) views.push_back("echoFailed");
+        return result;
+    }
+
+    // Whether the link emitted `call` or an operation's view brought it.
     bool saw(const std::string& call) const {
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
+        const auto in = [&](const std::vector<std::string>& v) {
+            return std::find(v.begin(), v.end(), call) != v.end();
+        };
+        return in(calls) || in(views);
     }
     bool sawPrefix(const std::string& prefix) const {
-        return std::any_of(calls.begin(), calls.end(),
-                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+        const auto in = [&](const std::vector<std::string>& v) {
+            return std::any_of(v.begin(), v.end(),
+                               [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+        };
+        return in(calls) || in(views);
     }
     void clear() {
         calls.clear();
+        views.clear();
         log.clear();
-    }
-
-    void showStatus(const std::string& text) override { calls.push_back("status:" + text); }
-    void setStatusToolTip(const std::string& text) override { calls.push_back("tooltip:" + text); }
-    void appendConnectionLog(const std::string& text) override {
-        log += text;
-        calls.push_back("log:" + text);
-    }
-    void showMessage(const std::string& title, const std::string& text) override {
-        calls.push_back("popup:" + title + "|" + text);
-    }
-    void setBusyCursor(bool on) override { calls.push_back(on ? "busy:1" : "busy:0"); }
-    void showLinkState(LinkState state) override {
-        calls.push_back(state == LinkState::Error ? "linkState:1" : "linkState:0");
-    }
-    void dimAcceptComSetting() override { calls.push_back("dimAccept"); }
-    void showConnectionPage() override { calls.push_back("connectionPage"); }
-    void showComPort(int port, const std::string& device) override {
-        calls.push_back("comPort:" + std::to_string(port) + "=" + device);
-    }
-    void setPowerModes(const std::vector<PowerModeItem>& items) override {
-        std::string text = "powerModes:";
-        for (const auto& [name, value] : items) text += name + "=" + std::to_string(value) + ",";
-        calls.push_back(text);
-    }
-    void setPowerSliderDimmed(bool dimmed) override {
-        calls.push_back(dimmed ? "slider:dimmed" : "slider:enabled");
-    }
-    void setVideoAxisRange(double minimum, double maximum) override {
-        calls.push_back("videoAxis:" + std::to_string(static_cast<int>(minimum)) + "-" +
-                        std::to_string(static_cast<int>(maximum)));
-    }
-    void showCurrentSet(int set) override { calls.push_back("currentSet:" + std::to_string(set)); }
-    void showParameterSet(int set) override {
-        calls.push_back("showParameterSet:" + std::to_string(set));
-    }
-    void showTeachRow(int row, const TeachVector&) override {
-        calls.push_back("teachRow:" + std::to_string(row));
     }
 };
 

@@ -15,8 +15,10 @@ class SensorOperations : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(s.ready());
-        ASSERT_EQ(GetParameters(s.link(), TransferTarget::Ram, 0), 1);
-        ASSERT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+        ASSERT_EQ(s.effects().note(GetParameters(s.link(), TransferTarget::Ram, 0)).outcome,
+                  Outcome::Done);
+        ASSERT_EQ(s.effects().note(GetParameters(s.link(), TransferTarget::Ram, 1)).outcome,
+                  Outcome::Done);
         s.markRequests();
         s.effects().clear();
     }
@@ -31,12 +33,13 @@ TEST_F(SensorOperations, SendThenGetRoundTripsBothRecordsOfASet) {
     const ParameterSet sent = config.paramSet(1);
     const TeachTable sentTable = config.teachTable(1);
 
-    EXPECT_EQ(SendParameters(s.link(), TransferTarget::Ram, 1), 1);
+    EXPECT_EQ(SendParameters(s.link(), TransferTarget::Ram, 1).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "Transmission successful [SET1] - Line Ok!");
     config.paramSet(1).power = 5;
     config.teachTable(1).rows[4].amplitude = 5;
 
-    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+    EXPECT_EQ(s.effects().note(GetParameters(s.link(), TransferTarget::Ram, 1)).outcome,
+              Outcome::Done);
     EXPECT_EQ(config.paramSet(1), sent);
     EXPECT_EQ(config.teachTable(1), sentTable);
     EXPECT_EQ(s.state().statusText, "Teach-Table-Set1: Frame received! - Line Ok!");
@@ -51,9 +54,10 @@ TEST_F(SensorOperations, SendThenGetRoundTripsBothRecordsOfASet) {
 }
 
 TEST_F(SensorOperations, EepromTargetUsesTheEepromOrders) {
-    EXPECT_EQ(SendParameters(s.link(), TransferTarget::Eeprom, 0), 1);
+    EXPECT_EQ(SendParameters(s.link(), TransferTarget::Eeprom, 0).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "Transmission successful [SET0] - Line Ok!");
-    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Eeprom, 0), 1);
+    EXPECT_EQ(s.effects().note(GetParameters(s.link(), TransferTarget::Eeprom, 0)).outcome,
+              Outcome::Done);
     EXPECT_TRUE(s.effects().saw("status:Parameter-Set0: Frame received! - Line Ok!"));
     EXPECT_EQ(s.state().statusText, "Teach-Table-Set0: Frame received! - Line Ok!");
     const auto requests = s.requests();
@@ -68,14 +72,15 @@ TEST_F(SensorOperations, ReadParametersGivesTheSensorsSetAndLeavesRecordsAndScre
     SensorConfiguration& config = s.state().config;
     config.paramSet(1).power = 321;
     config.teachTable(1).rows[4].amplitude = 777;
-    ASSERT_EQ(SendParameters(s.link(), TransferTarget::Ram, 1), 1);
+    ASSERT_EQ(SendParameters(s.link(), TransferTarget::Ram, 1).outcome, Outcome::Done);
     config.paramSet(1).power = 5;
     const SensorConfiguration before = config;
     s.markRequests();
     s.effects().clear();
 
     ReadBack read{};
-    EXPECT_EQ(ReadParameters(s.link(), TransferTarget::Ram, 1, read), 1);
+    EXPECT_EQ(s.effects().note(ReadParameters(s.link(), TransferTarget::Ram, 1, read)).outcome,
+              Outcome::Done);
     EXPECT_EQ(read.params.power, 321);
     EXPECT_EQ(read.table.rows[4].amplitude, 777);
     EXPECT_EQ(config, before);
@@ -86,7 +91,8 @@ TEST_F(SensorOperations, ReadParametersGivesTheSensorsSetAndLeavesRecordsAndScre
 
     ASSERT_EQ(s.control("fault bad-data-crc").rfind("ok", 0), 0u);
     const ReadBack untouched = read;
-    EXPECT_EQ(ReadParameters(s.link(), TransferTarget::Eeprom, 0, read), -1);
+    EXPECT_EQ(s.effects().note(ReadParameters(s.link(), TransferTarget::Eeprom, 0, read)).outcome,
+              Outcome::Failed);
     EXPECT_EQ(s.state().statusText, "Timeout-RS-232 para ...");
     EXPECT_EQ(read.params, untouched.params);
     EXPECT_EQ(read.table, untouched.table);
@@ -94,14 +100,15 @@ TEST_F(SensorOperations, ReadParametersGivesTheSensorsSetAndLeavesRecordsAndScre
 }
 
 TEST_F(SensorOperations, FileTargetOnlyShowsTheSet) {
-    EXPECT_EQ(GetParameters(s.link(), TransferTarget::File, 1), 1);
+    EXPECT_EQ(s.effects().note(GetParameters(s.link(), TransferTarget::File, 1)).outcome,
+              Outcome::Done);
     EXPECT_TRUE(s.effects().saw("showParameterSet:1"));
     EXPECT_TRUE(s.requests().empty());
 }
 
 TEST_F(SensorOperations, TeachLimitsTheRowAndFillsIt) {
     const TeachTable before = s.state().config.teachTable(1);
-    EXPECT_EQ(TeachSpectrum(s.link(), 25, 1), 1);
+    EXPECT_EQ(s.effects().note(TeachSpectrum(s.link(), 25, 1)).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "TEACH new spectrum ... -> Ok!");
     EXPECT_TRUE(s.effects().saw("teachRow:20"));
     EXPECT_EQ(s.requests(), std::vector<std::string>{requestLine(ORDER_TEACH, 41)});
@@ -109,24 +116,25 @@ TEST_F(SensorOperations, TeachLimitsTheRowAndFillsIt) {
     for (int row = 0; row < 20; ++row) EXPECT_EQ(taught.rows[row], before.rows[row]) << row;
 
     // The sensor keeps what it taught: reading the table back gives the same row.
-    EXPECT_EQ(GetParameters(s.link(), TransferTarget::Ram, 1), 1);
+    EXPECT_EQ(s.effects().note(GetParameters(s.link(), TransferTarget::Ram, 1)).outcome,
+              Outcome::Done);
     EXPECT_EQ(s.state().config.teachTable(1).rows[20], taught.rows[20]);
 }
 
 TEST_F(SensorOperations, FetchesFillTheirBuffers) {
     s.state().loopState = kLoopRunning;
-    EXPECT_EQ(FetchRunResult(s.link()), 1);
+    EXPECT_EQ(FetchRunResult(s.link()).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "Transmission successful - Line Ok!");
     EXPECT_NE(s.state().runResult.ampl, 0);
 
     s.state().currentParams().calcMode = 10;  // no spectrum: the video comes instead
-    EXPECT_EQ(FetchVideoData(s.link(), 1), 1);
+    EXPECT_EQ(FetchVideoData(s.link(), 1).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "Transmission successful  - Line Ok!");
     EXPECT_NE(s.state().videoBuffer[128], 0);
     EXPECT_EQ(s.state().sensorSpectrum, decltype(s.state().sensorSpectrum){});
 
     s.state().currentParams().calcMode = 0;
-    EXPECT_EQ(FetchVideoData(s.link(), 1), 1);
+    EXPECT_EQ(FetchVideoData(s.link(), 1).outcome, Outcome::Done);
     EXPECT_NE(s.state().sensorSpectrum, decltype(s.state().sensorSpectrum){});
     EXPECT_EQ(s.state().loopState, kLoopRunning);
 
@@ -136,15 +144,15 @@ TEST_F(SensorOperations, FetchesFillTheirBuffers) {
 }
 
 TEST_F(SensorOperations, StoredSpectrumSlots) {
-    EXPECT_EQ(FetchStoredSpectrum(s.link(), 9), 1);  // SET0: row 9 counts as 5
+    EXPECT_EQ(FetchStoredSpectrum(s.link(), 9).outcome, Outcome::Done);  // SET0: row 9 counts as 5
     EXPECT_EQ(s.state().statusText, "Transmission successful  - Line Ok!");
 
     s.state().currentSet = 1;
     s.state().loopState = kLoopRunning;
     const auto before = s.state().storedSpectra;
-    const int slot10 = FetchStoredSpectrum(s.link(), 9);  // slot 10 has no place here
+    const OperationResult slot10 = FetchStoredSpectrum(s.link(), 9);  // slot 10 has no place here
     EXPECT_EQ(s.state().storedSpectra, before);
-    if (slot10 != 1) {
+    if (!slot10.done()) {
         EXPECT_EQ(s.state().statusText, "TCP-Server-error!");
         EXPECT_EQ(s.state().loopState, kLoopIdle);
     }
@@ -153,25 +161,25 @@ TEST_F(SensorOperations, StoredSpectrumSlots) {
 }
 
 TEST_F(SensorOperations, ResetSpectraRowsAndTexts) {
-    EXPECT_EQ(ResetSpectra(s.link(), 3, 1), 1);
+    EXPECT_EQ(ResetSpectra(s.link(), 3, 1).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "RESET RAM-spectra: 3  -> Ok!");
-    EXPECT_EQ(ResetSpectra(s.link(), 7, 0), 0);
+    EXPECT_EQ(ResetSpectra(s.link(), 7, 0).outcome, Outcome::NothingToDo);
     EXPECT_EQ(s.state().statusText, "RESET TTABLE-row:7 -> Ok!");
-    EXPECT_EQ(ResetSpectra(s.link(), 30, 0), 1);
+    EXPECT_EQ(ResetSpectra(s.link(), 30, 0).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "RESET RAM-spectra SET0: 0..4  -> Ok!");
-    EXPECT_EQ(ResetSpectra(s.link(), 50, 1), 0);
+    EXPECT_EQ(ResetSpectra(s.link(), 50, 1).outcome, Outcome::NothingToDo);
     EXPECT_EQ(s.requests(), (std::vector<std::string>{requestLine(ORDER_RESET_SPECTRA, 8),
                                                       requestLine(ORDER_RESET_SPECTRA, 22)}));
 }
 
 TEST_F(SensorOperations, HardwareInfoBlockNeedsTheAccessValue) {
-    EXPECT_EQ(FetchHardwareInfoBlock(s.link(), kDefaultHwInfoAccessValue), 1);
+    EXPECT_EQ(FetchHardwareInfoBlock(s.link(), kDefaultHwInfoAccessValue).outcome, Outcome::Done);
     EXPECT_EQ(s.state().statusText, "Transmission [HW-INFO-FILE] successful!");
     const auto block = s.state().hwInfoBlock;
     EXPECT_NE(block, decltype(block){});
 
     s.state().hwInfoBlock.fill(0xEE);
-    EXPECT_EQ(FetchHardwareInfoBlock(s.link(), 0x1234), -1);
+    EXPECT_EQ(FetchHardwareInfoBlock(s.link(), 0x1234).outcome, Outcome::Failed);
     EXPECT_EQ(s.state().statusText, "Transmission error [GENERATE HW-INFO-FILE]!");
     EXPECT_EQ(s.state().hwInfoBlock[0], 0xEE);
     const auto requests = s.requests();

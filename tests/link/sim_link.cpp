@@ -19,7 +19,8 @@ SimLink::SimLink(std::vector<std::string> extraArgs, bool serial, LinkTimeouts t
         args.insert(args.end(), {"--tcp", "0"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     sim_ = std::make_unique<sim::testing::SimProcess>(args);
-    link_ = std::make_unique<Link>(state_, effects_, timeouts);
+    link_ = std::make_unique<Link>(state_, timeouts);
+    effects_.listenTo(*link_);
     if (!sim_->ready()) return;
     if (serial) {
         link_->setSerialDeviceMap(SerialDeviceMap{{{1, sim_->ptyPath()}}});

@@ -84,22 +84,24 @@ TEST(Transport, SecondExchangeDuringAWaitIsRefused) {
     }();
     s.markRequests();
 
-    std::vector<int> nested;
+    std::vector<Outcome> nested;
+    int nestedTransact = 0;
     FrameBuffer txDuringWait{};
     std::string textBefore;
     std::string textAfter;
     QTimer::singleShot(100, [&] {
         textBefore = s.state().statusText;
-        nested.push_back(GetParameters(s.link(), TransferTarget::Ram, 1));
-        nested.push_back(SendParameters(s.link(), TransferTarget::Ram, 0));
-        nested.push_back(TeachSpectrum(s.link(), 3, 0));
-        nested.push_back(IdentifySensor(s.link()));
-        nested.push_back(s.link().Transact(8));
+        nested.push_back(GetParameters(s.link(), TransferTarget::Ram, 1).outcome);
+        nested.push_back(SendParameters(s.link(), TransferTarget::Ram, 0).outcome);
+        nested.push_back(TeachSpectrum(s.link(), 3, 0).outcome);
+        nested.push_back(IdentifySensor(s.link()).outcome);
+        nestedTransact = s.link().Transact(8);
         txDuringWait = s.state().txFrame;
         textAfter = s.state().statusText;
     });
     EXPECT_EQ(Exchange(s.link(), ORDER_ECHO, 0), -1);
-    EXPECT_EQ(nested, (std::vector<int>{-1, -1, -1, 0, -1}));
+    EXPECT_EQ(nested, std::vector<Outcome>(4, Outcome::RefusedBusy));
+    EXPECT_EQ(nestedTransact, -1);
     EXPECT_EQ(txDuringWait, request);
     EXPECT_TRUE(s.effects().saw(std::string("status:") + kLinkBusyText));
     // The refusals show the busy text but leave statusText to the waiting exchange.
@@ -115,13 +117,14 @@ TEST(Transport, ClosedServerIsReportedAndLaterExchangesFailAtOnce) {
     SimLink s({}, false, LinkTimeouts{});
     ASSERT_TRUE(s.ready());
     bool signalled = false;
-    QObject::connect(&s.link(), &Link::tcpDisconnected, [&] { signalled = true; });
-    ASSERT_EQ(EchoCheck(s.link()), 1);
+    QObject::connect(&s.link(), &Link::lineLost, [&] { signalled = true; });
+    ASSERT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);
     s.sim().terminate();
     EXPECT_TRUE(waitUntil([&] { return signalled; }));
     EXPECT_EQ(s.state().tcpConnectResult, 0);
     EXPECT_EQ(s.state().statusText, "SERVER HAS CLOSED CONNECTION!");
-    EXPECT_EQ(s.effects().log, "Echo Check - Line Ok!\nSERVER HAS CLOSED CONNECTION!\n");
+    // The text waits in statusText for the next display; the connection log does not get it.
+    EXPECT_EQ(s.effects().log, "Echo Check - Line Ok!\n");
 
     for (int i = 0; i < 2; ++i) {
         int result = 0;
@@ -139,7 +142,7 @@ TEST(Transport, AServerThatClosesBetweenExchangesEndsTheNextOneAtOnce) {
     // The loss has not been seen yet when the next exchange starts (no event ran in between).
     SimLink s({}, false, LinkTimeouts{});
     ASSERT_TRUE(s.ready());
-    ASSERT_EQ(EchoCheck(s.link()), 1);
+    ASSERT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);
     s.sim().terminate();
     EXPECT_EQ(s.state().tcpConnectResult, 1);
     int result = 0;
@@ -148,7 +151,8 @@ TEST(Transport, AServerThatClosesBetweenExchangesEndsTheNextOneAtOnce) {
     EXPECT_EQ(s.state().statusText, "SERVER HAS CLOSED CONNECTION!");
     EXPECT_EQ(s.state().tcpConnectResult, 0);
     EXPECT_LT(ms, LinkTimeouts{}.replyMs);
-    EXPECT_TRUE(s.effects().saw("log:SERVER HAS CLOSED CONNECTION!\n"));
+    // The text waits in statusText for the next display; the connection log does not get it.
+    EXPECT_EQ(s.effects().log.find("SERVER HAS CLOSED CONNECTION!"), std::string::npos);
 }
 
 TEST(Transport, AVanishedSerialDeviceEndsExchangesAtOnce) {
@@ -157,8 +161,8 @@ TEST(Transport, AVanishedSerialDeviceEndsExchangesAtOnce) {
         SimLink s({}, true, LinkTimeouts{});
         ASSERT_TRUE(s.ready());
         bool signalled = false;
-        QObject::connect(&s.link(), &Link::serialDeviceLost, [&] { signalled = true; });
-        ASSERT_EQ(EchoCheck(s.link()), 1);
+        QObject::connect(&s.link(), &Link::lineLost, [&] { signalled = true; });
+        ASSERT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);
         s.sim().terminate();
         if (seenBefore) {
             EXPECT_TRUE(waitUntil([&] { return signalled; }));
@@ -182,11 +186,11 @@ TEST(Transport, AVanishedSerialDeviceEndsExchangesAtOnce) {
 TEST(Transport, OpenAndConnectFailuresUseTheErrorTables) {
     AppState state;
     RecordingEffects effects;
-    Link link(state, effects, kShortTimeouts);
+    Link link(state, kShortTimeouts);
+    effects.listenTo(link);
     link.setSerialDeviceMap(SerialDeviceMap{{{5, "/nonexistent/kavrel-tty"}}});
     EXPECT_EQ(link.OpenComPort(5, 4), -6);
     EXPECT_EQ(state.statusText, "No serial port found");
-    EXPECT_TRUE(effects.saw("comPort:5=/nonexistent/kavrel-tty"));
     EXPECT_TRUE(effects.saw("log:No serial port found\n"));
     EXPECT_EQ(link.OpenComPort(0, 4), -2);
     EXPECT_EQ(state.statusText, "Invalid port number");
@@ -204,9 +208,8 @@ TEST(Transport, OpenAndConnectFailuresUseTheErrorTables) {
     effects.clear();
     EXPECT_EQ(link.ConnectTcp(), 0);
     EXPECT_EQ(state.statusText, "UnableToEstablishConnection");
-    EXPECT_EQ(effects.calls,
-              (std::vector<std::string>{"busy:1", "busy:0", "status:UnableToEstablishConnection",
-                                        "log:UnableToEstablishConnection\n"}));
+    EXPECT_EQ(effects.calls, (std::vector<std::string>{"status:UnableToEstablishConnection",
+                                                       "log:UnableToEstablishConnection\n"}));
     state.tcpPort = 70000;
     EXPECT_EQ(link.ConnectTcp(), 0);
     EXPECT_EQ(state.statusText, "InvalidParameter");
@@ -220,22 +223,22 @@ TEST(Transport, OpenAndConnectFailuresUseTheErrorTables) {
 TEST(Transport, BaudRateChangeOverThePseudoTerminal) {
     SimLink s({}, true);
     ASSERT_TRUE(s.ready());
-    EXPECT_EQ(ChangeBaudRate(s.link(), 1, 2), 1);
+    EXPECT_EQ(ChangeBaudRate(s.link(), 1, 2).outcome, Outcome::Done);
     EXPECT_EQ(s.effects().log,
               "Baudrate-change OK!\nRS232 open-com-port: successful!\nRS232 open-com-port: "
               "successful!\n");
     EXPECT_EQ(s.requests(), std::vector<std::string>{requestLine(ORDER_SET_BAUDRATE, 2)});
     EXPECT_EQ(s.state().comOpenResult, 1);
-    EXPECT_EQ(EchoCheck(s.link()), 1);
+    EXPECT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);
 
     s.control("fault no-reply");
-    EXPECT_EQ(ChangeBaudRate(s.link(), 1, 4), -1);
+    EXPECT_EQ(ChangeBaudRate(s.link(), 1, 4).outcome, Outcome::Failed);
     EXPECT_EQ(s.state().statusText, "Timeout: changing RS-232-baudrate...");
     // A change the sensor did not answer leaves the port as it was: it is not opened again.
     EXPECT_TRUE(s.effects().log.ends_with("Line Ok!\nTimeout: changing RS-232-baudrate...\n"))
         << s.effects().log;
     s.control("fault off");
-    EXPECT_EQ(EchoCheck(s.link()), 1);
+    EXPECT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);
 }
 
 }  // namespace

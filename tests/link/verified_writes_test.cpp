@@ -24,7 +24,8 @@ TEST(VerifiedWrites, OffSendsNothingMore) {
     SimLink s;
     ASSERT_TRUE(s.ready());
     s.state().config = edited();
-    EXPECT_EQ(SendParameters(s.link(), TransferTarget::Ram, 1), 1);
+    EXPECT_EQ(s.effects().note(SendParameters(s.link(), TransferTarget::Ram, 1)).outcome,
+              Outcome::Done);
     EXPECT_EQ(s.state().statusText, "Transmission successful [SET1] - Line Ok!");
     EXPECT_EQ(s.requests().size(), 2u);
 }
@@ -37,7 +38,7 @@ TEST(VerifiedWrites, ASetStoredAsSentVerifiesFromTheMemoryItWentTo) {
     for (const auto& [target, getOrder] : {std::pair{TransferTarget::Ram, ORDER_GET_RAM},
                                            std::pair{TransferTarget::Eeprom, ORDER_GET_EEPROM}}) {
         s.markRequests();
-        EXPECT_EQ(SendParameters(s.link(), target, 1), 1);
+        EXPECT_EQ(s.effects().note(SendParameters(s.link(), target, 1)).outcome, Outcome::Done);
         EXPECT_EQ(s.state().statusText, "Transmission successful [SET1] - Line Ok! - verified");
         const auto requests = s.requests();
         ASSERT_EQ(requests.size(), 4u);
@@ -68,7 +69,8 @@ TEST(VerifiedWrites, TheStoreDifferentFaultIsCaughtAndTheShownRecordsStay) {
         s.state().verifyWrites = true;
         s.state().config = edited();
         ASSERT_FALSE(s.control(c.fault).empty());
-        EXPECT_EQ(SendParameters(s.link(), TransferTarget::Ram, 1), -1);
+        EXPECT_EQ(s.effects().note(SendParameters(s.link(), TransferTarget::Ram, 1)).outcome,
+                  Outcome::VerifyFailed);
         EXPECT_EQ(s.state().statusText, c.text);
         EXPECT_EQ(s.state().config, edited());
         EXPECT_EQ(s.effects().calls.back(), std::string("status:") + c.text);
@@ -81,7 +83,8 @@ TEST(VerifiedWrites, AFailedReadBackIsNoVerification) {
     s.state().verifyWrites = true;
     // The two sends are answered, the first read-back request is not.
     ASSERT_FALSE(s.control("fault no-reply 3").empty());
-    EXPECT_EQ(SendParameters(s.link(), TransferTarget::Eeprom, 0), -1);
+    EXPECT_EQ(s.effects().note(SendParameters(s.link(), TransferTarget::Eeprom, 0)).outcome,
+              Outcome::VerifyFailed);
     EXPECT_EQ(s.state().statusText,
               "VERIFY FAILED: read-back failed - Transmission successful [SET0] - Line Ok!");
 }

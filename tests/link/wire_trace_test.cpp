@@ -1,6 +1,7 @@
 // The wire trace: every frame sent and received, one line each, byte for byte; time-outs and
 // lost lines on lines of their own; the cap; and kavrelctl writing and reading it back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,7 @@ TEST(WireTrace, AnIdentificationIsSevenRequestsAndTheirRepliesByteForByte) {
     ASSERT_TRUE(s.ready());
     ASSERT_TRUE(s.link().startTrace(dir.file("trace.txt")));
     EXPECT_TRUE(s.link().tracing());
-    ASSERT_EQ(IdentifySensor(s.link()), 1);
+    ASSERT_EQ(IdentifySensor(s.link()).outcome, Outcome::Done);
     s.link().stopTrace();
     EXPECT_FALSE(s.link().tracing());
     EXPECT_EQ(Exchange(s.link(), ORDER_ECHO, 0), 1);  // after the stop: not in the file
@@ -163,7 +164,7 @@ TEST(WireTrace, TheCapEndsTheTraceWithANote) {
     ASSERT_TRUE(s.ready());
     constexpr std::size_t kCap = 1000;
     ASSERT_TRUE(s.link().startTrace(dir.file("trace.txt"), kCap));
-    ASSERT_EQ(IdentifySensor(s.link()), 1);  // some 3 kB of lines
+    ASSERT_EQ(IdentifySensor(s.link()).outcome, Outcome::Done);  // some 3 kB of lines
     const std::vector<std::string> lines = fileLines(dir.file("trace.txt"));
     ASSERT_GE(lines.size(), 2u);
     const std::string note = "trace cap of 1000 bytes reached; nothing more is written";
@@ -177,8 +178,7 @@ TEST(WireTrace, TheCapEndsTheTraceWithANote) {
 
 TEST(WireTrace, AFileThatCannotBeWrittenIsRefused) {
     AppState state;
-    RecordingEffects effects;
-    Link link(state, effects, kShortTimeouts);
+    Link link(state, kShortTimeouts);
     EXPECT_FALSE(link.startTrace("/nonexistent-dir/trace.txt"));
     EXPECT_FALSE(link.tracing());
 }
@@ -217,6 +217,31 @@ TEST(WireTrace, KavrelctlWritesItAndDecodeReadsItBack) {
     EXPECT_EQ(unwritable.last(), "cannot write the trace file /nonexistent-dir/trace.txt");
     EXPECT_EQ(runKavrelctl({"decode", "--trace"}).exit, 2);
     EXPECT_EQ(runKavrelctl({"decode", "--trace", dir.file("missing.txt")}).exit, 1);
+}
+
+// A device, a pipe or a file far too large for a trace is refused before a byte is read, with
+// the file and the reason named.
+TEST(WireTrace, DecodeRefusesWhatCannotBeATraceAtOnce) {
+    TempDir dir;
+    const std::string sparse = dir.file("huge-trace.txt");
+    std::ofstream(sparse) << "# trace\n";
+    std::filesystem::resize_file(sparse, 1ULL << 30);
+    const std::string fifo = dir.file("fifo-trace");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{{"/dev/zero", "not a regular file"},
+                                           {fifo, "not a regular file"},
+                                           {sparse, "larger than 67108864 bytes"}}) {
+        SCOPED_TRACE(c.path);
+        const KavrelctlRun decoded = runKavrelctl({"decode", "--trace", c.path});
+        EXPECT_EQ(decoded.exit, 1);
+        EXPECT_TRUE(decoded.out.empty()) << decoded.out.substr(0, 200);
+        EXPECT_NE(decoded.err.find("\"" + c.path + "\": " + c.reason), std::string::npos)
+            << decoded.err;
+    }
 }
 
 }  // namespace

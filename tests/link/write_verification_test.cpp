@@ -34,8 +34,6 @@ TEST(WriteVerification, VerdictTexts) {
     const WriteVerdict same = judgeWrite(sentText, params, table, ReadBack{params, table});
     EXPECT_TRUE(same.verified);
     EXPECT_EQ(same.statusText, "Transmission successful [SET0] - Line Ok! - verified");
-    EXPECT_TRUE(reportsVerifiedWrite(same.statusText));
-    EXPECT_FALSE(reportsFailedVerification(same.statusText));
 
     ReadBack changed{params, table};
     changed.params.calcMode = 5;
@@ -45,14 +43,11 @@ TEST(WriteVerification, VerdictTexts) {
     EXPECT_EQ(
         differs.statusText,
         "VERIFY FAILED: Calc-Mode sent 3, read 5 - Transmission successful [SET0] - Line Ok!");
-    EXPECT_TRUE(reportsFailedVerification(differs.statusText));
-    EXPECT_FALSE(reportsVerifiedWrite(differs.statusText));
 
     const WriteVerdict unread = judgeWrite(sentText, params, table, std::nullopt);
     EXPECT_FALSE(unread.verified);
     EXPECT_EQ(unread.statusText,
               "VERIFY FAILED: read-back failed - Transmission successful [SET0] - Line Ok!");
-    EXPECT_TRUE(reportsFailedVerification(unread.statusText));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ class Checks {
 // Both sets from one memory of the sensor, read into the program's records.
 bool readSensor(MainWindow& w, AppState& state, TransferTarget target, SensorConfiguration& out) {
     for (int set = 0; set < kSetCount; ++set)
-        if (GetParameters(w.link(), target, set) != 1) return false;
+        if (!GetParameters(w.link(), target, set).done()) return false;
     out = state.config;
     return true;
 }

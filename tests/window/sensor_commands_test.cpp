@@ -80,10 +80,10 @@ TEST_F(SensorCommandsTest, LoopRequestsAreServedInOrderWithTheTaughtRowShown) {
 TEST_F(SensorCommandsTest, ACommandRunAtOnceLeavesNoRequestOfItsKindWaiting) {
     s_.state.resetRequest = 1;
     ASSERT_EQ(commands().route(SensorCommand::ClearRow), CommandRoute::RunNow);
-    const int result = commands().runNow(SensorCommand::ClearRow, [this](Link& link) {
+    const OperationResult result = commands().runNow(SensorCommand::ClearRow, [this](Link& link) {
         return ResetSpectra(link, 1, s_.state.currentSet);
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result.outcome, Outcome::Done);
     EXPECT_EQ(s_.state.resetRequest, 0);
 }
 

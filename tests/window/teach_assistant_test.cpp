@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +13,11 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "link/link.h"
@@ -67,8 +72,8 @@ class TeachAssistantTest : public ::testing::Test {
     void click(const char* name) { control<QPushButton>(w(), name)->click(); }
     QString text(const char* name) { return control<QLabel>(w(), name)->text(); }
     int taughtCount() const {
-        return static_cast<int>(std::count_if(
-            lastCommands_.begin(), lastCommands_.end(), [](const QString& t) {
+        return static_cast<int>(
+            std::count_if(lastCommands_.begin(), lastCommands_.end(), [](const QString& t) {
                 return t == QStringLiteral("TEACH: TEACH new spectrum ... -> Ok!");
             }));
     }
@@ -122,7 +127,8 @@ TEST_F(TeachAssistantTest, NoisySurfacesTaughtWithSuggestedTolerancesAreRecognis
         // An ordinary edit: in the table, marked unsent, not in the record.
         EXPECT_TRUE(w().teachTable().hasUnsentMark(surface, 7)) << proposal.toStdString();
         EXPECT_FALSE(control<QPushButton>(w(), "BTNtakeTolerance")->isEnabled());
-        EXPECT_TRUE(lastCommands_.back().startsWith(QStringLiteral("SUGGEST TOL: row %1 TOL ").arg(surface)))
+        EXPECT_TRUE(lastCommands_.back().startsWith(
+            QStringLiteral("SUGGEST TOL: row %1 TOL ").arg(surface)))
             << lastCommands_.back().toStdString();
     }
     // The surface whose FREQ jumps between two peaks needed the widest box.
@@ -137,11 +143,13 @@ TEST_F(TeachAssistantTest, NoisySurfacesTaughtWithSuggestedTolerancesAreRecognis
     std::vector<AssistantScript::Step> steps;
     for (int surface = 1; surface <= 4; ++surface) {
         auto settled = std::make_shared<QDeadlineTimer>();
-        steps.push_back({[] { return true; }, [this, surface, settled] {
+        steps.push_back({[] { return true; },
+                         [this, surface, settled] {
                              sim_->control("surface " + std::to_string(surface));
                              *settled = QDeadlineTimer(1300);
                          }});
-        steps.push_back({[settled] { return settled->hasExpired(); }, [this, surface, &counts] {
+        steps.push_back({[settled] { return settled->hasExpired(); },
+                         [this, surface, &counts] {
                              for (int row = 0; row <= 4; ++row) counts[surface][row] = matched(row);
                          }});
     }
@@ -167,7 +175,7 @@ std::vector<RunResult> restingFeatures(sim::testing::SimProcess& sim, Link& link
     std::vector<RunResult> surfaces;
     for (int surface = 1; surface <= 4; ++surface) {
         sim.control("surface " + std::to_string(surface));
-        EXPECT_EQ(FetchRunResult(link), 1);
+        EXPECT_TRUE(FetchRunResult(link).done());
         surfaces.push_back(state.runResult);
     }
     EXPECT_EQ(sim.control("surface auto").rfind("ok", 0), 0u) << "the line moves on";
@@ -209,16 +217,16 @@ TEST_F(TeachAssistantTest, TeachWhenSteadyNeverTeachesAPartThatIsChangingOver) {
     for (const QString& c : lastCommands_) commands += c.toStdString() + "\n";
     ASSERT_TRUE(script.finished()) << "reached step " << script.reached() << ", commands:\n"
                                    << commands;
-    const auto held = std::count_if(lastCommands_.begin(), lastCommands_.end(), [](const QString& t) {
-        return t.contains(QStringLiteral("waits for the part to rest"));
-    });
+    const auto held = std::count_if(
+        lastCommands_.begin(), lastCommands_.end(),
+        [](const QString& t) { return t.contains(QStringLiteral("waits for the part to rest")); });
     EXPECT_GE(held, 3) << "the TEACHes pressed while the part was changing were held back\n"
                        << commands;
     for (int row = 0; row < 4; ++row) {
         const TeachVector& v = s_.state.config.teachTable(0).rows[row];
         EXPECT_TRUE(holdsOneSurface(v, surfaces))
-            << "row " << row + 1 << " FREQ " << v.frequency << " AMPL " << v.amplitude
-            << " AREA " << v.areaRatio << " VLEN " << v.vlen << " DMMV " << v.dmmv;
+            << "row " << row + 1 << " FREQ " << v.frequency << " AMPL " << v.amplitude << " AREA "
+            << v.areaRatio << " VLEN " << v.vlen << " DMMV " << v.dmmv;
     }
 }
 
@@ -235,9 +243,7 @@ TEST_F(TeachAssistantTest, ATeachHeldForAPartThatNeverRestsIsGivenUpWithAClearMe
              sawChanging = true;
              click("ButtonTeach");
          }},
-        {[this] {
-             return lastCommands_.back().contains(QStringLiteral("given up"));
-         },
+        {[this] { return lastCommands_.back().contains(QStringLiteral("given up")); },
          [this] { click("BTNStop"); }},
     });
     click("BTNRun");

@@ -22,8 +22,9 @@ std::string_view commandName(SensorCommand command) {
     return {};
 }
 
-CommandOutcome commandOutcome(std::string_view command, int result, std::string_view statusText) {
-    const bool failed = result < 0;
+CommandOutcome commandOutcome(std::string_view command, Outcome outcome,
+                              std::string_view statusText) {
+    const bool failed = outcome != Outcome::Done && outcome != Outcome::NothingToDo;
     std::string text(command);
     text += failed ? " failed: " : ": ";
     text += statusText;

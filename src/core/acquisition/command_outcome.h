@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/acquisition/command_route.h"
+#include "core/protocol/operation_result.h"
 
 namespace kavrel {
 
@@ -19,9 +20,10 @@ struct CommandOutcome {
 // which report in the status line only.
 std::string_view commandName(SensorCommand command);
 
-// `result` is what the command's operation returned (1 done, -1 failed, 0 nothing to do) and
-// `statusText` what it left in the status line.
-CommandOutcome commandOutcome(std::string_view command, int result, std::string_view statusText);
+// `outcome` is how the command's operation ended and `statusText` what it left in the status
+// line.
+CommandOutcome commandOutcome(std::string_view command, Outcome outcome,
+                              std::string_view statusText);
 
 // A command that waits for the running loop to serve it.
 CommandOutcome queuedOutcome(std::string_view command);

@@ -73,6 +73,13 @@ std::optional<std::string> firstDifference(const Record& sent, const Record& rea
 
 }  // namespace
 
+std::vector<std::string_view> differingWords(const ParameterSet& a, const ParameterSet& b) {
+    std::vector<std::string_view> names;
+    for (const auto& w : kParameterWords)
+        if (a.*(w.field) != b.*(w.field)) names.push_back(w.name);
+    return names;
+}
+
 std::optional<std::string> firstWriteDifference(const ParameterSet& sent,
                                                 const ParameterSet& read) {
     return firstDifference(sent, read, kParameterWords, "");
@@ -93,14 +100,6 @@ WriteVerdict judgeWrite(const std::string& sentText, const ParameterSet& sentPar
     if (!difference) difference = firstWriteDifference(sentTable, read->table);
     if (difference) return {false, std::string(kVerifyFailed) + *difference + " - " + sentText};
     return {true, sentText + std::string(kVerified)};
-}
-
-bool reportsFailedVerification(std::string_view statusText) {
-    return statusText.starts_with(kVerifyFailed);
-}
-
-bool reportsVerifiedWrite(std::string_view statusText) {
-    return statusText.ends_with(kVerified);
 }
 
 }  // namespace kavrel

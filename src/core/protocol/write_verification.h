@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/config/parameter_set.h"
 
@@ -13,6 +14,10 @@ namespace kavrel {
 // 1 as on screen). Every word counts, also those a parameter file does not store.
 std::optional<std::string> firstWriteDifference(const ParameterSet& sent, const ParameterSet& read);
 std::optional<std::string> firstWriteDifference(const TeachTable& sent, const TeachTable& read);
+
+// The names of every word, in wire order, in which two parameter sets differ (the stored ones
+// under their parameter-file keys).
+std::vector<std::string_view> differingWords(const ParameterSet& a, const ParameterSet& b);
 
 // What the sensor gave back when a sent set was read again.
 struct ReadBack {
@@ -32,11 +37,5 @@ struct WriteVerdict {
 // read as the outcome.
 WriteVerdict judgeWrite(const std::string& sentText, const ParameterSet& sentParams,
                         const TeachTable& sentTable, const std::optional<ReadBack>& read);
-
-// Whether a status text is the verdict of a read-back that found the sensor holding something
-// other than what was sent (or could not read it back).
-bool reportsFailedVerification(std::string_view statusText);
-// Whether a status text is the verdict of a read-back that matched what was sent.
-bool reportsVerifiedWrite(std::string_view statusText);
 
 }  // namespace kavrel

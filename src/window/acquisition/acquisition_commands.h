@@ -3,9 +3,11 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/acquisition/acquisition_cycle.h"
 #include "core/acquisition/reconnect_plan.h"
+#include "core/protocol/operation_result.h"
 #include "window/acquisition/cycle_observer.h"
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
@@ -76,7 +78,7 @@ class AcquisitionCommands : public QObject {
     // One of a loop's fetches. `stopAsked` becomes true when somebody ended the loop before or
     // during it. With reconnecting on, a failed fetch nobody stopped leaves the loop running, so
     // its cycle can be tried again.
-    bool loopFetch(const std::function<int()>& fetch, bool& stopAsked);
+    bool loopFetch(const std::function<OperationResult()>& fetch, bool& stopAsked);
     // Takes one cycle (`cycle` runs the fetches, true when the decisive one succeeded). With
     // reconnecting on, a cycle that failed while the line is still up is tried again up to
     // kCycleRetries times, each retry logged and counted; a cycle that fails for good notes why
@@ -108,6 +110,10 @@ class AcquisitionCommands : public QObject {
     // A Run pressed while the video loop waits for a reply: the video loop starts the run loop
     // between two of its cycles, since no exchange may start inside a waiting one.
     bool runPending_ = false;
+    // What the last failed fetch said: the reason a cycle is tried again.
+    std::string failedFetchText_;
+    // The loop serves the waiting requests: a cycle drawn meanwhile leaves the status alone.
+    bool serving_ = false;
     int runDepth_ = 0;
     int videoDepth_ = 0;
     LoopReconnect reconnect_;

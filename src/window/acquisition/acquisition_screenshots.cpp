@@ -87,10 +87,10 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     const QDir dir(QString::fromStdString(directory));
     if (!saveLineDemo(window, panel, dir.filePath(QStringLiteral("demo-line-eval2d.png"))))
         return false;
-    if (FetchRunResult(window.link()) != 1) return false;
+    if (!FetchRunResult(window.link()).done()) return false;
     teachAroundCurrentResult(s);
     s.currentParams().calcMode = kMode2D;
-    if (SendParameters(window.link(), TransferTarget::Ram, s.currentSet) != 1) return false;
+    if (!SendParameters(window.link(), TransferTarget::Ram, s.currentSet).done()) return false;
     useMode(window, panel, kMode2D, 0);
 
     bool saved = true;

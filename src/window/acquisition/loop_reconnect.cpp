@@ -5,7 +5,8 @@
 #include "core/state/app_state.h"
 #include "link/identification.h"
 #include "link/link.h"
-#include "link/link_effects.h"
+#include "window/busy_scope.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -17,7 +18,7 @@ constexpr int kLinkBusyRetryMs = 100;
 
 }  // namespace
 
-LoopReconnect::LoopReconnect(AppState& state, Link& link, LinkEffects& effects)
+LoopReconnect::LoopReconnect(AppState& state, Link& link, WindowEffects& effects)
     : state_(state), link_(link), effects_(effects) {
     next_.setSingleShot(true);
     next_.callOnTimeout([this] { tryOnce(); });
@@ -42,17 +43,19 @@ void LoopReconnect::cancel() {
     active_ = false;
     next_.stop();
     link_.stopConnecting();
-    effects_.appendConnectionLog("Reconnect ended after " + std::to_string(attempt_) + " tries\n");
+    effects_.noteLinkEvent("Reconnect ended after " + std::to_string(attempt_) + " tries");
 }
 
 bool LoopReconnect::reopen() {
     AppState& s = state_;
     if (s.linkKind == LinkKind::Rs232) {
         link_.CloseComPort();
+        showComPortOf(effects_, s.comPort);
         s.comOpenResult = link_.OpenComPort(s.comPort, s.baudIndex);
         link_.FlushComQueues();
         return s.comOpenResult == 1;
     }
+    const BusyScope busy(effects_);
     s.tcpConnectResult = link_.ConnectTcp();
     return s.tcpConnectResult == 1;
 }
@@ -69,9 +72,7 @@ void LoopReconnect::tryOnce() {
         return;
     }
     ++attempt_;
-    s.statusText = reconnectingText(attempt_);
-    effects_.showStatus(s.statusText);
-    effects_.appendConnectionLog(s.statusText + "\n");
+    effects_.noteLinkEvent(reconnectingText(attempt_));
 
     // The counts go on across the reconnect; the new link starts its own at the connect.
     const LinkStatistics before = link_.statistics();
@@ -81,7 +82,9 @@ void LoopReconnect::tryOnce() {
     }
     link_.countReconnect(before);
     if (!active_) return;
-    const bool identified = IdentifySensor(link_, SetsAfterIdentify::KeepShown) == 1;
+    const OperationResult identification = IdentifySensor(link_, SetsAfterIdentify::KeepShown);
+    effects_.showOperationView(identification.view);
+    const bool identified = identification.done();
     if (!active_) return;
     if (!identified)
         report(ReconnectOutcome::NotIdentified);
@@ -94,7 +97,7 @@ void LoopReconnect::tryOnce() {
 void LoopReconnect::report(ReconnectOutcome outcome) {
     AppState& s = state_;
     const std::string text = reconnectOutcomeText(attempt_, outcome, s.hardwareRecord.serialNumber);
-    effects_.appendConnectionLog(text + "\n");
+    effects_.noteLinkEvent(text);
     switch (outcome) {
         case ReconnectOutcome::NoLink:
         case ReconnectOutcome::NotIdentified:
@@ -102,11 +105,11 @@ void LoopReconnect::report(ReconnectOutcome outcome) {
             return;
         case ReconnectOutcome::OtherSensor:
             active_ = false;
-            s.statusText = text;
-            effects_.showStatus(text);
+            effects_.showNote(text, true);
             return;
         case ReconnectOutcome::SameSensor:
             active_ = false;
+            emit sameSensorIdentified();
             emit sameSensorBack(mode_);
             return;
     }

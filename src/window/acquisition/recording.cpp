@@ -117,7 +117,7 @@ void ResultRecorder::stop(const std::string& statusText) {
 }
 
 void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkEffects& effects) {
+                        LinkView& effects) {
     auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
     graph->addAction(action);
     graph->setContextMenuPolicy(Qt::ActionsContextMenu);

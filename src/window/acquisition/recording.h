@@ -16,7 +16,7 @@ namespace kavrel {
 
 class Dialogs;
 class FileFolders;
-class LinkEffects;
+class LinkView;
 class WindowEffects;
 
 // The recording switch CHKrecord: while it is on, every result of the run and video loops goes
@@ -58,7 +58,7 @@ class ResultRecorder {
 // Every display graph gets a context-menu entry that saves it as a PNG picture; the status line
 // tells where it went.
 void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkEffects& effects);
+                        LinkView& effects);
 // Writes the graph as it is drawn; false when the file could not be written.
 bool saveGraphPicture(QCustomPlot* graph, const std::string& path);
 

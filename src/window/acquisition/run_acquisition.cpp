@@ -1,6 +1,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <array>
 #include <string>
@@ -146,9 +147,12 @@ void AcquisitionCommands::cycleTaken(bool videoCycle) {
             AppState& state = state_;
             cycle.swapWith(state);
             // The arrow moves with every cycle shown, so the eye sees the link alive at any
-            // cycle rate.
-            state.statusText = std::string(lineOk_.next());
-            effects_.showStatus(state.statusText);
+            // cycle rate. While a served command waits for its reply the status text is the
+            // command's: the arrow waits for the next cycle.
+            if (!serving_) {
+                state.statusText = std::string(lineOk_.next());
+                effects_.showStatus(state.statusText);
+            }
             const int page = activeDisplayPage();
             if (videoCycle) display_.drawVideoCycle(page);
             display_.ShowRunResult(page);
@@ -170,6 +174,7 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
 
 void AcquisitionCommands::serveRequestFlags() {
     const AppState& s = state_;
+    const QScopedValueRollback serving(serving_, true);
     commands_.serveQueued([this, &s] {
         // The new row shows at once; the page in front stays in front.
         const int page = activeDisplayPage();
@@ -198,7 +203,8 @@ void AcquisitionCommands::RunAcquisition() {
     EndAcquisition();
 }
 
-bool AcquisitionCommands::loopFetch(const std::function<int()>& fetch, bool& stopAsked) {
+bool AcquisitionCommands::loopFetch(const std::function<OperationResult()>& fetch,
+                                    bool& stopAsked) {
     AppState& s = state_;
     if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
     // A press during the exchange's wait shows at its end, before a failed fetch makes the loop
@@ -206,7 +212,9 @@ bool AcquisitionCommands::loopFetch(const std::function<int()>& fetch, bool& sto
     const QMetaObject::Connection watch = QObject::connect(&link_, &Link::exchangeEnded, this, [&] {
         if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
     });
-    const bool ok = fetch() == 1;
+    const OperationResult fetched = fetch();
+    const bool ok = fetched.done();
+    if (!ok) failedFetchText_ = fetched.text;
     QObject::disconnect(watch);
     if (!ok && !stopAsked && reconnect_.enabled()) s.loopState = kLoopRunning;
     return ok;
@@ -225,7 +233,7 @@ bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, Loo
         const LoopEnd end = stopAsked ? LoopEnd::Stopped : lostLinkEnd();
         if (end == LoopEnd::Timeout && retry <= kCycleRetries) {
             link_.countCycleRetry();
-            effects_.appendConnectionLog(cycleRetryText(retry, state_.statusText) + "\n");
+            effects_.noteLinkEvent(cycleRetryText(retry, failedFetchText_));
             continue;
         }
         state_.loopState = kLoopIdle;
@@ -248,7 +256,7 @@ void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
     AppState& s = state_;
     redraws_.drawHeldNow();
     if (report.textColour) effects_.setMessageColour(QColor::fromRgb(*report.textColour));
-    if (report.showConnectionPage) effects_.showConnectionPage();
+    if (report.showConnectionPage) effects_.showMainPage(MainPage::Connection);
     if (report.logLine) effects_.appendConnectionLog(std::string(*report.logLine));
     s.statusText = std::string(report.statusText);
     effects_.showStatus(s.statusText);

@@ -2,16 +2,16 @@
 
 #include "core/files/hardware_info_file.h"
 #include "link/link.h"
-#include "link/link_effects.h"
 #include "link/sensor_operations.h"
 #include "window/files/file_folders.h"
+#include "window/link_view.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel {
 
 void WriteHardwareInfoFile(AppState& s, Link& link, Dialogs& dialogs, FileFolders& folders,
-                           LinkEffects& effects) {
-    if (FetchHardwareInfoBlock(link, s.hwInfoAccessValue) == 1) {
+                           LinkView& effects) {
+    if (FetchHardwareInfoBlock(link, s.hwInfoAccessValue).done()) {
         const FileChoice choice = dialogs.selectFile(
             {folders.dialogFolder(FileKind::HardwareInfoFile), "HardwareInfoFile.ini", "*.ini",
              "Generate Hardware Info File", true, false});

@@ -1,8 +1,8 @@
 #include "window/files/parameter_file_flow.h"
 
 #include "core/config/parameter_file.h"
-#include "link/link_effects.h"
 #include "window/files/file_folders.h"
+#include "window/link_view.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel {
@@ -29,8 +29,7 @@ bool holdsParameterSections(const IniDocument& ini) {
 
 }  // namespace
 
-bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
-                           LinkEffects& effects) {
+bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders, LinkView& effects) {
     const FileChoice choice = chooseParameterFile(dialogs, folders, true);
     if (choice.result < 1) {
         effects.showStatus("Parameter saving to file failed!");
@@ -48,28 +47,28 @@ bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
     return outcome.ok();
 }
 
-bool loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
-                           LinkEffects& effects) {
+ParameterFileLoad loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
+                                        LinkView& effects) {
     const FileChoice choice = chooseParameterFile(dialogs, folders, false);
     if (choice.result < 1) {
         effects.showStatus("Parameter not read from file!");
-        return false;
+        return {};
     }
     s.paramFilePath = choice.path;
     IniDocument ini;
     const FileOutcome outcome = readIniFile(s.paramFilePath, ini);
     if (!outcome.ok()) {
         effects.showStatus("Parameter file not read: " + outcome.message);
-        return false;
+        return {};
     }
     if (!holdsParameterSections(ini)) {
         effects.showStatus("Not a KAVREL parameter file, nothing read: " + s.paramFilePath);
-        return false;
+        return {};
     }
-    readParameterSections(ini, s.config);
+    const ParameterFileReport report = readParameterSections(ini, s.config);
     s.statusText = "Parameter read from file!";
     effects.showStatus(s.statusText);
-    return true;
+    return {true, parameterFileReportText(report)};
 }
 
 }  // namespace kavrel

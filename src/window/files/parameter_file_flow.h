@@ -1,12 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "core/state/app_state.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel {
 
 class FileFolders;
-class LinkEffects;
+class LinkView;
 
 // The file selection of Send and Get with the File target, in the folder parameter files are
 // chosen in; the folder of a chosen file is kept for the next selection.
@@ -16,12 +18,20 @@ FileChoice chooseParameterFile(Dialogs& dialogs, FileFolders& folders, bool forS
 // both sets with their teach tables. The status line tells the outcome; a file that cannot be
 // written is reported as such and the old file stays whole. Returns true when the file was saved.
 bool saveParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
-                           LinkEffects& effects);
+                           LinkView& effects);
 
-// Get with the File target: asks for a file and reads both sets and teach tables from it.
-// Returns true when the records were read. A file that cannot be read, or that holds no
-// parameter sections (the file of another program), changes no record and says so.
-bool loadParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
-                           LinkEffects& effects);
+// What a parameter file read came to: whether the records were read, and what the text held
+// that could not be taken as it stood (values cut to 16 bits, lines not read), for the
+// last-command line; empty when all was read.
+struct ParameterFileLoad {
+    bool read = false;
+    std::string remarks;
+};
+
+// Get with the File target: asks for a file and reads both sets and teach tables from it. A file
+// that cannot be read, or that holds no parameter sections (the file of another program),
+// changes no record and says so.
+ParameterFileLoad loadParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
+                                        LinkView& effects);
 
 }  // namespace kavrel

@@ -164,7 +164,7 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
         const BusyScope busy(effects_);
         for (int set = 0; set < kSetCount && complete; ++set) {
             ReadBack got{};
-            complete = ReadParameters(commands_.link(), target, set, got) == 1;
+            complete = ReadParameters(commands_.link(), target, set, got).done();
             read.paramSet(set) = got.params;
             read.teachTable(set) = got.table;
         }

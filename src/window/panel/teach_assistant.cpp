@@ -75,8 +75,7 @@ TeachAssistant::~TeachAssistant() = default;
 void TeachAssistant::bind(QComboBox* calcMode, QComboBox* evalMode) {
     connect(ui_->BTNsuggestTolerance, &QPushButton::clicked, this, [this] { suggestTolerance(); });
     connect(ui_->BTNtakeTolerance, &QPushButton::clicked, this, [this] { takeTolerance(); });
-    connect(ui_->BTNrecognitionFile, &QPushButton::clicked, this,
-            [this] { countRecording(); });
+    connect(ui_->BTNrecognitionFile, &QPushButton::clicked, this, [this] { countRecording(); });
     connect(ui_->NUMrecognitionSeconds, &QSpinBox::valueChanged, this, [this](int s) {
         recognitionWindow_ = RecognitionWindow(std::chrono::seconds(s));
         showRecognition({});
@@ -146,13 +145,14 @@ void TeachAssistant::cycleTaken(const RunResult& result) {
 
 void TeachAssistant::loopEnded() {
     if (steadyTeach_.cancel())
-        with_.effects.showCommandOutcome(
-            "TEACH", false,
-            "row " + std::to_string(heldRow_ + 1) + " given up: the loop ended before the part rested");
+        with_.effects.showCommandOutcome("TEACH", false,
+                                         "row " + std::to_string(heldRow_ + 1) +
+                                             " given up: the loop ended before the part rested");
     // Without results nothing is known of the part.
     shownSteady_ = false;
     ui_->LABELsteadiness->setText(QStringLiteral("NO\nRESULTS"));
-    paint(ui_->LABELsteadiness, ui_->LABELsteadiness->parentWidget()->palette().color(QPalette::Window));
+    paint(ui_->LABELsteadiness,
+          ui_->LABELsteadiness->parentWidget()->palette().color(QPalette::Window));
     showRecognition(recognitionWindow_.counts());
 }
 
@@ -164,8 +164,8 @@ void TeachAssistant::serveSteadyTeach(Clock::time_point now) {
         case SteadyTeach::Step::Hold:
             s.teachRequest = 0;
             heldRow_ = s.currentRow;
-            with_.effects.showCommandOutcome(
-                "TEACH", true, row + " waits for the part to rest (it is changing)");
+            with_.effects.showCommandOutcome("TEACH", true,
+                                             row + " waits for the part to rest (it is changing)");
             break;
         case SteadyTeach::Step::Release:
             s.currentRow = heldRow_;
@@ -245,7 +245,7 @@ void TeachAssistant::suggestTolerance() {
         SteadinessWatch watch(shownCalcMode());
         const auto start = Clock::now();
         for (auto now = start; now - start < kRestingSpan; now = Clock::now()) {
-            if (FetchRunResult(with_.link) != 1 || s.quitRequest == 1) {
+            if (!FetchRunResult(with_.link).done() || s.quitRequest == 1) {
                 with_.effects.showStatus(s.statusText);
                 with_.effects.showCommandOutcome("SUGGEST TOL", false, s.statusText);
                 return;
@@ -313,9 +313,8 @@ void TeachAssistant::countRecording() {
         if (const auto row = matchedRowOfRecordingLine(text)) counts.add(*row);
     }
     showRecognition(counts);
-    with_.effects.showCommandOutcome("REC", true,
-                                     std::to_string(counts.total) + " results counted from " +
-                                         choice.path);
+    with_.effects.showCommandOutcome(
+        "REC", true, std::to_string(counts.total) + " results counted from " + choice.path);
 }
 
 }  // namespace kavrel

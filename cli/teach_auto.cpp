@@ -8,6 +8,7 @@
 #include "core/teach/steadiness.h"
 #include "core/teach/tolerance_proposal.h"
 #include "link/sensor_operations.h"
+#include "messages.h"
 #include "overlap_lines.h"
 #include "result_lines.h"
 
@@ -63,14 +64,16 @@ bool teachWithProposedTolerance(SensorSession& session, int set, int row,
     const auto proposal =
         proposeTolerance(params.calcMode, params.maxVectorNo, table, row, samples);
     if (!proposal) {
-        std::cerr << "kavrelctl teach: calculation mode " << params.calcMode
-                  << " compares no feature; the tolerance was left as it was\n";
+        sayError("kavrelctl teach: calculation mode " + std::to_string(params.calcMode) +
+                 " compares no feature; the tolerance was left as it was");
         return false;
     }
     std::cout << "tolerance: " << proposalText(*proposal) << " (" << samples.size()
               << " results over " << std::chrono::duration<double>(watch).count() << " s)\n";
     if (!steady)
-        std::cout << "the part was changing while it was watched: teach again once it rests\n";
+        sayError(
+            "kavrelctl teach: the part was changing while it was watched: teach again once it "
+            "rests");
 
     ToleranceProposal applied = *proposal;
     if (proposal->largestClearTolerance) applied.tolerance = *proposal->largestClearTolerance;

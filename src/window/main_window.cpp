@@ -41,6 +41,7 @@
 #include "window/panel/teach_assistant.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/panel/unsent_edit_marks.h"
+#include "window/screen_fit.h"
 #include "window/sensor_commands.h"
 #include "window/start_up.h"
 #include "window/transfer_commands.h"
@@ -91,6 +92,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval2d->setupUi(ui->TABdisplay->widget(3));
     addPage(ui->TABdisplay, new QWidget, "3D-EVAL");
     eval3d->setupUi(ui->TABdisplay->widget(4));
+    scrollWhenScreenIsSmall(*this);
+    fitOntoScreen(*this);
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
     linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
@@ -302,6 +305,7 @@ void MainWindow::CC_TABmain(Event event) {
 void MainWindow::restoreDefaultPlacement() {
     showNormal();
     resize(kDefaultWidth, kDefaultHeight);
+    fitOntoScreen(*this);
     if (const QScreen* s = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(s->availableGeometry().center());

@@ -3,6 +3,7 @@
 // named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,18 +26,25 @@ std::string addressOf(const SimProcess& sim) {
     return "127.0.0.1:" + std::to_string(sim.tcpPort());
 }
 
-// The matched row of each result in a `run --csv` file: "1".."21" or "none".
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    return fields;
+}
+
+// The matched row of each result in a `run --csv` file, from its "row" column: "1".."21" or
+// "none".
 std::vector<std::string> matchedRows(const std::string& path) {
     std::ifstream in(path);
-    std::vector<std::string> rows;
     std::string line;
-    std::getline(in, line);  // header
+    std::getline(in, line);
+    const auto header = csvFields(line);
+    const auto column = std::find(header.begin(), header.end(), "row") - header.begin();
+    std::vector<std::string> rows;
     while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string cycle, row;
-        std::getline(fields, cycle, ',');
-        std::getline(fields, row, ',');
-        rows.push_back(row);
+        const auto fields = csvFields(line);
+        rows.push_back(static_cast<std::size_t>(column) < fields.size() ? fields[column] : "");
     }
     return rows;
 }
@@ -60,7 +68,8 @@ TEST(TeachAuto, FourNoisySurfacesAreRecognisedAsTheirRowsAndNeverAsAnother) {
         EXPECT_TRUE(hasLineStartingWith(teach.lines, "tolerance: ")) << teach.out;
         EXPECT_TRUE(hasLineStartingWith(teach.lines, "row " + std::to_string(surface) + ": TOL "))
             << teach.out;
-        EXPECT_EQ(teach.last(), "Transmission successful [SET0] - Line Ok!");
+        EXPECT_NE(teach.err.find("Transmission successful [SET0] - Line Ok!"), std::string::npos)
+            << teach.err;
     }
 
     for (int surface = 1; surface <= kTaughtSurfaces; ++surface) {

@@ -1,6 +1,7 @@
 #include "window/acquisition/recording.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
 #include <filesystem>
@@ -117,7 +118,7 @@ void ResultRecorder::stop(const std::string& statusText) {
 }
 
 void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkView& effects) {
+                        WindowEffects& effects) {
     auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
     graph->addAction(action);
     graph->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -131,16 +132,27 @@ void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folde
         const FileChoice choice = dialogs.selectFile(request);
         if (choice.result < 1) return;
         folders.remember(FileKind::GraphPicture, choice.path);
-        effects.showStatus(saveGraphPicture(graph, choice.path)
-                               ? "Graph saved to " + choice.path
-                               : "Graph could not be saved to " + choice.path);
+        const FileOutcome saved = saveGraphPicture(graph, choice.path);
+        const std::string text = saved.ok() ? "Graph saved to " + choice.path
+                                            : "Graph could not be saved: " + saved.message;
+        effects.showStatus(text);
+        effects.showCommandOutcome("Save graph as PNG", saved.ok(), text);
     });
 }
 
-bool saveGraphPicture(QCustomPlot* graph, const std::string& path) {
+FileOutcome saveGraphPicture(QCustomPlot* graph, const std::string& path) {
     // An unseen graph may lag behind its data; the picture shows the data.
     graph->replot(QCustomPlot::rpImmediateRefresh);
-    return graph->savePng(QString::fromStdString(path));
+    // Made in memory and written as a whole: a picture file written piecewise could end up cut
+    // short on a full disk while its writer still reported success.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!graph->toPixmap().save(&buffer, "PNG"))
+        return {FileOutcome::Failure::WriteFailed,
+                "cannot write \"" + path + "\": the picture could not be made", "no picture"};
+    return replaceFileText(path,
+                           std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 }  // namespace kavrel

@@ -7,6 +7,7 @@
 
 #include "core/acquisition/result_csv.h"
 #include "core/acquisition/run_result.h"
+#include "core/files/file_access.h"
 #include "window/widgets/event_adapter.h"
 
 class QCheckBox;
@@ -56,10 +57,11 @@ class ResultRecorder {
 };
 
 // Every display graph gets a context-menu entry that saves it as a PNG picture; the status line
-// tells where it went.
+// and the last-command line tell where it went, or why it could not be written.
 void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkView& effects);
-// Writes the graph as it is drawn; false when the file could not be written.
-bool saveGraphPicture(QCustomPlot* graph, const std::string& path);
+                        WindowEffects& effects);
+// Writes the graph as it is drawn, as the other files are written (whole or not at all, through
+// a symbolic link to its target); the failure names the file and the reason.
+FileOutcome saveGraphPicture(QCustomPlot* graph, const std::string& path);
 
 }  // namespace kavrel

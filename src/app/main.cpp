@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     kavrel::QtDialogs dialogs;
     const auto window = kavrel::StartUp(state, dialogs, start);
     dialogs.setParent(window.get());
-    const kavrel::CloseOnSignal closeOnSignal(*window);
+    const kavrel::CloseOnSignal closeOnSignal([&window] { window->closeAtOnce(); });
 
     int result = 0;
     if (options.isSet(screenshotOption)) {

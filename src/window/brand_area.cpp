@@ -28,15 +28,14 @@ QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Sizes are taken in pixels, like the positions, so the texts keep their places on the band at
-// any screen resolution and scaling.
+// Positions are in pixels on the band, sizes in points, as the brand's entry gives them.
 void addBrandLabel(QWidget* band, const char* name, const QString& text, const BrandText& where,
                    const BrandEntry& entry, const QString& toolTip) {
     auto* label = new QLabel(band);
     label->setObjectName(QString::fromLatin1(name));
     label->move(where.left, where.top);
     QFont font = label->font();
-    font.setPixelSize(where.size);
+    font.setPointSize(where.size);
     label->setFont(font);
     label->setAutoFillBackground(true);
     QPalette colours = label->palette();

@@ -153,8 +153,8 @@ void ConnectionPage::mapChosenDevice(int index) {
     mapComPort(map, port, entry);
     link_.setSerialDeviceMap(std::move(map));
     showComDevice();
-    effects_.appendConnectionLog("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) +
-                                 " (" + entry.device + ")\n");
+    effects_.noteLinkEvent("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) + " (" +
+                           entry.device + ")");
     steps_.writeConfiguration(ConfigurationSave::Automatic);
 }
 
@@ -169,11 +169,10 @@ void ConnectionPage::switchWireTrace(bool on) {
         if (!link.tracing()) return;
         if (!link.stopTrace()) {
             effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailure());
-            effects_.appendConnectionLog("Wire trace not written whole: " + link.traceFailure() +
-                                         "\n");
+            effects_.noteLinkEvent("Wire trace not written whole: " + link.traceFailure());
             return;
         }
-        effects_.appendConnectionLog("Wire trace ended: " + traceFilePath() + "\n");
+        effects_.noteLinkEvent("Wire trace ended: " + traceFilePath());
         return;
     }
     const std::string path = traceFilePath();
@@ -183,20 +182,20 @@ void ConnectionPage::switchWireTrace(bool on) {
         chosenTracePath_.empty() ? LinkAtPath::Replace : LinkAtPath::WriteTarget;
     const auto stopped = [this](const std::string& why) {
         effects_.showCommandOutcome("WIRE TRACE", false, why);
-        effects_.appendConnectionLog("Wire trace stopped: " + why + "\n");
+        effects_.noteLinkEvent("Wire trace stopped: " + why);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);
     };
     if (!link.startTrace(path, kDefaultTraceCapBytes, links, stopped)) {
         effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailure());
-        effects_.appendConnectionLog("Wire trace cannot be written: " + path + "\n");
+        effects_.noteLinkEvent("Wire trace cannot be written: " + path);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);
         return;
     }
-    effects_.appendConnectionLog(
+    effects_.noteLinkEvent(
         "Wire trace to " + path +
-        (chosenTracePath_.empty() ? " (beside the configuration file)\n" : " (chosen file)\n"));
+        (chosenTracePath_.empty() ? " (beside the configuration file)" : " (chosen file)"));
 }
 
 void ConnectionPage::CC_CBTNtraceFile(Event event) {
@@ -215,7 +214,7 @@ void ConnectionPage::chooseTraceFile() {
     if (tracing)
         switchWireTrace(true);
     else
-        effects_.appendConnectionLog("Wire trace file: " + chosenTracePath_ + "\n");
+        effects_.noteLinkEvent("Wire trace file: " + chosenTracePath_);
 }
 
 void ConnectionPage::readSettings() {
@@ -317,8 +316,12 @@ void ConnectionPage::CBF_StringPortNumber(Event event) {
 }
 
 bool ConnectionPage::stopLoop() {
-    AppState& s = state_;
     reconnect_.cancel();
+    return endLoop();
+}
+
+bool ConnectionPage::endLoop() {
+    AppState& s = state_;
     const bool running = s.loopState == kLoopRunning;
     s.loopState = kLoopIdle;
     return running;
@@ -434,13 +437,15 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
 
 void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
     if (event == Event::LeftClick) {
-        state_.loopState = kLoopIdle;
+        pressStoppedLoop_ = endLoop();
     } else if (event == Event::RightClick) {
         effects_.showHelpBeside(
             page_.CBTNGenerateHardwareInfo, 0, kHelpGap,
             "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
             "sensor settings.");
-    } else if (event == Event::Commit && !commands_.refuseWhileExchangeWaits()) {
+    } else if (event == Event::Commit &&
+               !waitForStoppedLoop(&ConnectionPage::CC_CBTNGenerateHardwareInfo) &&
+               !commands_.refuseWhileExchangeWaits()) {
         const BusyScope busy(effects_);
         steps_.writeHardwareInfo();
     }
@@ -449,12 +454,14 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
 void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
     AppState& s = state_;
     if (event == Event::LeftClick) {
-        s.loopState = kLoopIdle;
+        pressStoppedLoop_ = endLoop();
         effects_.showStatus("Try to change baudrate...");
         effects_.appendConnectionLog("Try to change baudrate...\n");
         return;
     }
-    if (event != Event::Commit || commands_.refuseWhileExchangeWaits()) return;
+    if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNChangeBaudRate) ||
+        commands_.refuseWhileExchangeWaits())
+        return;
     s.baudIndex = static_cast<std::uint16_t>(ringValue(page_.DROPBaudRate));
     s.comPort = static_cast<std::uint16_t>(page_.NUMrs232comport->value());
     const BusyScope busy(effects_);

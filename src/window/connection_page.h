@@ -97,8 +97,10 @@ class ConnectionPage {
     void switchWireTrace(bool on);
     void chooseTraceFile();
     void dimAccept();
-    // The press stops a running loop; true when it did.
+    // The press stops a running loop and a reconnect; true when it stopped a loop.
     bool stopLoop();
+    // The press stops a running loop (a reconnect goes on); true when it did.
+    bool endLoop();
     // True when the commit of a press that stopped a loop must wait for the loop's last
     // exchange: it is then carried out when that exchange is over, so one press is enough.
     bool waitForStoppedLoop(void (ConnectionPage::*command)(Event));

@@ -24,6 +24,9 @@ class LinkView {
     // ShowLinkState: status line and connection log colour, and the commands that need the
     // sensor dimmed for Error.
     virtual void showLinkState(LinkState state) = 0;
+    // LISTlinkEvents gets a line: what the program itself did about the link, a text of its own
+    // that the specified controls do not carry.
+    virtual void noteLinkEvent(const std::string& text) = 0;
     // What an operation brought back for the window: a set to show, a taught row, the variant's
     // power controls, the video axis, the firmware text, the connection page after a failed echo.
     virtual void showOperationView(const OperationView& view) = 0;

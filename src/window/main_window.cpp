@@ -22,11 +22,15 @@
 #include "ui_page_video.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/acquisition/restart_check.h"
+#include "window/close_question.h"
 #include "window/connection_page.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
+#include "window/link_events.h"
 #include "window/panel/compare_dialog.h"
+#include "window/panel/edit_undo.h"
 #include "window/panel/exposure_value.h"
 #include "window/panel/feature_spread_view.h"
 #include "window/panel/mode_layout_view.h"
@@ -85,6 +89,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval3d->setupUi(ui->TABdisplay->widget(4));
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
+    linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
     showGraphsAtFullScale();
     for (QLabel* lamp : {ui->LEDstateA, ui->LEDstateB})
         lamp->setStyleSheet(QStringLiteral("background: #505050; border-radius: 9px;"));
@@ -92,8 +97,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     link_ = std::make_unique<Link>(state_);
     connectLink();
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
-    commands_->setOutcomeListener(
-        [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
+    commands_->setOutcomeListener([this](const CommandOutcome& outcome) {
+        showCommandOutcome(outcome);
+        // A Send or a taught row changes what the sensor is known to hold.
+        if (panel_) panel_->unsentEdits().refresh();
+    });
     teachTable_ = std::make_unique<TeachTableEditor>(teach.get(), ui->TABdisplay, state_,
                                                      *commands_, dialogs_, *this);
     modeLayout_ = std::make_unique<ModeLayoutView>(*this, ui->TABdisplay, eval2d->GRAPHexposure,
@@ -114,9 +122,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                                return FileStepOutcome{saved, statusLine().toStdString()};
                            },
                            [this] {
-                               const bool read =
+                               const ParameterFileLoad load =
                                    loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
-                               return FileStepOutcome{read, statusLine().toStdString()};
+                               std::string said = statusLine().toStdString();
+                               if (!load.remarks.empty()) said += " - " + load.remarks;
+                               return FileStepOutcome{load.read, said};
                            }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
         EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(),
@@ -149,6 +159,15 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     compare_ = std::make_unique<CompareDialog>(
         this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
+    editUndo_ = std::make_unique<EditUndo>(*panel_, *teachTable_, state_, ui->STRINGlastCommand,
+                                           ui->BTNundoReplace);
+    commands_->watchReplaces(*editUndo_);
+    transfer_->watchReplaces(*editUndo_);
+    restartCheck_ = std::make_unique<RestartCheck>(
+        state_, *link_, panel_->unsentEdits(), *linkEvents_,
+        [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
+    QObject::connect(&acquisition_->reconnect(), &LoopReconnect::sameSensorIdentified, this,
+                     [this] { restartCheck_->run(); });
     connectPanelComponents();
 }
 
@@ -161,9 +180,10 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    // The server's word waits in statusText for the next display; the history keeps it now.
     connect(link, &Link::lineLost, this, [this] {
         if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
-            appendConnectionLog(state_.statusText + "\n");
+            noteLinkEvent(state_.statusText);
     });
 }
 
@@ -222,6 +242,7 @@ void MainWindow::bindCallbacks() {
     teachTable_->bind();
     acquisition_->bind();
     compare_->bind();
+    editUndo_->bind();
 }
 
 void MainWindow::ShowHelp(int top, int left, const std::string& text) {
@@ -269,7 +290,22 @@ void MainWindow::restoreDefaultPlacement() {
     }
 }
 
+void MainWindow::closeAtOnce() {
+    closeAtOnce_ = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !closeAtOnce_) {
+        const bool close =
+            mayCloseWithUnsentEdits(state_, panel_->unsentEdits().current(), dialogs_,
+                                    {panel_->values(), teachTable_->cells()});
+        // A signal that arrived while the question was up has closed the window meanwhile.
+        if (!close && !closing_) {
+            event->ignore();
+            return;
+        }
+    }
     if (!closing_) {
         closing_ = true;
         CC_PANEL(Event::Close);
@@ -337,6 +373,14 @@ void MainWindow::showCommandOutcome(const CommandOutcome& outcome) {
 
 void MainWindow::showCommandOutcome(std::string_view command, bool ok, const std::string& text) {
     showCommandOutcome(commandOutcome(command, ok ? Outcome::Done : Outcome::Failed, text));
+}
+
+void MainWindow::showNote(const std::string& text, bool refused) {
+    showCommandOutcome(CommandOutcome{text, refused});
+}
+
+void MainWindow::noteLinkEvent(const std::string& text) {
+    linkEvents_->add(text);
 }
 
 void MainWindow::showLinkState(LinkState linkState) {

@@ -21,9 +21,12 @@ class AcquisitionCommands;
 class CompareDialog;
 class ConnectionPage;
 class Dialogs;
+class EditUndo;
+class RestartCheck;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
+class LinkEvents;
 struct StartOptions;
 class Link;
 class ModeLayoutView;
@@ -65,6 +68,7 @@ class MainWindow : public QWidget, public WindowEffects {
     void showMainPage(MainPage page) override;
     void enableSensorCommands(bool enabled) override;
     void showCommandOutcome(std::string_view command, bool ok, const std::string& text) override;
+    void showNote(const std::string& text, bool refused) override;
 
     HelpPopup& helpPopup() { return *popup_; }
     MainPage activeMainPage() const;
@@ -78,6 +82,11 @@ class MainWindow : public QWidget, public WindowEffects {
     void CC_TABmain(Event event);
     // The right double-click on the panel background.
     void restoreDefaultPlacement();
+    // Closes as the close box does, without asking about unsent edits: a signal must end the
+    // program.
+    void closeAtOnce();
+    // What puts back the unsent edits a GET or a file read replaced.
+    EditUndo& editUndo() { return *editUndo_; }
 
     // What the user was told last; tests read it.
     QString statusLine() const;
@@ -88,6 +97,7 @@ class MainWindow : public QWidget, public WindowEffects {
     void showMessage(const std::string& title, const std::string& text) override;
     void setBusyCursor(bool on) override;
     void showLinkState(LinkState state) override;
+    void noteLinkEvent(const std::string& text) override;
     void showOperationView(const OperationView& view) override;
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
@@ -147,8 +157,12 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<FeatureSpreadView> spread_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
+    std::unique_ptr<LinkEvents> linkEvents_;
+    std::unique_ptr<EditUndo> editUndo_;
+    std::unique_ptr<RestartCheck> restartCheck_;
     int busyDepth_ = 0;
     bool closing_ = false;
+    bool closeAtOnce_ = false;
 };
 
 }  // namespace kavrel

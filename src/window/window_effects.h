@@ -34,6 +34,9 @@ class WindowEffects : public LinkView {
     virtual void enableSensorCommands(bool enabled) = 0;
     // STRINGlastCommand for a command that needs no link (a file, REC): `text` is what it said.
     virtual void showCommandOutcome(std::string_view command, bool ok, const std::string& text) = 0;
+    // STRINGlastCommand shows a text of ours that belongs to no command (unsent edits dropped, a
+    // value refused), red when `refused`.
+    virtual void showNote(const std::string& text, bool refused) = 0;
 };
 
 }  // namespace kavrel

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <filesystem>
 
 #include "core/ini/ini_file.h"
@@ -120,6 +121,30 @@ TEST_F(ConnectionPageTest, ComPortShowsTheDeviceItOpens) {
     MainWindow& w = s_.window();
     control<QSpinBox>(w, "NUMrs232comport")->setValue(3);
     EXPECT_EQ(control<QLabel>(w, "TEXTcomDevice")->text(), "/dev/ttyS2");
+}
+
+// "Valid COM: 1 ... 256", as the field's help says: what the user types is held to that range.
+TEST_F(ConnectionPageTest, ComPortFieldTakesOneToTwoHundredFiftySix) {
+    QSpinBox* port = control<QSpinBox>(s_.window(), "NUMrs232comport");
+    struct Typed {
+        const char* keys;
+        int value;
+    };
+    // A digit that would leave the range is not taken; a value below it is not accepted.
+    for (const Typed& t :
+         {Typed{"256", 256}, Typed{"255", 255}, Typed{"257", 25}, Typed{"0", 7}, Typed{"1", 1}}) {
+        SCOPED_TRACE(t.keys);
+        port->setValue(7);
+        port->selectAll();
+        QTest::keyClicks(port, QString::fromLatin1(t.keys));
+        QTest::keyClick(port, Qt::Key_Return);
+        EXPECT_EQ(port->value(), t.value);
+    }
+    EXPECT_EQ(control<QLabel>(s_.window(), "TEXTcomDevice")->text(), "/dev/ttyS0");
+    port->selectAll();
+    QTest::keyClicks(port, QStringLiteral("256"));
+    QTest::keyClick(port, Qt::Key_Return);
+    EXPECT_EQ(control<QLabel>(s_.window(), "TEXTcomDevice")->text(), "/dev/ttyS255");
 }
 
 TEST_F(ConnectionPageTest, SecondLinkActionWhileAnExchangeWaitsIsRefused) {

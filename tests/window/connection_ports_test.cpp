@@ -57,7 +57,8 @@ TEST(ConnectionPorts, ChoosingAListedDeviceMapsTheComNumberByItsByIdName) {
     QTest::keyClick(devices, Qt::Key_Down);
     EXPECT_EQ(control<QLabel>(w, "TEXTcomDevice")->text().toStdString(), byId);
     EXPECT_TRUE(
-        connectionLog(w).contains(QString::fromStdString("COM7 is " + byId + " (" + pty + ")\n")));
+        linkEvents(w).contains(QString::fromStdString("COM7 is " + byId + " (" + pty + ")\n")));
+    EXPECT_FALSE(connectionLog(w).contains(QStringLiteral("COM7 is ")));
     const ConfigurationRead written = readConfigurationFile(s.configPath, {});
     ASSERT_EQ(written.source, ConfigurationSource::File);
     EXPECT_EQ(written.values.serialDevices.devices.at(7), byId);
@@ -114,14 +115,14 @@ TEST(ConnectionPorts, WireTraceGoesBesideTheConfigurationOrToTheChosenFile) {
 
     trace->click();
     EXPECT_TRUE(w.link().tracing());
-    EXPECT_TRUE(connectionLog(w).contains(
+    EXPECT_TRUE(linkEvents(w).contains(
         QString::fromStdString("Wire trace to " + beside + " (beside the configuration file)\n")));
     connectOverTcp(s, sim->tcpPort());
     ASSERT_EQ(s.state.tcpConnectResult, 1);
     trace->click();
     EXPECT_FALSE(w.link().tracing());
     EXPECT_TRUE(
-        connectionLog(w).endsWith(QString::fromStdString("Wire trace ended: " + beside + "\n")));
+        linkEvents(w).endsWith(QString::fromStdString("Wire trace ended: " + beside + "\n")));
     EXPECT_NE(s.readFile(beside).find("ORDER_ECHO"), std::string::npos);
 
     const std::string chosen = s.dir.file("chosen-trace.txt");
@@ -130,7 +131,7 @@ TEST(ConnectionPorts, WireTraceGoesBesideTheConfigurationOrToTheChosenFile) {
     ASSERT_EQ(s.dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(s.dialogs.fileRequests[0].forSaving);
     trace->click();
-    EXPECT_TRUE(connectionLog(w).contains(
+    EXPECT_TRUE(linkEvents(w).contains(
         QString::fromStdString("Wire trace to " + chosen + " (chosen file)\n")));
     control<QPushButton>(w, "BTNGet")->click();
     trace->click();
@@ -142,7 +143,7 @@ TEST(ConnectionPorts, WireTraceGoesBesideTheConfigurationOrToTheChosenFile) {
     trace->click();
     EXPECT_FALSE(trace->isChecked());
     EXPECT_FALSE(w.link().tracing());
-    EXPECT_TRUE(connectionLog(w).endsWith(QString::fromStdString(
+    EXPECT_TRUE(linkEvents(w).endsWith(QString::fromStdString(
         "Wire trace cannot be written: " + s.dir.file("no-such-folder/trace.txt") + "\n")));
 }
 

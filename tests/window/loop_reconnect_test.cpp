@@ -39,6 +39,7 @@ class LoopReconnectTest : public ::testing::Test {
     AcquisitionCommands& loops() { return w().acquisition(); }
     long taken() { return loops().redrawScheduler().cyclesTaken(); }
     QString log() { return connectionLog(w()); }
+    QString events() { return linkEvents(w()); }
     void turnReconnectOn() {
         QCheckBox* box = control<QCheckBox>(w(), "CHECKreconnect");
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
@@ -73,7 +74,7 @@ TEST_F(LoopReconnectTest, VideoGoesOnWhenTheSameSensorComesBack) {
                              sim_->terminate();
                          });
     const WhenReady comeBack(
-        [this] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
+        [this] { return events().contains(QStringLiteral("Reconnect try 1: no link")); },
         [this] { restartSimulator(); });
     bool resumed = false;
     const WhenReady stop(
@@ -91,15 +92,21 @@ TEST_F(LoopReconnectTest, VideoGoesOnWhenTheSameSensorComesBack) {
 
     EXPECT_TRUE(resumed);
     EXPECT_TRUE(comeBack.done());
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Reconnecting ... (try 1)")));
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Reconnecting ... (try 2)")));
-    const QString text = log();
-    EXPECT_TRUE(text.contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")));
+    // The tries are the program's own: they are kept beside the log, and the status line and
+    // the log carry only the texts of the connect and the identification.
+    const QString text = events();
+    EXPECT_TRUE(text.contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")))
+        << text.toStdString();
     EXPECT_TRUE(
-        text.contains(QStringLiteral("Reconnecting ... (try 1)\nUnableToEstablishConnection\n"
-                                     "Reconnect try 1: no link\n")));
-    EXPECT_TRUE(
-        text.contains(QStringLiteral("Reconnect try 2: sensor 1234 is back, the loop goes on\n")));
+        text.contains(QStringLiteral("Reconnecting ... (try 1)\nReconnect try 1: no link\n"
+                                     "Reconnecting ... (try 2)\n"
+                                     "Reconnect try 2: sensor 1234 is back, the loop goes on\n")))
+        << text.toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("UnableToEstablishConnection\n")));
+    for (const QString& shown : {log(), statuses.join(QLatin1Char('\n'))}) {
+        EXPECT_FALSE(shown.contains(QStringLiteral("Reconnect"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!")));
+    }
     EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
     EXPECT_FALSE(loops().reconnect().active());
     EXPECT_EQ(s_.state.tcpConnectResult, 1);
@@ -125,8 +132,10 @@ TEST_F(LoopReconnectTest, AnotherSensorOnTheAddressIsIdentifiedButNoLoopResumes)
     EXPECT_FALSE(loops().videoLoopActive());
     EXPECT_NE(s_.state.loopState, kLoopRunning);
     EXPECT_EQ(s_.state.hardwareRecord.serialNumber, 4321);
-    EXPECT_TRUE(w().statusLine().contains(QStringLiteral("another sensor (serial number 4321)")))
-        << w().statusLine().toStdString();
+    EXPECT_TRUE(
+        lastCommandLine(w()).contains(QStringLiteral("another sensor (serial number 4321)")))
+        << lastCommandLine(w()).toStdString();
+    EXPECT_EQ(w().statusLine().toStdString(), s_.state.versionText);
     EXPECT_TRUE(log().contains(QStringLiteral("Serial-No:4321\n")));
     // No loop is running, so nothing asks the new sensor for results.
     const long before = taken();
@@ -138,7 +147,7 @@ TEST_F(LoopReconnectTest, StopDuringThePauseEndsTheTries) {
     const WhenReady lose([this] { return taken() >= 2; }, [this] { sim_->terminate(); });
     // The first try has failed: the window waits for the second.
     const WhenReady stop(
-        [this] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
+        [this] { return events().contains(QStringLiteral("Reconnect try 1: no link")); },
         [this] { control<QPushButton>(w(), "BTNStop")->click(); });
     control<QPushButton>(w(), "BTNVideo")->click();
     ASSERT_TRUE(lose.done());
@@ -146,32 +155,49 @@ TEST_F(LoopReconnectTest, StopDuringThePauseEndsTheTries) {
 
     EXPECT_FALSE(loops().reconnect().active());
     EXPECT_EQ(loops().reconnect().attempts(), 1);
-    EXPECT_TRUE(log().endsWith(QStringLiteral("Reconnect ended after 1 tries\n")));
+    EXPECT_TRUE(events().endsWith(QStringLiteral("Reconnect ended after 1 tries\n")));
     // A sensor that comes back later is not reached for: the second try would have come 1 s on.
     restartSimulator();
     EXPECT_FALSE(waitFor([this] { return loops().reconnect().attempts() > 1; }, 2000));
-    EXPECT_FALSE(log().contains(QStringLiteral("Reconnecting ... (try 2)")));
+    EXPECT_FALSE(events().contains(QStringLiteral("Reconnecting ... (try 2)")));
     EXPECT_FALSE(loops().videoLoopActive());
 }
 
 TEST_F(LoopReconnectTest, AFailedCycleOnALiveLinkIsTriedAgain) {
     turnReconnectOn();
-    // Every third request goes unanswered: the cycle that meets it is taken again.
-    const WhenReady fault([this] { return taken() >= 2; },
-                          [this] { sim_->control("fault no-reply 3"); });
-    const WhenReady stop(
-        [this] { return log().contains(QStringLiteral("Cycle retry 1 of 3 after: ")); },
-        [this] { control<QPushButton>(w(), "BTNStop")->click(); });
-    control<QPushButton>(w(), "BTNRun")->click();
-    ASSERT_TRUE(stop.done());
-    EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
-    EXPECT_EQ(s_.state.loopState, kLoopIdle);
-    const LinkStatistics& counts = w().link().statistics();
-    EXPECT_GE(counts.cycleRetries, 1u);
-    EXPECT_GE(counts.timeouts, 1u);
-    EXPECT_EQ(counts.reconnects, 0u);
-    EXPECT_TRUE(log().contains(QStringLiteral("Cycle retry 1 of 3 after: TCP-Server-error!\n")));
-    EXPECT_FALSE(loops().reconnect().active());
+    // A video cycle's later fetches succeed after the one that failed: the retry still names the
+    // failure.
+    for (const char* button : {"BTNRun", "BTNVideo"}) {
+        SCOPED_TRACE(button);
+        const std::uint64_t retriesBefore = w().link().statistics().cycleRetries;
+        const std::size_t eventsBefore = static_cast<std::size_t>(events().size());
+        // Every third request goes unanswered: the cycle that meets it is taken again.
+        const WhenReady fault([this] { return taken() >= 2; },
+                              [this] { sim_->control("fault no-reply 3"); });
+        const WhenReady stop(
+            [&] {
+                return events()
+                    .mid(static_cast<qsizetype>(eventsBefore))
+                    .contains(QStringLiteral("Cycle retry 1 of 3 after: "));
+            },
+            [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+        control<QPushButton>(w(), button)->click();
+        ASSERT_TRUE(stop.done());
+        sim_->control("fault off");
+        EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
+        EXPECT_EQ(s_.state.loopState, kLoopIdle);
+        const LinkStatistics& counts = w().link().statistics();
+        EXPECT_GT(counts.cycleRetries, retriesBefore);
+        EXPECT_GE(counts.timeouts, 1u);
+        EXPECT_EQ(counts.reconnects, 0u);
+        EXPECT_TRUE(events()
+                        .mid(static_cast<qsizetype>(eventsBefore))
+                        .contains(QStringLiteral("Cycle retry 1 of 3 after: TCP-Server-error!\n")))
+            << events().toStdString();
+        EXPECT_FALSE(events().contains(QStringLiteral("Line Ok!")));
+        EXPECT_FALSE(log().contains(QStringLiteral("Cycle retry")));
+        EXPECT_FALSE(loops().reconnect().active());
+    }
 }
 
 TEST_F(LoopReconnectTest, WithTheOptionOffALostLoopStaysEnded) {
@@ -186,7 +212,7 @@ TEST_F(LoopReconnectTest, WithTheOptionOffALostLoopStaysEnded) {
     EXPECT_EQ(w().statusLine(), "Timeout RS232-Line!");
     EXPECT_FALSE(loops().reconnect().active());
     EXPECT_FALSE(waitFor([this] { return loops().videoLoopActive(); }, 1500));
-    EXPECT_FALSE(log().contains(QStringLiteral("Reconnect")));
+    EXPECT_FALSE(events().contains(QStringLiteral("Reconnect")));
     EXPECT_EQ(s_.state.tcpConnectResult, 0);
 }
 
@@ -208,7 +234,7 @@ TEST(LoopReconnectSerial, VideoGoesOnWhenTheSerialDeviceIsMadeAgain) {
 
     AcquisitionCommands& loops = w.acquisition();
     const auto taken = [&loops] { return loops.redrawScheduler().cyclesTaken(); };
-    const auto log = [&w] { return connectionLog(w); };
+    const auto events = [&w] { return linkEvents(w); };
     const auto guard = guardLoops(s);
     long takenAtLoss = 0;
     const WhenReady lose([&] { return taken() >= 3; },
@@ -217,7 +243,7 @@ TEST(LoopReconnectSerial, VideoGoesOnWhenTheSerialDeviceIsMadeAgain) {
                              sim->terminate();
                          });
     const WhenReady plugBack(
-        [&] { return log().contains(QStringLiteral("Reconnect try 1: no link")); },
+        [&] { return events().contains(QStringLiteral("Reconnect try 1: no link")); },
         [&] { sim = startSimulator(pty); });
     const WhenReady stop(
         [&] { return lose.done() && loops.videoLoopActive() && taken() >= takenAtLoss + 3; },
@@ -226,8 +252,8 @@ TEST(LoopReconnectSerial, VideoGoesOnWhenTheSerialDeviceIsMadeAgain) {
     ASSERT_TRUE(waitFor([&] { return stop.done() && !loops.videoLoopActive(); }, kReconnectWaitMs));
 
     EXPECT_TRUE(plugBack.done());
-    EXPECT_TRUE(log().contains(QStringLiteral("sensor 1234 is back, the loop goes on\n")))
-        << log().toStdString();
+    EXPECT_TRUE(events().contains(QStringLiteral("sensor 1234 is back, the loop goes on\n")))
+        << events().toStdString();
     EXPECT_EQ(s.state.comOpenResult, 1);
     EXPECT_EQ(w.link().openDevicePath(), pty);
     EXPECT_EQ(w.link().statistics().reconnects, 1u);

@@ -72,7 +72,9 @@ TEST(LostLink, ALoopEndsAtOnceWhenTheSimulatorEnds) {
             } else {
                 EXPECT_EQ(s.state.tcpConnectResult, 0);
                 EXPECT_TRUE(
-                    connectionLog(w).contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")));
+                    linkEvents(w).contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!\n")));
+                EXPECT_FALSE(
+                    connectionLog(w).contains(QStringLiteral("SERVER HAS CLOSED CONNECTION!")));
                 EXPECT_EQ(w.statusLine(), std::string(button) == "BTNVideo"
                                               ? QStringLiteral("Timeout RS232-Line!")
                                               : QStringLiteral("Timeout TCP-Server-error!"));

@@ -65,10 +65,16 @@ TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
     EXPECT_EQ(name->text(), "KAVREL-Zezir");
     EXPECT_EQ(version->pos(), QPoint(440, 39));
     EXPECT_EQ(name->pos(), QPoint(300, 33));
-    for (const char* label :
-         {"TEXTbrandLine1", "TEXTbrandLine2", "TEXTbrandLine3", "TEXTproductName", "TEXTversion"}) {
-        ASSERT_NE(s.control<QLabel>(label), nullptr) << label;
-        EXPECT_EQ(s.control<QLabel>(label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << label;
+    struct Brand {
+        const char* label;
+        int points;
+    };
+    for (const Brand& b :
+         {Brand{"TEXTbrandLine1", 11}, Brand{"TEXTbrandLine2", 11}, Brand{"TEXTbrandLine3", 11},
+          Brand{"TEXTproductName", 18}, Brand{"TEXTversion", 11}}) {
+        ASSERT_NE(s.control<QLabel>(b.label), nullptr) << b.label;
+        EXPECT_EQ(s.control<QLabel>(b.label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << b.label;
+        EXPECT_EQ(s.control<QLabel>(b.label)->font().pointSize(), b.points) << b.label;
     }
     EXPECT_FALSE(control<QLabel>(s.window(), "PICTlogo")->pixmap().isNull());
     EXPECT_EQ(control<QLabel>(s.window(), "PICTlogo")->pos(), QPoint(500, 10));
@@ -157,7 +163,8 @@ TEST(StartUp, DamagedOrUnreadableConfigurationNeverStopsTheStart) {
         std::filesystem::create_directory(s.configPath);
         s.start();
         EXPECT_EQ(s.state.comPort, 1);
-        EXPECT_TRUE(connectionLog(s.window()).contains("Configuration file not read"));
+        EXPECT_TRUE(lastCommandLine(s.window()).contains("Configuration file not read"));
+        EXPECT_FALSE(connectionLog(s.window()).contains("Configuration file not read"));
         s.close();
         EXPECT_TRUE(std::filesystem::is_directory(s.configPath));
     }

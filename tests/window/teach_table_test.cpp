@@ -120,7 +120,9 @@ TEST_F(TeachTableTest, TypedValuesAreTruncatedAtCollectOrRefusedAtTheCell) {
         // The editor stays open with the reason; the cell keeps its value.
         EXPECT_EQ(openEditor(), e);
         EXPECT_EQ(e->toolTip(), r.hint);
-        EXPECT_EQ(w().statusLine(), r.hint);
+        // Our own text: on the last-command line, not in the status line.
+        EXPECT_EQ(lastCommandLine(w()), r.hint);
+        EXPECT_NE(w().statusLine(), r.hint);
         // The hint names the column as its header does.
         EXPECT_TRUE(e->toolTip().contains(table()->horizontalHeaderItem(r.column - 1)->text()));
         press(e, Qt::Key_Escape);
@@ -216,15 +218,17 @@ TEST_F(TeachTableTest, SetSelectionToWritesTheLeftColumnOfTheSelection) {
 
     const TeachTableCells before = editor().cells();
     w().showStatus("");
+    w().showNote("", false);
     select(1, 1, 2, 1);
     s_.dialogs.promptAnswers.push_back("abc");
     editor().setSelectionAction()->trigger();
-    EXPECT_EQ(w().statusLine(), "");
+    EXPECT_EQ(lastCommandLine(w()), "");
     s_.dialogs.promptAnswers.push_back(std::nullopt);
     editor().setSelectionAction()->trigger();
     s_.dialogs.promptAnswers.push_back("70000");
     editor().setSelectionAction()->trigger();
-    EXPECT_EQ(w().statusLine(), "Value refused: FREQ holds whole numbers 0 to 65535.");
+    EXPECT_EQ(lastCommandLine(w()), "Value refused: FREQ holds whole numbers 0 to 65535.");
+    EXPECT_EQ(w().statusLine(), "");
     EXPECT_EQ(editor().cells(), before);
 
     // Nothing selected: nothing asked.

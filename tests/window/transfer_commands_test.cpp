@@ -168,7 +168,8 @@ TEST_F(TransferTest, ChoosingSet1WithAnUnsentMode3SaysWhyTheSwitchNowSitsDimmed)
     EXPECT_EQ(s_.state.currentSet, 1);
     EXPECT_EQ(ringValue(triggerMode), 0);
     EXPECT_FALSE(setSwitch->isEnabled());
-    EXPECT_EQ(w().statusLine(),
+    EXPECT_FALSE(w().statusLine().contains("dropped"));
+    EXPECT_EQ(lastCommandLine(w()),
               "2 unsent edits dropped, among them EXT-IN0 TRIG-MODE = MODE 3. Send MODE 3 to the "
               "sensor before choosing SET1; pick another trigger mode to get back to SET0.");
     // Dimmed looks dimmed: the switch is drawn otherwise than when it could be moved.
@@ -203,7 +204,10 @@ TEST_F(TransferTest, OpenAndSaveFileWorkWithoutASensorWhateverTheTarget) {
     s_.dialogs.fileAnswers.push_back({1, path});
     control<QPushButton>(w(), "CBTNOpenFile")->click();
     EXPECT_EQ(w().statusLine(), "Parameter read from file!");
-    EXPECT_EQ(last->text(), "OPEN FILE: Parameter read from file!");
+    // The typed 3 was an unsent edit the file replaced.
+    EXPECT_EQ(last->text(),
+              "OPEN FILE replaced 1 unsent edit of SET0: THRESHOLD [%] - UNDO puts it back; "
+              "OPEN FILE: Parameter read from file!");
     EXPECT_EQ(threshold()->value(), 55);
     EXPECT_EQ(s_.state.config.paramSet(1).corrThreshold, 77);
     EXPECT_EQ(lastColour(), QColor(Qt::black));

@@ -46,6 +46,11 @@ class UnsentEditsTest : public ::testing::Test {
     UnsentEditMarks& marks() { return panel().unsentEdits(); }
     QTableWidget* grid() { return control<QTableWidget>(w(), "TABLEteach"); }
     std::string status() { return w().statusLine().toStdString(); }
+    // Where dropped edits are named: the last-command line; the status line never says so.
+    std::string droppedNote() {
+        EXPECT_FALSE(w().statusLine().contains("dropped")) << status();
+        return lastCommandLine(w()).toStdString();
+    }
 
     std::vector<std::string> markedControls() {
         std::vector<std::string> names;
@@ -201,16 +206,16 @@ TEST_F(UnsentEditsTest, SetSwitchNamesTheEditsItDropped) {
     control<QSpinBox>(w(), "NUMcorrthd")->setValue(77);
     type(1, 2, "5");
     control<QSlider>(w(), "BINSWpset")->setValue(1);
-    EXPECT_EQ(status(), "2 unsent edits dropped");
+    EXPECT_EQ(droppedNote(), "2 unsent edits dropped");
     EXPECT_EQ(control<QSpinBox>(w(), "NUMcorrthd")->value(), 41);
     EXPECT_TRUE(markedControls().empty());
     EXPECT_EQ(markedCells(), 0);
     EXPECT_EQ(s_.state.config.paramSet(0).corrThreshold, 40);
 
-    // Nothing dropped: the status line keeps what it said.
-    w().showStatus("before");
+    // Nothing dropped: the last-command line keeps what it said.
+    w().showNote("before", false);
     control<QSlider>(w(), "BINSWpset")->setValue(0);
-    EXPECT_EQ(status(), "before");
+    EXPECT_EQ(droppedNote(), "before");
 }
 
 TEST_F(UnsentEditsTest, ModeChangesNameOnlyTheEditsTheyDrop) {
@@ -219,7 +224,7 @@ TEST_F(UnsentEditsTest, ModeChangesNameOnlyTheEditsTheyDrop) {
     type(1, 1, "50");
     type(3, 2, "60");
     choose(control<QComboBox>(w(), "DROPcalcmode"), 6);
-    EXPECT_EQ(status(), "2 unsent edits dropped");
+    EXPECT_EQ(droppedNote(), "2 unsent edits dropped");
     EXPECT_EQ(markedCells(), 0);
     EXPECT_EQ(markedControls(), (std::vector<std::string>{"DROPcalcmode", "NUMcorrthd"}));
 
@@ -228,7 +233,7 @@ TEST_F(UnsentEditsTest, ModeChangesNameOnlyTheEditsTheyDrop) {
     control<QSpinBox>(w(), "NUMcorrthd")->setValue(78);
     choose(control<QComboBox>(w(), "DROP_TrigMode"), 0);
     ASSERT_EQ(s_.state.currentSet, 0);
-    EXPECT_EQ(status(), "1 unsent edit dropped");
+    EXPECT_EQ(droppedNote(), "1 unsent edit dropped");
     EXPECT_TRUE(markedControls().empty());
 }
 

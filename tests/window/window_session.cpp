@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -55,7 +57,11 @@ FileChoice ScriptedDialogs::selectFile(const FileRequest& request) {
 WindowSession::WindowSession() : configPath(testing::configPathIn(dir)) {}
 
 WindowSession::~WindowSession() {
-    if (window_) close();
+    if (!window_) return;
+    // The end of a test is no user's close: whatever a test left unsent is not asked about.
+    window_->closeAtOnce();
+    ShutDown(*window_);
+    window_.reset();
 }
 
 void WindowSession::start() {
@@ -78,6 +84,20 @@ std::string WindowSession::readFile(const std::string& path) const {
 
 QString connectionLog(QWidget& window) {
     return control<QPlainTextEdit>(window, "TEXTBOXconnectionLog")->toPlainText();
+}
+
+QString linkEvents(QWidget& window) {
+    const QListWidget* list = control<QListWidget>(window, "LISTlinkEvents");
+    QString text;
+    for (int i = 0; i < list->count(); ++i) {
+        // Each entry starts with its time, "HH:mm:ss ".
+        text += list->item(i)->text().mid(9) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString lastCommandLine(QWidget& window) {
+    return control<QLineEdit>(window, "STRINGlastCommand")->text();
 }
 
 std::unique_ptr<WhenReady> guardLoops(WindowSession& session) {

@@ -97,7 +97,8 @@ class WindowSession {
 
     // Start-up with the configuration file of the temporary directory (written before, if any).
     void start();
-    // Closes the window as its close box does and shuts down.
+    // Closes the window as its close box does (asking about unsent edits) and shuts down. The
+    // end of a session closes without asking.
     void close();
     // Writes the configuration file start-up will read.
     void writeConfig(std::string_view text) const;
@@ -123,6 +124,10 @@ class WindowSession {
 
 // The connection page's log as the user reads it.
 QString connectionLog(QWidget& window);
+// The link events beside it, one line each without its time.
+QString linkEvents(QWidget& window);
+// STRINGlastCommand as the user reads it.
+QString lastCommandLine(QWidget& window);
 
 // A loop that a broken test never ends still ends: after a minute the test fails, the loop is
 // told to stop and reconnect tries end.

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/acquisition/run_result.h"
 #include "core/acquisition/teach_extents.h"
 #include "core/config/parameter_set.h"
+#include "core/config/sensor_image.h"
 #include "core/protocol/access_value.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/hardware_record.h"
@@ -60,6 +62,11 @@ struct AppState {
     const ParameterSet& currentParams() const { return config.paramSet(currentSet); }
     TeachTable& currentTeachTable() { return config.teachTable(currentSet); }
     const TeachTable& currentTeachTable() const { return config.teachTable(currentSet); }
+
+    // What the sensor's RAM is known to hold; what the panel shows apart from it is unsent.
+    SensorImage sensorRam{};
+    // Both sets as the parameter file last read or written holds them: what closing cannot lose.
+    std::optional<SensorConfiguration> parameterFileSets;
 
     // What the sensor told about itself, and the limits derived from it.
     HardwareRecord hardwareRecord{};

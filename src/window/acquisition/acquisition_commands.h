@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/acquisition/acquisition_cycle.h"
 #include "core/acquisition/reconnect_plan.h"
@@ -104,6 +105,10 @@ class AcquisitionCommands : public QObject {
     // A Run pressed while the video loop waits for a reply: the video loop starts the run loop
     // between two of its cycles, since no exchange may start inside a waiting one.
     bool runPending_ = false;
+    // What the last failed fetch said: the reason a cycle is tried again.
+    std::string failedFetchText_;
+    // The loop serves the waiting requests: a cycle drawn meanwhile leaves the status alone.
+    bool serving_ = false;
     int runDepth_ = 0;
     int videoDepth_ = 0;
     LoopReconnect reconnect_;

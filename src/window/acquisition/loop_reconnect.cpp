@@ -6,7 +6,7 @@
 #include "link/identification.h"
 #include "link/link.h"
 #include "window/busy_scope.h"
-#include "window/link_view.h"
+#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -18,7 +18,7 @@ constexpr int kLinkBusyRetryMs = 100;
 
 }  // namespace
 
-LoopReconnect::LoopReconnect(AppState& state, Link& link, LinkView& effects)
+LoopReconnect::LoopReconnect(AppState& state, Link& link, WindowEffects& effects)
     : state_(state), link_(link), effects_(effects) {
     next_.setSingleShot(true);
     next_.callOnTimeout([this] { tryOnce(); });
@@ -43,7 +43,7 @@ void LoopReconnect::cancel() {
     active_ = false;
     next_.stop();
     link_.stopConnecting();
-    effects_.appendConnectionLog("Reconnect ended after " + std::to_string(attempt_) + " tries\n");
+    effects_.noteLinkEvent("Reconnect ended after " + std::to_string(attempt_) + " tries");
 }
 
 bool LoopReconnect::reopen() {
@@ -72,9 +72,7 @@ void LoopReconnect::tryOnce() {
         return;
     }
     ++attempt_;
-    s.statusText = reconnectingText(attempt_);
-    effects_.showStatus(s.statusText);
-    effects_.appendConnectionLog(s.statusText + "\n");
+    effects_.noteLinkEvent(reconnectingText(attempt_));
 
     // The counts go on across the reconnect; the new link starts its own at the connect.
     const LinkStatistics before = link_.statistics();
@@ -99,7 +97,7 @@ void LoopReconnect::tryOnce() {
 void LoopReconnect::report(ReconnectOutcome outcome) {
     AppState& s = state_;
     const std::string text = reconnectOutcomeText(attempt_, outcome, s.hardwareRecord.serialNumber);
-    effects_.appendConnectionLog(text + "\n");
+    effects_.noteLinkEvent(text);
     switch (outcome) {
         case ReconnectOutcome::NoLink:
         case ReconnectOutcome::NotIdentified:
@@ -107,11 +105,11 @@ void LoopReconnect::report(ReconnectOutcome outcome) {
             return;
         case ReconnectOutcome::OtherSensor:
             active_ = false;
-            s.statusText = text;
-            effects_.showStatus(text);
+            effects_.showNote(text, true);
             return;
         case ReconnectOutcome::SameSensor:
             active_ = false;
+            emit sameSensorIdentified();
             emit sameSensorBack(mode_);
             return;
     }

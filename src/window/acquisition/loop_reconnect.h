@@ -10,7 +10,7 @@
 namespace kavrel {
 
 class Link;
-class LinkView;
+class WindowEffects;
 struct AppState;
 
 // The loop a link that was won back goes on with.
@@ -25,7 +25,7 @@ class LoopReconnect : public QObject {
     Q_OBJECT
 
   public:
-    LoopReconnect(AppState& state, Link& link, LinkView& effects);
+    LoopReconnect(AppState& state, Link& link, WindowEffects& effects);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -40,6 +40,8 @@ class LoopReconnect : public QObject {
     int attempts() const { return attempt_; }
 
   signals:
+    // The same sensor answers again, before its loop goes on.
+    void sameSensorIdentified();
     // The same sensor answers again: the loop of `mode` goes on.
     void sameSensorBack(LoopMode mode);
 
@@ -51,7 +53,7 @@ class LoopReconnect : public QObject {
 
     AppState& state_;
     Link& link_;
-    LinkView& effects_;
+    WindowEffects& effects_;
     QTimer next_;
     bool enabled_ = false;
     bool active_ = false;

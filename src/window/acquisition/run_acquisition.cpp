@@ -1,6 +1,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <array>
 #include <string>
@@ -143,9 +144,12 @@ void AcquisitionCommands::cycleTaken(bool videoCycle) {
             AppState& state = state_;
             cycle.swapWith(state);
             // The arrow moves with every cycle shown, so the eye sees the link alive at any
-            // cycle rate.
-            state.statusText = std::string(lineOk_.next());
-            effects_.showStatus(state.statusText);
+            // cycle rate. While a served command waits for its reply the status text is the
+            // command's: the arrow waits for the next cycle.
+            if (!serving_) {
+                state.statusText = std::string(lineOk_.next());
+                effects_.showStatus(state.statusText);
+            }
             const int page = activeDisplayPage();
             if (videoCycle) display_.drawVideoCycle(page);
             display_.ShowRunResult(page);
@@ -166,6 +170,7 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
 
 void AcquisitionCommands::serveRequestFlags() {
     const AppState& s = state_;
+    const QScopedValueRollback serving(serving_, true);
     commands_.serveQueued([this, &s] {
         // The new row shows at once; the page in front stays in front.
         const int page = activeDisplayPage();
@@ -203,7 +208,9 @@ bool AcquisitionCommands::loopFetch(const std::function<OperationResult()>& fetc
     const QMetaObject::Connection watch = QObject::connect(&link_, &Link::exchangeEnded, this, [&] {
         if (s.loopState != kLoopRunning || s.quitRequest == 1) stopAsked = true;
     });
-    const bool ok = fetch().done();
+    const OperationResult fetched = fetch();
+    const bool ok = fetched.done();
+    if (!ok) failedFetchText_ = fetched.text;
     QObject::disconnect(watch);
     if (!ok && !stopAsked && reconnect_.enabled()) s.loopState = kLoopRunning;
     return ok;
@@ -222,7 +229,7 @@ bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, Loo
         const LoopEnd end = stopAsked ? LoopEnd::Stopped : lostLinkEnd();
         if (end == LoopEnd::Timeout && retry <= kCycleRetries) {
             link_.countCycleRetry();
-            effects_.appendConnectionLog(cycleRetryText(retry, state_.statusText) + "\n");
+            effects_.noteLinkEvent(cycleRetryText(retry, failedFetchText_));
             continue;
         }
         state_.loopState = kLoopIdle;

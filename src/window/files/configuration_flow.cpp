@@ -107,10 +107,11 @@ void readConfiguration(const ConfigurationParts& parts) {
     parts.connection.showSettings();
     s.configNotRead.clear();
     if (read.source == ConfigurationSource::Unreadable) {
-        parts.effects.appendConnectionLog(
-            "Configuration file not read, default settings used: " + read.message + "\n");
         s.configNotRead = read.message;
-        sayNotSaved(parts);
+        parts.effects.showNote(
+            "Configuration file not read, default settings used: " + read.message +
+                " - settings changed in this run are not saved to it",
+            true);
     }
 }
 
@@ -139,7 +140,7 @@ void writeConfiguration(const ConfigurationParts& parts, ConfigurationSave why) 
     v.fileFolders = parts.folders.all();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) {
-        parts.effects.showStatus("Configuration file not saved: " + outcome.message);
+        parts.effects.showNote("Configuration file not saved: " + outcome.message, true);
         return;
     }
     if (!s.configNotRead.empty()) {

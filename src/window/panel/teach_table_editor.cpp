@@ -90,7 +90,7 @@ void TeachTableEditor::build() {
         }
     }
     delegate_ = new TeachCellDelegate(
-        [&effects = effects_](const QString& hint) { effects.showStatus(hint.toStdString()); },
+        [&effects = effects_](const QString& hint) { effects.showNote(hint.toStdString(), true); },
         table);
     table->setItemDelegate(delegate_);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -373,7 +373,7 @@ void TeachTableEditor::setSelectionTo() {
                         static_cast<int>(kValuePromptMaxLength));
     if (!answer) return;
     const SelectionWrites writes = kavrel::setSelectionTo(*cut, *answer);
-    if (!writes.hint.empty()) effects_.showStatus(writes.hint);
+    if (!writes.hint.empty()) effects_.showNote(writes.hint, true);
     write(writes.writes);
 }
 

@@ -71,17 +71,18 @@ bool floodRun(bool frames) {
     const Phase flooding = measure();
     const double flooded = static_cast<double>(proxy.quiet()) / kMiB;
 
-    std::printf("%s: idle %.1f MiB resident, %.2f %% CPU; after 10 s of flood %.1f MiB, %.2f %% "
-                "CPU; %.0f MiB of flood taken and dropped\n",
-                kind.c_str(), idle.residentMiB, 100.0 * idle.cores, flooding.residentMiB,
-                100.0 * flooding.cores, flooded);
-    printFigure("flood_" + kind + "_resident_growth", flooding.residentMiB - idle.residentMiB,
-                "MiB", "<=32",
-                "window's resident memory after 10 s of a TCP peer flooding " + kind +
-                    ", more than idle");
-    printFigure("flood_" + kind + "_cpu", 100.0 * flooding.cores, "percent", "<=5",
-                "window's CPU (one core = 100) while a TCP peer floods " + kind +
-                    " and no exchange waits");
+    std::printf(
+        "%s: idle %.1f MiB resident, %.2f %% CPU; after 10 s of flood %.1f MiB, %.2f %% "
+        "CPU; %.0f MiB of flood taken and dropped\n",
+        kind.c_str(), idle.residentMiB, 100.0 * idle.cores, flooding.residentMiB,
+        100.0 * flooding.cores, flooded);
+    printFigure(
+        "flood_" + kind + "_resident_growth", flooding.residentMiB - idle.residentMiB, "MiB",
+        "<=32",
+        "window's resident memory after 10 s of a TCP peer flooding " + kind + ", more than idle");
+    printFigure(
+        "flood_" + kind + "_cpu", 100.0 * flooding.cores, "percent", "<=5",
+        "window's CPU (one core = 100) while a TCP peer floods " + kind + " and no exchange waits");
     printFigure("flood_" + kind + "_idle_cpu", 100.0 * idle.cores, "percent", "-",
                 "window's CPU meanwhile without the flood, connected and idle");
     return true;

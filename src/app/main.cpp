@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 #include "program_version.h"
 #include "window/close_on_signal.h"
+#include "window/desktop/desktop_basics.h"
 #include "window/main_window.h"
 #include "window/program_paths.h"
 #include "window/screenshot_mode.h"
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
         QStringLiteral(
             "Use this configuration file instead of the program's own (scripts, demos)."),
         QStringLiteral("file"));
+    const QCommandLineOption stateDirOption(
+        QStringLiteral("work-in-state-dir"),
+        QStringLiteral("Work in $XDG_STATE_HOME/KAVREL-Zezir (made if missing), so the twiddle "
+                       "tables go there; the desktop menu starts the program so."));
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshots"),
         QStringLiteral("Save pictures of the pages into this directory after start-up, then end."),
@@ -40,8 +46,13 @@ int main(int argc, char** argv) {
     options.addOption(helpOption);
     options.addOption(versionOption);
     options.addOption(configOption);
+    options.addOption(stateDirOption);
     options.addOption(screenshotOption);
     options.addOption(exitWhenShownOption);
+    options.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A parameter file to open once the window is up, as Open file... does."),
+        QStringLiteral("[file]"));
 
     // --help and --version are answered before QApplication connects to the display, so they
     // work where there is none. Qt's own options (-platform, -style) are not known to this first
@@ -63,18 +74,28 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     options.process(app);
+    const QStringList files = options.positionalArguments();
+    if (files.size() > 1) {
+        std::fputs("kavrel-zezir: give at most one parameter file\n", stderr);
+        return 2;
+    }
 
-    const kavrel::ProgramPaths paths = kavrel::programPaths();
-    const kavrel::StartOptions start{
-        paths.projectDir,
-        options.isSet(configOption) ? options.value(configOption).toStdString() : paths.configPath,
-        QDir::currentPath().toStdString()};
+    const kavrel::ProgramPaths paths = kavrel::programPaths(
+        options.isSet(configOption) ? std::optional(options.value(configOption).toStdString())
+                                    : std::nullopt);
+    if (options.isSet(stateDirOption) && !QDir::setCurrent(QString::fromStdString(paths.stateDir)))
+        std::fprintf(stderr, "kavrel-zezir: cannot work in %s\n", paths.stateDir.c_str());
+    const kavrel::StartOptions start{.projectDir = paths.projectDir,
+                                     .configPath = paths.configPath,
+                                     .twiddleDir = QDir::currentPath().toStdString(),
+                                     .stateDir = paths.stateDir};
 
     kavrel::AppState state;
     kavrel::QtDialogs dialogs;
     const auto window = kavrel::StartUp(state, dialogs, start);
     dialogs.setParent(window.get());
     const kavrel::CloseOnSignal closeOnSignal([&window] { window->closeAtOnce(); });
+    if (!files.isEmpty()) window->desktop().openParameterFile(files.front().toStdString());
 
     int result = 0;
     if (options.isSet(screenshotOption)) {

@@ -74,6 +74,8 @@ int Link::OpenComPort(int port, int baudIndex) {
     traceEvent(state_.statusText);
     emit statusShown(state_.statusText);
     emit connectionLogAppended(state_.statusText + "\n");
+    if (result != 1 && port >= 1 && !serial_->openFailureReason().empty())
+        emit serialOpenExplained(port, serial_->openFailureReason());
     return result;
 }
 

@@ -28,6 +28,8 @@ class SerialTransport : public Transport {
     // negative code of the open error table ("No serial port found" -6, "Cannot open port" -7,
     // ...).
     int open(const std::string& device, std::int32_t rate);
+    // Why the last open failed, naming the device (empty after a successful open).
+    const std::string& openFailureReason() const { return openFailureReason_; }
     // The open device's path, empty when none is open.
     std::string devicePath() const;
 
@@ -48,6 +50,7 @@ class SerialTransport : public Transport {
 
     LinkTimeouts timeouts_;
     bool lost_ = false;
+    std::string openFailureReason_;
     std::unique_ptr<QSerialPort> port_;
     struct LineCounters;
     std::unique_ptr<LineCounters> counters_;

@@ -160,7 +160,7 @@ void ConnectionPage::mapChosenDevice(int index) {
 
 std::string ConnectionPage::traceFilePath() const {
     if (!chosenTracePath_.empty()) return chosenTracePath_;
-    return (std::filesystem::path(state_.configPath).parent_path() / kTraceFileName).string();
+    return (std::filesystem::path(state_.stateDir) / kTraceFileName).string();
 }
 
 void ConnectionPage::switchWireTrace(bool on) {
@@ -195,7 +195,7 @@ void ConnectionPage::switchWireTrace(bool on) {
     }
     effects_.noteLinkEvent(
         "Wire trace to " + path +
-        (chosenTracePath_.empty() ? " (beside the configuration file)" : " (chosen file)"));
+        (chosenTracePath_.empty() ? " (in the program's state folder)" : " (chosen file)"));
 }
 
 void ConnectionPage::CC_CBTNtraceFile(Event event) {

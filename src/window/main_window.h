@@ -19,6 +19,8 @@ namespace kavrel {
 
 class AcquisitionCommands;
 class CompareDialog;
+class DesktopBasics;
+class GivenFileDialogs;
 class ConnectionPage;
 class Dialogs;
 class EditUndo;
@@ -57,6 +59,8 @@ class MainWindow : public QWidget, public WindowEffects {
     EvaluationDisplay& evaluation() { return *evaluation_; }
     AcquisitionCommands& acquisition() { return *acquisition_; }
     CompareDialog& compare() { return *compare_; }
+    // The menu, the command keys, the guide, About, recent and dropped parameter files.
+    DesktopBasics& desktop() { return *desktop_; }
     // What the configuration file is read into and written from.
     ConfigurationParts configurationParts();
 
@@ -99,6 +103,9 @@ class MainWindow : public QWidget, public WindowEffects {
     void showLinkState(LinkState state) override;
     void noteLinkEvent(const std::string& text) override;
     void showOperationView(const OperationView& view) override;
+    // The last-command line, the link events and the tooltip of NUMcomPortIndicator say why the
+    // port did not open.
+    void explainSerialOpenFailure(int port, const std::string& reason);
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
     void showCommandOutcome(const CommandOutcome& outcome);
@@ -119,6 +126,8 @@ class MainWindow : public QWidget, public WindowEffects {
     friend bool takeVideoScreenshots(MainWindow& window, const std::string& directory);
 
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
+    // NUMcomPortIndicator shows the port; its tooltip the device, or why it did not open.
+    void showComPort(int port);
     // What the link shows goes to the status line, the connection log, the popups and the
     // link state.
     void connectLink();
@@ -142,6 +151,9 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<Ui::PageEval2d> eval2d;
     std::unique_ptr<Ui::PageEval3d> eval3d;
 
+    // Before dialogs_: a parameter file named by a drop, the recent files or the command line
+    // answers the file selection of Open file... through it.
+    std::unique_ptr<GivenFileDialogs> givenFile_;
     AppState& state_;
     Dialogs& dialogs_;
     FileFolders fileFolders_;
@@ -157,12 +169,18 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<FeatureSpreadView> spread_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
+    std::unique_ptr<DesktopBasics> desktop_;
     std::unique_ptr<LinkEvents> linkEvents_;
     std::unique_ptr<EditUndo> editUndo_;
     std::unique_ptr<RestartCheck> restartCheck_;
     int busyDepth_ = 0;
     bool closing_ = false;
     bool closeAtOnce_ = false;
+    // The last serial open that failed, for the port indicator's tooltip.
+    struct OpenFailure {
+        int port = 0;
+        std::string reason;
+    } openFailure_;
 };
 
 }  // namespace kavrel

@@ -72,6 +72,7 @@ void InitAppState(MainWindow& window, const StartOptions& options) {
     ShowBrand(window.ui->DECORbrand, window.ui->PICTlogo, s, ourBrand());
     s.projectDir = options.projectDir;
     s.configPath = options.configPath;
+    s.stateDir = options.stateDir;
     readConfiguration(window.configurationParts());
     for (std::size_t i = 0; i < s.videoXValues.size(); ++i)
         s.videoXValues[i] = 4.0 * static_cast<double>(i);

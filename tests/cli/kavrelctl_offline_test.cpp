@@ -133,8 +133,10 @@ TEST_F(Kavrelctl, ConnectionFailureNamesTheAddressAndPortTried) {
     } cases[] = {
         {{"echo", "--tcp", "no-such-host.invalid"}, "no connection to no-such-host.invalid:5000\n"},
         {{"identify", "--tcp", "127.0.0.1:1"}, "no connection to 127.0.0.1:1\n"},
+        // The device's own reason comes first.
         {{"echo", "--serial", "/no/such/tty", "--baud", "9600"},
-         "cannot open /no/such/tty at 9600 bit/s\n"},
+         "/no/such/tty: no such device (is the adapter plugged in?).\n"
+         "kavrelctl: cannot open /no/such/tty at 9600 bit/s\n"},
     };
     for (const Case& c : cases) {
         const CtlRun r = run(c.args);

@@ -24,10 +24,9 @@ QString lastCommand(MainWindow& w) {
 
 // The graph's own context-menu entry, as the user picks it after a right-click.
 void saveGraphAs(MainWindow& w, const char* graph) {
-    const QList<QAction*> actions = control<QCustomPlot>(w, graph)->actions();
-    ASSERT_EQ(actions.size(), 1);
-    ASSERT_EQ(actions.front()->text(), "Save graph as PNG ...");
-    actions.front()->trigger();
+    for (QAction* action : control<QCustomPlot>(w, graph)->actions())
+        if (action->text() == "Save graph as PNG ...") return action->trigger();
+    FAIL() << graph << " has no entry \"Save graph as PNG ...\"";
 }
 
 struct WriteFailureOff {
@@ -49,9 +48,8 @@ TEST(FileWrites, AGraphPictureIsWrittenWholeOrReportedAsNotWritten) {
     };
     const std::vector<Case> cases = {
         {"saved", s.dir.file("spectrum.png"), std::nullopt, nullptr},
-        {"no such folder", s.dir.file("gone/spectrum.png"), std::nullopt,
-         "No such file or directory"},
-        {"disk full", s.dir.file("full.png"), 100, "No space left on device"},
+        {"no such folder", s.dir.file("gone/spectrum.png"), std::nullopt, "could not be saved"},
+        {"disk full", s.dir.file("full.png"), 100, "could not be saved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,6 +107,7 @@ struct AppState {
     // Paths.
     std::string projectDir;
     std::string configPath;
+    std::string stateDir;  // where files go that the user did not ask for by name
     // Why the configuration file could not be read at start-up, as the reader said it; empty
     // when it was read or did not exist. Such a file is not replaced by this run's settings.
     std::string configNotRead;

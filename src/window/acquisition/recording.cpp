@@ -1,13 +1,10 @@
 #include "window/acquisition/recording.h"
 
-#include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTime>
 #include <filesystem>
 
 #include "core/acquisition/result_csv.h"
-#include "qcustomplot.h"
 #include "window/files/file_folders.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
@@ -115,44 +112,6 @@ void ResultRecorder::stop(const std::string& statusText) {
     setChecked(recordSwitch_, false);
     effects_.showStatus(statusText);
     effects_.showCommandOutcome("REC", !failed, statusText);
-}
-
-void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        WindowEffects& effects) {
-    auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
-    graph->addAction(action);
-    graph->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QObject::connect(action, &QAction::triggered, graph, [&dialogs, &folders, &effects, graph] {
-        FileRequest request;
-        request.directory = folders.dialogFolder(FileKind::GraphPicture);
-        request.defaultName = graph->objectName().toStdString() + ".png";
-        request.filter = "*.png";
-        request.title = "Save graph as PNG";
-        request.forSaving = true;
-        const FileChoice choice = dialogs.selectFile(request);
-        if (choice.result < 1) return;
-        folders.remember(FileKind::GraphPicture, choice.path);
-        const FileOutcome saved = saveGraphPicture(graph, choice.path);
-        const std::string text = saved.ok() ? "Graph saved to " + choice.path
-                                            : "Graph could not be saved: " + saved.message;
-        effects.showStatus(text);
-        effects.showCommandOutcome("Save graph as PNG", saved.ok(), text);
-    });
-}
-
-FileOutcome saveGraphPicture(QCustomPlot* graph, const std::string& path) {
-    // An unseen graph may lag behind its data; the picture shows the data.
-    graph->replot(QCustomPlot::rpImmediateRefresh);
-    // Made in memory and written as a whole: a picture file written piecewise could end up cut
-    // short on a full disk while its writer still reported success.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!graph->toPixmap().save(&buffer, "PNG"))
-        return {FileOutcome::Failure::WriteFailed,
-                "cannot write \"" + path + "\": the picture could not be made", "no picture"};
-    return replaceFileText(path,
-                           std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 }  // namespace kavrel

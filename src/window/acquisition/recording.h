@@ -7,17 +7,14 @@
 
 #include "core/acquisition/result_csv.h"
 #include "core/acquisition/run_result.h"
-#include "core/files/file_access.h"
 #include "window/widgets/event_adapter.h"
 
 class QCheckBox;
-class QCustomPlot;
 
 namespace kavrel {
 
 class Dialogs;
 class FileFolders;
-class LinkView;
 class WindowEffects;
 
 // The recording switch CHKrecord: while it is on, every result of the run and video loops goes
@@ -55,13 +52,5 @@ class ResultRecorder {
     std::string path_;
     ResultColumns columns_ = ResultColumns::Unknown;  // of the file's last line
 };
-
-// Every display graph gets a context-menu entry that saves it as a PNG picture; the status line
-// and the last-command line tell where it went, or why it could not be written.
-void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        WindowEffects& effects);
-// Writes the graph as it is drawn, as the other files are written (whole or not at all, through
-// a symbolic link to its target); the failure names the file and the reason.
-FileOutcome saveGraphPicture(QCustomPlot* graph, const std::string& path);
 
 }  // namespace kavrel

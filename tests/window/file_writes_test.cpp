@@ -1,6 +1,6 @@
 // What the window writes besides its configuration (graph pictures, the wire trace, the
 // hardware-information file) is checked as it is written: a write that fails says so in the
-// last-command line with the file and the reason, and nothing claims success.
+// last-command line with the file, and nothing claims success.
 #include <gtest/gtest.h>
 
 #include <QAction>

@@ -81,7 +81,7 @@ TEST(FileWrites, TheDefaultTraceReplacesALinkAtItsNameAndAChosenOneWritesThrough
     s.start();
     MainWindow& w = s.window();
     QCheckBox* trace = control<QCheckBox>(w, "CHECKwireTrace");
-    const fs::path beside = fs::path(s.configPath).parent_path() / "KAVREL-Zezir-wire-trace.txt";
+    const fs::path beside = fs::path(s.state.stateDir) / "KAVREL-Zezir-wire-trace.txt";
     const std::string precious = s.dir.file("precious.txt");
     testing::writeBytes(precious, "keep me");
     fs::create_symlink(precious, beside);

@@ -116,8 +116,11 @@ class Link : public QObject {
     // Ends the trace; false when its last writes or its close failed (traceFailure() says why).
     bool stopTrace();
     bool tracing() const { return trace_.active(); }
-    // Why the trace stopped or could not start; empty while all is well.
-    const std::string& traceFailure() const { return trace_.failure(); }
+    // The trace stopped or could not start because a line, its opening or its close did not
+    // reach the file; the error number (0 when none is known), and the file and reason as a text.
+    bool traceFailed() const { return trace_.failed(); }
+    int traceFailure() const { return trace_.failure(); }
+    const std::string& traceFailureText() const { return trace_.failureText(); }
 
     // What the exchanges since the last successful OpenComPort or ConnectTcp came to (the
     // reopen of a baud-rate change keeps counting).

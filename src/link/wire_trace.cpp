@@ -22,6 +22,7 @@ bool WireTrace::start(const std::string& path, std::size_t capBytes, LinkAtPath 
     stop();
     path_ = path;
     failure_.clear();
+    error_ = 0;
     if (links == LinkAtPath::Replace) {
         fd_ = ::open(path.c_str(), kCreateFlags | O_NOFOLLOW, 0666);
         // A symbolic link that someone else put at the name goes; what it points to stays.
@@ -31,7 +32,8 @@ bool WireTrace::start(const std::string& path, std::size_t capBytes, LinkAtPath 
         fd_ = ::open(path.c_str(), kCreateFlags, 0666);
     }
     if (fd_ < 0) {
-        failure_ = "cannot write \"" + path + "\": " + std::strerror(errno);
+        error_ = errno;
+        failure_ = "cannot write \"" + path + "\": " + std::strerror(error_);
         return false;
     }
     start_ = std::chrono::steady_clock::now();
@@ -46,8 +48,10 @@ bool WireTrace::stop() {
     if (!active()) return failure_.empty();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && failure_.empty())
-        failure_ = "cannot write \"" + path_ + "\": " + std::strerror(errno);
+    if (::close(fd) != 0 && failure_.empty()) {
+        error_ = errno;
+        failure_ = "cannot write \"" + path_ + "\": " + std::strerror(error_);
+    }
     return failure_.empty();
 }
 
@@ -66,6 +70,7 @@ std::uint64_t WireTrace::elapsedMs() const {
 }
 
 void WireTrace::fail(int error) {
+    error_ = error;
     failure_ = "cannot write \"" + path_ + "\": " + std::strerror(error);
     ::close(fd_);
     fd_ = -1;

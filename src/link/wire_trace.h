@@ -34,8 +34,12 @@ class WireTrace {
     // Ends the trace; false when its last writes or the close failed.
     bool stop();
     bool active() const { return fd_ >= 0; }
-    // Why the trace stopped or could not start: the file and the reason; empty while all is well.
-    const std::string& failure() const { return failure_; }
+    // The trace stopped or could not start because a line, its opening or its close did not
+    // reach the file (a full disk): the error number it gave, 0 when none is known.
+    bool failed() const { return !failure_.empty(); }
+    int failure() const { return error_; }
+    // The same as a text: the file and the reason; empty while all is well.
+    const std::string& failureText() const { return failure_; }
     // Called once when a running trace stops because it could not be written on.
     void onFailure(std::function<void(const std::string&)> handler) {
         onFailure_ = std::move(handler);
@@ -52,6 +56,7 @@ class WireTrace {
     int fd_ = -1;
     std::string path_;
     std::string failure_;
+    int error_ = 0;
     std::function<void(const std::string&)> onFailure_;
     std::chrono::steady_clock::time_point start_{};
     std::size_t written_ = 0;

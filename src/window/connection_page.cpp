@@ -168,8 +168,8 @@ void ConnectionPage::switchWireTrace(bool on) {
     if (!on) {
         if (!link.tracing()) return;
         if (!link.stopTrace()) {
-            effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailure());
-            effects_.noteLinkEvent("Wire trace not written whole: " + link.traceFailure());
+            effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
+            effects_.noteLinkEvent("Wire trace not written whole: " + link.traceFailureText());
             return;
         }
         effects_.noteLinkEvent("Wire trace ended: " + traceFilePath());
@@ -187,7 +187,7 @@ void ConnectionPage::switchWireTrace(bool on) {
         page_.CHECKwireTrace->setChecked(false);
     };
     if (!link.startTrace(path, kDefaultTraceCapBytes, links, stopped)) {
-        effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailure());
+        effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
         effects_.noteLinkEvent("Wire trace cannot be written: " + path);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);

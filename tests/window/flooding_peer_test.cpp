@@ -9,6 +9,7 @@
 
 #include "soak/resident_memory.h"
 #include "support/flood_proxy_process.h"
+#include "window/connection_page.h"
 #include "window_session.h"
 
 namespace kavrel::test {

@@ -13,6 +13,10 @@ void CliEffects::listenTo(Link& link) {
                      [](const std::string& title, const std::string& text) {
                          std::cerr << title << '\n' << text << '\n';
                      });
+    // Why a device did not open, beside the open error text the tool prints.
+    QObject::connect(&link, &Link::serialOpenExplained, [](int, const std::string& reason) {
+        std::cerr << "kavrelctl: " << reason << '\n';
+    });
 }
 
 }  // namespace kavrel::cli

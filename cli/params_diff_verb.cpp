@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/config/configuration_diff.h"
+#include "parameter_file_remarks.h"
 #include "result_lines.h"
 #include "verb.h"
 
@@ -76,6 +77,7 @@ int runParamsDiff(const std::vector<std::string>& args) {
             std::cerr << "kavrelctl params diff: nothing compared, " << outcome.message << '\n';
             return kExitFailed;
         }
+        printParameterFileRemarks("params diff", *path, loaded->report);
     }
     const ConfigurationDiff diff =
         diffConfigurations(first.config, first.coverage, second.config, second.coverage);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/config/parameter_file.h"
+#include "parameter_file_remarks.h"
 #include "result_lines.h"
 #include "verb.h"
 #include "verb_args.h"
@@ -72,11 +73,13 @@ int runShow(const std::vector<std::string>& args) {
         return usageError("params", "show takes one FILE");
     SensorConfiguration config;
     initParameterData(config);
-    const FileOutcome loaded = loadParameterFile(args[0], config);
+    ParameterFileReport report;
+    const FileOutcome loaded = loadParameterFile(args[0], config, report);
     if (!loaded.ok()) {
         std::cerr << "kavrelctl params: " << loaded.message << '\n';
         return kExitFailed;
     }
+    printParameterFileRemarks("params show", args[0], report);
     std::cout << args[0] << " read onto the start-up defaults:\n";
     for (int set = 0; set < kSetCount; ++set) printSet(config, set);
     for (int set = 0; set < kSetCount; ++set) printTable(config, set);

@@ -3,6 +3,7 @@
 
 #include "core/config/parameter_file.h"
 #include "link/sensor_operations.h"
+#include "parameter_file_remarks.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
@@ -28,11 +29,13 @@ int runPush(const std::vector<std::string>& args) {
     if (!GetParameters(link, *target, 0).done() || !GetParameters(link, *target, 1).done())
         return session.finish(false);
 
-    const FileOutcome loaded = loadParameterFile(*path, config);
+    ParameterFileReport report;
+    const FileOutcome loaded = loadParameterFile(*path, config, report);
     if (!loaded.ok()) {
         std::cerr << "kavrelctl push: " << loaded.message << '\n';
         return session.finish(false);
     }
+    printParameterFileRemarks("push", *path, report);
     for (int set = 0; set < kSetCount; ++set) normaliseParameterSet(config.paramSet(set));
 
     bool ok = true;

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
   socat
   help2man dpkg-dev file man-db
+  lintian appstream librsvg2-bin desktop-file-utils
 )
 
 missing=()

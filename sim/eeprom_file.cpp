@@ -4,21 +4,26 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "core/files/file_access.h"
 #include "sim/sensor_memory.h"
 
 namespace kavrel::sim {
 
+namespace {
+
+// An image holds both configurations, some kilobytes; a file far larger is none of ours.
+constexpr std::size_t kMaxEepromFileBytes = 1024 * 1024;
+
+}  // namespace
+
 EepromLoad loadEepromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT) return {};
-        return {std::nullopt, "cannot read EEPROM file " + path + ": " + std::strerror(errno)};
-    }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    std::string text;
+    const FileOutcome read = readBoundedFile(path, kMaxEepromFileBytes, text);
+    if (read.failure == FileOutcome::Failure::Missing) return {};
+    if (!read.ok()) return {std::nullopt, "cannot read EEPROM file " + path + ": " + read.reason};
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     auto eeprom = eepromFromImage(bytes);
     if (!eeprom) return {std::nullopt, "EEPROM file " + path + " is not a kavrel-sim EEPROM image"};
     return {eeprom, {}};

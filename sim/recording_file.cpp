@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "core/files/file_access.h"
 
 namespace kavrel::sim {
 namespace {
@@ -149,10 +150,14 @@ std::optional<RecordedCycle> cycleOf(const std::vector<std::string_view>& f, con
 }  // namespace
 
 RecordingLoad readRecording(std::istream& in) {
+    return readRecordingLines([&in](std::string& line) { return bool(std::getline(in, line)); });
+}
+
+RecordingLoad readRecordingLines(const std::function<bool(std::string&)>& nextLine) {
     RecordingLoad load;
     std::optional<Columns> columns;
     std::string line;
-    for (long number = 1; std::getline(in, line); ++number) {
+    for (long number = 1; nextLine(line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         const auto fields = fieldsOf(line);
@@ -164,6 +169,8 @@ RecordingLoad readRecording(std::istream& in) {
         } else if (fields.size() != columns->count) {
             error = std::to_string(fields.size()) + " values under a header of " +
                     std::to_string(columns->count) + " columns";
+        } else if (load.cycles.size() >= kMaxReplayCycles) {
+            error = "more than " + std::to_string(kMaxReplayCycles) + " cycles";
         } else if (auto cycle = cycleOf(fields, *columns, error)) {
             load.cycles.push_back(*cycle);
         }
@@ -178,9 +185,14 @@ RecordingLoad readRecording(std::istream& in) {
 }
 
 RecordingLoad loadRecording(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {{}, "cannot read replay file " + path};
-    RecordingLoad load = readRecording(in);
+    BoundedFile file;
+    const FileOutcome opened = file.open(path, kMaxReplayFileBytes);
+    if (opened.failure == FileOutcome::Failure::Missing)
+        return {{}, "cannot read replay file " + path};
+    if (!opened.ok()) return {{}, "replay file " + path + ": " + opened.reason};
+    RecordingLoad load =
+        readRecordingLines([&file](std::string& line) { return file.readLine(line); });
+    if (!file.outcome().ok()) load = {{}, file.outcome().reason};
     if (!load.error.empty()) load.error = "replay file " + path + ", " + load.error;
     return load;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -28,6 +30,16 @@ struct RecordingLoad {
 // names the columns of the lines after it. The features come from freq (spectrum lines), ampl,
 // area, vlen, dmmv, exposure_us and led_power; video_0..255 and spectrum_0..127 when present.
 RecordingLoad readRecording(std::istream& in);
+// The same from lines that `nextLine` gives one by one until it returns false.
+RecordingLoad readRecordingLines(const std::function<bool(std::string&)>& nextLine);
+
+// A recording longer than this is refused, whether by its file's size or by its cycles (each
+// held whole, some kilobyte): hours of a sensor's cycles, and a bound on what a replay holds.
+inline constexpr std::size_t kMaxReplayFileBytes = 256u * 1024u * 1024u;
+inline constexpr std::size_t kMaxReplayCycles = 200000;
+
+// Reads a recording file: a regular file of at most kMaxReplayFileBytes, refused at once
+// otherwise.
 RecordingLoad loadRecording(const std::string& path);
 
 }  // namespace kavrel::sim

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 #include "program_version.h"
 #include "window/close_on_signal.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
         QStringLiteral(
             "Use this configuration file instead of the program's own (scripts, demos)."),
         QStringLiteral("file"));
+    const QCommandLineOption stateDirOption(
+        QStringLiteral("work-in-state-dir"),
+        QStringLiteral("Work in $XDG_STATE_HOME/KAVREL-Zezir (made if missing), so the twiddle "
+                       "tables go there; the desktop menu starts the program so."));
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshots"),
         QStringLiteral("Save pictures of the pages into this directory after start-up, then end."),
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
     options.addOption(helpOption);
     options.addOption(versionOption);
     options.addOption(configOption);
+    options.addOption(stateDirOption);
     options.addOption(screenshotOption);
     options.addOption(exitWhenShownOption);
 
@@ -64,17 +70,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     options.process(app);
 
-    const kavrel::ProgramPaths paths = kavrel::programPaths();
-    const kavrel::StartOptions start{
-        paths.projectDir,
-        options.isSet(configOption) ? options.value(configOption).toStdString() : paths.configPath,
-        QDir::currentPath().toStdString()};
+    const kavrel::ProgramPaths paths = kavrel::programPaths(
+        options.isSet(configOption) ? std::optional(options.value(configOption).toStdString())
+                                    : std::nullopt);
+    if (options.isSet(stateDirOption) && !QDir::setCurrent(QString::fromStdString(paths.stateDir)))
+        std::fprintf(stderr, "kavrel-zezir: cannot work in %s\n", paths.stateDir.c_str());
+    const kavrel::StartOptions start{.projectDir = paths.projectDir,
+                                     .configPath = paths.configPath,
+                                     .twiddleDir = QDir::currentPath().toStdString(),
+                                     .stateDir = paths.stateDir};
 
     kavrel::AppState state;
     kavrel::QtDialogs dialogs;
     const auto window = kavrel::StartUp(state, dialogs, start);
     dialogs.setParent(window.get());
-    const kavrel::CloseOnSignal closeOnSignal(*window);
+    const kavrel::CloseOnSignal closeOnSignal([&window] { window->closeAtOnce(); });
 
     int result = 0;
     if (options.isSet(screenshotOption)) {

@@ -74,6 +74,8 @@ int Link::OpenComPort(int port, int baudIndex) {
     traceEvent(state_.statusText);
     emit statusShown(state_.statusText);
     emit connectionLogAppended(state_.statusText + "\n");
+    if (result != 1 && port >= 1 && !serial_->openFailureReason().empty())
+        emit serialOpenExplained(port, serial_->openFailureReason());
     return result;
 }
 
@@ -212,8 +214,10 @@ int Link::Transact(std::size_t count) {
         return -1;
     }
     Transport& on = line();
-    if (const std::size_t stale = on.discardWaiting(); stale > 0)
+    if (const std::size_t stale = on.discardWaiting(); stale > 0) {
+        statistics_.countUnexpectedBytes(stale);
         trace_.event(std::to_string(stale) + " bytes that came after their exchange thrown away");
+    }
     statistics_.countExchange();
     count = std::min(count, kFrameBufferSize);
     state_.rxFrame.fill(0);

@@ -31,7 +31,7 @@ inline constexpr const char* kLinkBusyText = "LINK BUSY! Please wait for the run
 // linkKind picks the one every exchange uses, and the request/reply transaction over it.
 // Results and texts go to AppState (comOpenResult, tcpConnectResult, rxCount, rxFrame,
 // lastHeader, statusText) exactly as the rest of the program expects them there. What it shows
-// goes out by its six signals; it never touches a widget, so it builds and runs without one, and
+// goes out by its seven signals; it never touches a widget, so it builds and runs without one, and
 // a listener takes only the signals it needs.
 class Link : public QObject {
     Q_OBJECT
@@ -137,6 +137,9 @@ class Link : public QObject {
     // (tcpConnectResult is 0 now) or the serial device vanished (the port is closed,
     // comOpenResult is 0).
     void lineLost();
+    // Why COM port `port` did not open, naming the device, beside the open error text in the
+    // status line and the connection log.
+    void serialOpenExplained(int port, const std::string& reason);
 
   private:
     enum class WaitEnd { Complete, TimedOut, Aborted, Dropped };

@@ -58,6 +58,10 @@ Outcome verifySentSet(Link& link, std::uint8_t getOrder, int set, const Paramete
     AppState& state = link.state();
     const std::string sentText = state.statusText;
     const std::optional<ReadBack> read = readSet(link, getOrder, set);
+    if (read && getOrder == ORDER_GET_RAM) {
+        state.sensorRam.params.at(static_cast<std::size_t>(set)) = read->params;
+        state.sensorRam.tables.at(static_cast<std::size_t>(set)) = read->table;
+    }
     WriteVerdict verdict = judgeWrite(sentText, sentParams, sentTable, read);
     state.statusText = std::move(verdict.statusText);
     return verdict.verified ? Outcome::Done : Outcome::VerifyFailed;
@@ -82,6 +86,8 @@ OperationResult GetParameters(Link& link, TransferTarget target, int set) {
         return ended(state, Outcome::Failed);
     }
     copyFromBytes(state.config.paramSet(set), ReplyData(link).first(sizeof(ParameterSet)));
+    const auto at = static_cast<std::size_t>(set);
+    if (order == ORDER_GET_RAM) state.sensorRam.params.at(at) = state.config.paramSet(set);
     if (set == 0) {
         state.statusText = "Parameter-Set0: Frame received! - Line Ok!";
         emit link.statusShown(state.statusText);
@@ -93,6 +99,7 @@ OperationResult GetParameters(Link& link, TransferTarget target, int set) {
         return ended(state, Outcome::Failed);
     }
     copyFromBytes(state.config.teachTable(set), ReplyData(link).first(sizeof(TeachTable)));
+    if (order == ORDER_GET_RAM) state.sensorRam.tables.at(at) = state.config.teachTable(set);
     state.statusText = setText("Teach-Table-Set", set, ": Frame received! - Line Ok!");
     emit link.statusShown(state.statusText);
     OperationResult got = ended(state, Outcome::Done);
@@ -123,9 +130,12 @@ OperationResult SendParameters(Link& link, TransferTarget target, int set) {
         state.statusText = setText("Transmission error [SEND-PARA-", set, "]!");
     } else {
         state.statusText = "Transmission successful - Line Ok!";
+        const auto at = static_cast<std::size_t>(set);
+        if (!toEeprom) state.sensorRam.params.at(at) = sentParams;
         if (Exchange(link, state.lastHeader.order, static_cast<std::uint16_t>(set + 2),
                      bytesOf(state.config.teachTable(set))) == 1) {
             state.statusText = setText("Transmission successful [SET", set, "] - Line Ok!");
+            if (!toEeprom) state.sensorRam.tables.at(at) = sentTable;
             outcome = Outcome::Done;
             if (state.verifyWrites)
                 outcome = verifySentSet(link, toEeprom ? ORDER_GET_EEPROM : ORDER_GET_RAM, set,
@@ -153,6 +163,7 @@ OperationResult TeachSpectrum(Link& link, int row, int set) {
         TeachVector& vector =
             state.config.teachTable(set).rows.at(static_cast<std::size_t>(request.row));
         copyFromBytes(vector, ReplyData(link).first(sizeof(TeachVector)));
+        state.sensorRam.rememberRow(set, request.row, vector);
         result = ended(state, Outcome::Done);
         result.view.taughtRow = TaughtRow{request.row, vector};
     } else {

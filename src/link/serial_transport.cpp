@@ -6,6 +6,7 @@
 #include <QSerialPort>
 
 #include "core/protocol/link_texts.h"
+#include "core/protocol/serial_open_reason.h"
 
 namespace kavrel {
 
@@ -36,6 +37,19 @@ int serialErrorCode(QSerialPort::SerialPortError error) {
     for (const auto& entry : kSerialErrorCodes)
         if (entry.error == error) return entry.code;
     return -1;
+}
+
+// What the user is to be told of a refused open. The port reports a device it may not open and
+// one that another program holds (its lock file, or the kernel's exclusive mode) alike as a
+// permission error; the device itself tells them apart.
+std::string explainOpenFailure(const QSerialPort& port, const std::string& device) {
+    SerialOpenFailure failure = SerialOpenFailure::Other;
+    if (port.error() == QSerialPort::DeviceNotFoundError)
+        failure = SerialOpenFailure::NoSuchDevice;
+    else if (port.error() == QSerialPort::PermissionError)
+        failure = refusedOpenFailure(device);
+    return serialOpenReason(device, failure, inspectSerialDevice(device),
+                            port.errorString().toStdString());
 }
 
 // Reads the kernel's line-error counters; a pseudo-terminal has none (ENOTTY) and reads as 0.
@@ -75,9 +89,11 @@ int SerialTransport::open(const std::string& device, std::int32_t rate) {
     port_->setReadBufferSize(kSerialQueueBytes);
     if (!port_->open(QIODevice::ReadWrite)) {
         const int code = serialErrorCode(port_->error());
+        openFailureReason_ = explainOpenFailure(*port_, device);
         port_->clearError();
         return code;
     }
+    openFailureReason_.clear();
     discardWaiting();
     return 1;
 }
@@ -109,10 +125,16 @@ std::size_t SerialTransport::read(std::span<std::uint8_t> into) {
 
 std::size_t SerialTransport::discardWaiting() {
     if (!port_->isOpen()) return 0;
-    const std::size_t waiting = bytesWaiting();
+    // What the port holds is read, not only cleared: a read lets the port fetch from the line
+    // again after a peer that kept sending had filled it, which clearing alone does not.
+    std::size_t dropped = static_cast<std::size_t>(port_->readAll().size());
+    int queued = 0;
+    if (::ioctl(static_cast<int>(port_->handle()), FIONREAD, &queued) == 0 && queued > 0)
+        dropped += static_cast<std::size_t>(queued);
     port_->clear(QSerialPort::AllDirections);
+    dropped += static_cast<std::size_t>(port_->readAll().size());
     lineErrors();
-    return waiting;
+    return dropped;
 }
 
 std::uint32_t SerialTransport::lineErrors() {

@@ -14,7 +14,9 @@ namespace kavrel {
 // The RS-232 line: a serial device at a fixed rate, 8N1, no handshake. Line errors come from the
 // kernel's counters of the port (a pseudo-terminal has none and reports 0). A device that
 // vanishes (an adapter pulled, a pseudo-terminal whose other side closed) is reported as lost and
-// the port is closed, since every read on it fails from then on.
+// the port is closed, since every read on it fails from then on. What arrives is held up to the
+// 4096 bytes of the input queue; beyond that the port stops reading, so a peer that keeps sending
+// is held back by the line (or loses its bytes there) and costs neither memory nor time.
 class SerialTransport : public Transport {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ class SerialTransport : public Transport {
     // negative code of the open error table ("No serial port found" -6, "Cannot open port" -7,
     // ...).
     int open(const std::string& device, std::int32_t rate);
+    // Why the last open failed, naming the device (empty after a successful open).
+    const std::string& openFailureReason() const { return openFailureReason_; }
     // The open device's path, empty when none is open.
     std::string devicePath() const;
 
@@ -46,6 +50,7 @@ class SerialTransport : public Transport {
 
     LinkTimeouts timeouts_;
     bool lost_ = false;
+    std::string openFailureReason_;
     std::unique_ptr<QSerialPort> port_;
     struct LineCounters;
     std::unique_ptr<LineCounters> counters_;

@@ -7,7 +7,9 @@
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace kavrel {
 
@@ -32,6 +34,12 @@ constexpr int kTcpOtherErrorCode = -13;  // "GeneralIOErr"
 constexpr int kTcpBadPortCode = -9;      // "InvalidParameter": port outside 0..65535
 constexpr int kTcpConnectTimeoutCode = -11;
 
+// How often, and how much at most each time, a server that keeps sending while no exchange waits
+// is read and dropped: some 12 MB/s, a small part of one core, and far more than a sensor sends.
+constexpr int kIdleDrainIntervalMs = 20;
+constexpr std::size_t kIdleDrainBytes = 256 * 1024;
+constexpr std::size_t kScratchBytes = 64 * 1024;
+
 int tcpErrorCode(QAbstractSocket::SocketError error) {
     for (const auto& entry : kTcpErrorCodes)
         if (entry.error == error) return entry.code;
@@ -41,8 +49,15 @@ int tcpErrorCode(QAbstractSocket::SocketError error) {
 }  // namespace
 
 TcpTransport::TcpTransport(const LinkTimeouts& timeouts)
-    : timeouts_(timeouts), socket_(std::make_unique<QTcpSocket>()) {
+    : timeouts_(timeouts),
+      socket_(std::make_unique<QTcpSocket>()),
+      idleDrain_(std::make_unique<QTimer>()),
+      scratch_(std::make_unique<char[]>(kScratchBytes)) {
+    socket_->setReadBufferSize(static_cast<qint64>(kReadBufferBytes));
     connect(socket_.get(), &QTcpSocket::disconnected, this, &TcpTransport::onDisconnected);
+    connect(socket_.get(), &QTcpSocket::readyRead, this, &TcpTransport::onReadyRead);
+    idleDrain_->setInterval(kIdleDrainIntervalMs);
+    connect(idleDrain_.get(), &QTimer::timeout, this, &TcpTransport::dropIdleInput);
 }
 
 TcpTransport::~TcpTransport() {
@@ -125,12 +140,49 @@ std::size_t TcpTransport::read(std::span<std::uint8_t> into) {
 }
 
 std::size_t TcpTransport::discardWaiting() {
-    if (!isOpen()) return 0;
-    // Bytes the kernel holds and Qt has not fetched yet count as waiting too.
+    std::size_t dropped = std::exchange(droppedIdle_, 0);
+    if (!isOpen()) return dropped;
+    dropped += static_cast<std::size_t>(socket_->readAll().size());
+    // Bytes the system holds and the socket has not fetched yet count as waiting too; only those
+    // there now, so a server that never stops cannot keep this from returning.
     int pending = 0;
     ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &pending);
-    if (pending > 0) socket_->waitForReadyRead(0);
-    return static_cast<std::size_t>(socket_->readAll().size());
+    if (pending > 0) dropped += dropFromLine(static_cast<std::size_t>(pending));
+    return dropped;
+}
+
+std::size_t TcpTransport::dropFromLine(std::size_t limit) {
+    const int fd = static_cast<int>(socket_->socketDescriptor());
+    std::size_t dropped = 0;
+    while (dropped < limit) {
+        const ssize_t n =
+            ::recv(fd, scratch_.get(), std::min(kScratchBytes, limit - dropped), MSG_DONTWAIT);
+        // Nothing more now, an error, or the server's end: the socket learns of the last two
+        // itself.
+        if (n <= 0) break;
+        dropped += static_cast<std::size_t>(n);
+    }
+    return dropped;
+}
+
+void TcpTransport::onReadyRead() {
+    // Started during an exchange too: a buffer still full after it means the server goes on.
+    if (!idleDrain_->isActive() &&
+        static_cast<std::size_t>(socket_->bytesAvailable()) >= kReadBufferBytes)
+        idleDrain_->start();
+}
+
+void TcpTransport::dropIdleInput() {
+    if (!isOpen()) {
+        idleDrain_->stop();
+        return;
+    }
+    // An exchange that waits reads what comes itself; the next pass drops what it leaves.
+    if (inWait()) return;
+    const std::size_t dropped =
+        static_cast<std::size_t>(socket_->readAll().size()) + dropFromLine(kIdleDrainBytes);
+    droppedIdle_ += dropped;
+    if (dropped == 0) idleDrain_->stop();
 }
 
 bool TcpTransport::waitOnLine(int ms) {
@@ -151,6 +203,9 @@ void TcpTransport::abortQuietly() {
     socket_->disconnect(this);
     socket_->abort();
     connect(socket_.get(), &QTcpSocket::disconnected, this, &TcpTransport::onDisconnected);
+    connect(socket_.get(), &QTcpSocket::readyRead, this, &TcpTransport::onReadyRead);
+    idleDrain_->stop();
+    droppedIdle_ = 0;
     lost_ = false;
 }
 

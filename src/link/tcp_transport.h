@@ -8,14 +8,22 @@
 
 class QEventLoop;
 class QTcpSocket;
+class QTimer;
 
 namespace kavrel {
 
 // The TCP conversation with the sensor's server. The server closing it is reported as lineLost.
+// What the server sends is held up to kReadBufferBytes; beyond that the conversation's own flow
+// control holds the server back. A full buffer while no exchange waits means a server that keeps
+// sending on its own: it is then read and dropped at a bounded pace, so it costs little time and
+// no memory, and once it stops, the next exchange finds the line clean.
 class TcpTransport : public Transport {
     Q_OBJECT
 
   public:
+    // More than any reply (2048 bytes) and the rests of a few late ones.
+    static constexpr std::size_t kReadBufferBytes = 64 * 1024;
+
     explicit TcpTransport(const LinkTimeouts& timeouts);
     ~TcpTransport() override;
 
@@ -50,11 +58,19 @@ class TcpTransport : public Transport {
   private:
     void onDisconnected();
     void abortQuietly();
+    void onReadyRead();
+    void dropIdleInput();
+    // Reads and drops up to `limit` bytes that the system holds for the conversation and the
+    // socket has not fetched; returns how many.
+    std::size_t dropFromLine(std::size_t limit);
 
     LinkTimeouts timeouts_;
     std::unique_ptr<QTcpSocket> socket_;
     QEventLoop* connectLoop_ = nullptr;
     bool lost_ = false;
+    std::unique_ptr<QTimer> idleDrain_;
+    std::unique_ptr<char[]> scratch_;
+    std::size_t droppedIdle_ = 0;
 };
 
 }  // namespace kavrel

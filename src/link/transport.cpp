@@ -16,6 +16,11 @@ Transport::Transport() : deadline_(std::make_unique<QTimer>()) {
 Transport::~Transport() = default;
 
 void Transport::wait(int ms) {
+    inWait_ = true;
+    struct WaitEnd {
+        bool& flag;
+        ~WaitEnd() { flag = false; }
+    } end{inWait_};
     if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventGapMs &&
         waitOnLine(std::min(ms, kLineWaitMs)))
         return;

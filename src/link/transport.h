@@ -33,7 +33,9 @@ class Transport : public QObject {
     // Moves up to into.size() waiting bytes into `into` and returns how many.
     virtual std::size_t read(std::span<std::uint8_t> into) = 0;
     // Throws away what waits, so the late rest of an earlier reply cannot pass for the next one.
-    // Returns how many bytes it threw away, as far as the line tells.
+    // Returns how many bytes it threw away, as far as the line tells, together with those the
+    // line dropped on its own since the last call (a peer that kept sending while no reply was
+    // awaited).
     virtual std::size_t discardWaiting() = 0;
     // Line-error bits (kLineInputLost, kLineParity, kLineFraming) since the last call or the last
     // discardWaiting; a line without such errors reports 0.
@@ -58,6 +60,9 @@ class Transport : public QObject {
     void lineLost();
 
   protected:
+    // True while wait() runs, that is while an exchange waits for its reply.
+    bool inWait() const { return inWait_; }
+
     // Sleeps on the line alone until bytes arrive or it closes (true, what came is then waiting)
     // or `ms` have passed (false). A line that cannot do this returns false at once.
     virtual bool waitOnLine(int ms);
@@ -69,6 +74,7 @@ class Transport : public QObject {
     std::unique_ptr<QTimer> deadline_;
     // Since the program's events last ran in a wait; invalid before the first.
     QElapsedTimer sinceEvents_;
+    bool inWait_ = false;
 };
 
 }  // namespace kavrel

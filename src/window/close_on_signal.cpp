@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
+#include <utility>
 
 namespace kavrel {
 
@@ -29,7 +30,10 @@ void setHandler(void (*handler)(int)) {
 
 }  // namespace
 
-CloseOnSignal::CloseOnSignal(QWidget& window) : window_(window) {
+CloseOnSignal::CloseOnSignal(QWidget& window) : CloseOnSignal([&window] { window.close(); }) {}
+
+CloseOnSignal::CloseOnSignal(std::function<void()> closeWindow)
+    : closeWindow_(std::move(closeWindow)) {
     if (::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
     notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &CloseOnSignal::onSignalled);
@@ -48,7 +52,7 @@ void CloseOnSignal::onSignalled() {
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    window_.close();
+    closeWindow_();
 }
 
 }  // namespace kavrel

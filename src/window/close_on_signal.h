@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QSocketNotifier;
 class QWidget;
@@ -15,12 +16,14 @@ class CloseOnSignal : public QObject {
 
   public:
     explicit CloseOnSignal(QWidget& window);
+    // `closeWindow` closes the window without asking the user anything.
+    explicit CloseOnSignal(std::function<void()> closeWindow);
     ~CloseOnSignal() override;
 
   private:
     void onSignalled();
 
-    QWidget& window_;
+    std::function<void()> closeWindow_;
     QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -155,12 +155,12 @@ void ConnectionPage::mapChosenDevice(int index) {
     showComDevice();
     effects_.noteLinkEvent("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) + " (" +
                            entry.device + ")");
-    steps_.writeConfiguration();
+    steps_.writeConfiguration(ConfigurationSave::Automatic);
 }
 
 std::string ConnectionPage::traceFilePath() const {
     if (!chosenTracePath_.empty()) return chosenTracePath_;
-    return (std::filesystem::path(state_.configPath).parent_path() / kTraceFileName).string();
+    return (std::filesystem::path(state_.stateDir) / kTraceFileName).string();
 }
 
 void ConnectionPage::switchWireTrace(bool on) {
@@ -180,7 +180,7 @@ void ConnectionPage::switchWireTrace(bool on) {
     }
     effects_.noteLinkEvent(
         "Wire trace to " + path +
-        (chosenTracePath_.empty() ? " (beside the configuration file)" : " (chosen file)"));
+        (chosenTracePath_.empty() ? " (in the program's state folder)" : " (chosen file)"));
 }
 
 void ConnectionPage::CC_CBTNtraceFile(Event event) {
@@ -415,7 +415,7 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
     }
     if (event != Event::Commit) return;
     readSettings();
-    steps_.writeConfiguration();
+    steps_.writeConfiguration(ConfigurationSave::Asked);
     effects_.showMainPage(MainPage::Pa1);
     indicators_.displayTabs->setCurrentIndex(0);
 }

@@ -6,6 +6,7 @@
 
 #include "core/files/serial_ports.h"
 #include "core/state/app_state.h"
+#include "window/files/configuration_flow.h"
 #include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
 
@@ -33,8 +34,8 @@ struct ConnectionIndicators {
 
 // What the connection page has the rest of the window do.
 struct ConnectionPageSteps {
-    // Writes the configuration file with the settings of now.
-    std::function<void()> writeConfiguration;
+    // Writes the configuration file with the settings of now, for the reason given.
+    std::function<void(ConfigurationSave)> writeConfiguration;
     // Fetches the hardware information and writes its file.
     std::function<void()> writeHardwareInfo;
     // A sensor was connected and identified: the user interface takes its sets.

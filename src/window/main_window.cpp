@@ -22,12 +22,15 @@
 #include "ui_page_video.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/acquisition/restart_check.h"
+#include "window/close_question.h"
 #include "window/connection_page.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
 #include "window/link_events.h"
 #include "window/panel/compare_dialog.h"
+#include "window/panel/edit_undo.h"
 #include "window/panel/exposure_value.h"
 #include "window/panel/feature_spread_view.h"
 #include "window/panel/mode_layout_view.h"
@@ -61,8 +64,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
       eval2d(std::make_unique<Ui::PageEval2d>()),
       eval3d(std::make_unique<Ui::PageEval3d>()),
       state_(state),
-      dialogs_(dialogs),
-      fileFolders_(state) {
+      dialogs_(dialogs) {
     ui->setupUi(this);
     addPage(ui->TABmain, new QWidget, "PA1");
     pa1->setupUi(ui->TABmain->widget(0));
@@ -94,8 +96,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     link_ = std::make_unique<Link>(state_);
     connectLink();
     commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
-    commands_->setOutcomeListener(
-        [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
+    commands_->setOutcomeListener([this](const CommandOutcome& outcome) {
+        showCommandOutcome(outcome);
+        // A Send or a taught row changes what the sensor is known to hold.
+        if (panel_) panel_->unsentEdits().refresh();
+    });
     teachTable_ = std::make_unique<TeachTableEditor>(teach.get(), ui->TABdisplay, state_,
                                                      *commands_, dialogs_, *this);
     modeLayout_ = std::make_unique<ModeLayoutView>(*this, ui->TABdisplay, eval2d->GRAPHexposure,
@@ -116,9 +121,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                                return FileStepOutcome{saved, statusLine().toStdString()};
                            },
                            [this] {
-                               const bool read =
+                               const ParameterFileLoad load =
                                    loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
-                               return FileStepOutcome{read, statusLine().toStdString()};
+                               std::string said = statusLine().toStdString();
+                               if (!load.remarks.empty()) said += " - " + load.remarks;
+                               return FileStepOutcome{load.read, said};
                            }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
         EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(),
@@ -145,12 +152,21 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                              ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
         state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
-            [this] { writeConfiguration(configurationParts()); },
+            [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(); }});
     compare_ = std::make_unique<CompareDialog>(
         this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
+    editUndo_ = std::make_unique<EditUndo>(*panel_, *teachTable_, state_, ui->STRINGlastCommand,
+                                           ui->BTNundoReplace);
+    commands_->watchReplaces(*editUndo_);
+    transfer_->watchReplaces(*editUndo_);
+    restartCheck_ = std::make_unique<RestartCheck>(
+        state_, *link_, panel_->unsentEdits(), *linkEvents_,
+        [this](const CommandOutcome& outcome) { showCommandOutcome(outcome); });
+    QObject::connect(&acquisition_->reconnect(), &LoopReconnect::sameSensorIdentified, this,
+                     [this] { restartCheck_->run(); });
     connectPanelComponents();
 }
 
@@ -163,6 +179,9 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
+    connect(link, &Link::serialOpenExplained, this, [this](int port, const std::string& reason) {
+        explainSerialOpenFailure(port, reason);
+    });
     // The server's word waits in statusText for the next display; the history keeps it now.
     connect(link, &Link::lineLost, this, [this] {
         if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
@@ -196,7 +215,8 @@ void MainWindow::connectPanelComponents() {
 MainWindow::~MainWindow() = default;
 
 ConfigurationParts MainWindow::configurationParts() {
-    return {state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, *this, *this};
+    return {state_,       *link_, *connection_, acquisition_->reconnect(),
+            fileFolders_, *this,  *this,        dialogs_};
 }
 
 void MainWindow::showGraphsAtFullScale() {
@@ -224,6 +244,7 @@ void MainWindow::bindCallbacks() {
     teachTable_->bind();
     acquisition_->bind();
     compare_->bind();
+    editUndo_->bind();
 }
 
 void MainWindow::ShowHelp(int top, int left, const std::string& text) {
@@ -271,7 +292,22 @@ void MainWindow::restoreDefaultPlacement() {
     }
 }
 
+void MainWindow::closeAtOnce() {
+    closeAtOnce_ = true;
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !closeAtOnce_) {
+        const bool close =
+            mayCloseWithUnsentEdits(state_, panel_->unsentEdits().current(), dialogs_,
+                                    {panel_->values(), teachTable_->cells()});
+        // A signal that arrived while the question was up has closed the window meanwhile.
+        if (!close && !closing_) {
+            event->ignore();
+            return;
+        }
+    }
     if (!closing_) {
         closing_ = true;
         CC_PANEL(Event::Close);
@@ -360,12 +396,25 @@ void MainWindow::showLinkState(LinkState linkState) {
         w->setEnabled(!error);
 }
 
+void MainWindow::showComPort(int port) {
+    setNumber(ui->NUMcomPortIndicator, port);
+    const std::string device = serialDeviceName(port, link_->serialDeviceMap());
+    // Until the port opens, the indicator keeps saying why it did not.
+    const bool failedHere = state_.comOpenResult != 1 && openFailure_.port == port &&
+                            openFailure_.reason.starts_with(device + ":");
+    ui->NUMcomPortIndicator->setToolTip(
+        QString::fromStdString(failedHere ? openFailure_.reason : device));
+}
+
+void MainWindow::explainSerialOpenFailure(int port, const std::string& reason) {
+    openFailure_ = {port, reason};
+    showCommandOutcome("OPEN COM" + std::to_string(port), false, reason);
+    noteLinkEvent(reason);
+    ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(reason));
+}
+
 void MainWindow::showOperationView(const OperationView& view) {
-    if (view.comPort) {
-        setNumber(ui->NUMcomPortIndicator, *view.comPort);
-        ui->NUMcomPortIndicator->setToolTip(
-            QString::fromStdString(serialDeviceName(*view.comPort, link_->serialDeviceMap())));
-    }
+    if (view.comPort) showComPort(*view.comPort);
     if (view.videoAxisMaximum) {
         video->GRAPHVideo->xAxis->setRange(1.0, *view.videoAxisMaximum);
         video->GRAPHVideo->replot(QCustomPlot::rpQueuedReplot);

@@ -21,6 +21,8 @@ class AcquisitionCommands;
 class CompareDialog;
 class ConnectionPage;
 class Dialogs;
+class EditUndo;
+class RestartCheck;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
@@ -79,6 +81,11 @@ class MainWindow : public QWidget, public WindowEffects {
     void CC_TABmain(Event event);
     // The right double-click on the panel background.
     void restoreDefaultPlacement();
+    // Closes as the close box does, without asking about unsent edits: a signal must end the
+    // program.
+    void closeAtOnce();
+    // What puts back the unsent edits a GET or a file read replaced.
+    EditUndo& editUndo() { return *editUndo_; }
 
     // What the user was told last; tests read it.
     QString statusLine() const;
@@ -91,6 +98,9 @@ class MainWindow : public QWidget, public WindowEffects {
     void showLinkState(LinkState state) override;
     void noteLinkEvent(const std::string& text) override;
     void showOperationView(const OperationView& view) override;
+    // The last-command line, the link events and the tooltip of NUMcomPortIndicator say why the
+    // port did not open.
+    void explainSerialOpenFailure(int port, const std::string& reason);
 
     // STRINGlastCommand: what the user's last command came to, kept until the next one.
     void showCommandOutcome(const CommandOutcome& outcome);
@@ -115,6 +125,8 @@ class MainWindow : public QWidget, public WindowEffects {
 
   private:
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
+    // NUMcomPortIndicator shows the port; its tooltip the device, or why it did not open.
+    void showComPort(int port);
     // What the link shows goes to the status line, the connection log, the popups and the
     // link state.
     void connectLink();
@@ -154,8 +166,16 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
     std::unique_ptr<LinkEvents> linkEvents_;
+    std::unique_ptr<EditUndo> editUndo_;
+    std::unique_ptr<RestartCheck> restartCheck_;
     int busyDepth_ = 0;
     bool closing_ = false;
+    bool closeAtOnce_ = false;
+    // The last serial open that failed, for the port indicator's tooltip.
+    struct OpenFailure {
+        int port = 0;
+        std::string reason;
+    } openFailure_;
 };
 
 }  // namespace kavrel

@@ -5,6 +5,7 @@
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/busy_scope.h"
+#include "window/panel/edit_undo.h"
 
 namespace kavrel {
 
@@ -45,6 +46,8 @@ void SensorCommands::dropQueuedGet() {
 
 OperationResult SensorCommands::runNow(SensorCommand command,
                                        const std::function<OperationResult(Link&)>& operation) {
+    const bool replaces = command == SensorCommand::Get && undo_ != nullptr;
+    if (replaces) undo_->beforeReplace(commandName(command));
     OperationResult result;
     {
         const BusyScope busy(effects_);
@@ -56,6 +59,7 @@ OperationResult SensorCommands::runNow(SensorCommand command,
         if (*request == Request::Reset) resetArgument_.reset();
     }
     finish(command, result);
+    if (replaces) undo_->afterReplace();
     return result;
 }
 
@@ -96,11 +100,15 @@ void SensorCommands::serveQueued(const std::function<void()>& taught) {
                 break;
             case Request::Get:
                 if (std::exchange(getFromFile_, false)) {
+                    // The file's sets were read, and the panel taken, when the file was chosen.
                     effects_.showOperationView(
                         GetParameters(link_, TransferTarget::File, s.currentSet).view);
+                    if (undo_) undo_->afterReplace();
                     break;
                 }
+                if (undo_) undo_->beforeReplace(commandName(SensorCommand::Get));
                 finish(SensorCommand::Get, GetParameters(link_, s.transferTarget, s.currentSet));
+                if (undo_) undo_->afterReplace();
                 break;
             case Request::Teach: {
                 const OperationResult result = TeachSpectrum(link_, s.currentRow, s.currentSet);

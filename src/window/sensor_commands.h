@@ -12,6 +12,7 @@
 
 namespace kavrel {
 
+class EditUndo;
 class Link;
 class LinkView;
 
@@ -65,6 +66,10 @@ class SensorCommands {
 
     Link& link() { return link_; }
 
+    // Told before and after every Get that may replace what the panel shows, so that unsent
+    // edits it replaces can be put back.
+    void watchReplaces(EditUndo& undo) { undo_ = &undo; }
+
     // Told what each queued-kind command came to: when it ran, when it was queued for the loop
     // and when the loop served it.
     void setOutcomeListener(std::function<void(const CommandOutcome&)> listener);
@@ -81,6 +86,7 @@ class SensorCommands {
     SensorCommand resetCommand_ = SensorCommand::ResetSpectra;  // which command raised the reset
     std::function<void(const CommandOutcome&)> outcomeListener_;
     bool getFromFile_ = false;  // the waiting Get shows a file's sets
+    EditUndo* undo_ = nullptr;
     std::function<void()> waitingAction_;
     QObject waitingContext_;  // ends the connection of a waiting action with the door
 };

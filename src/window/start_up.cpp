@@ -71,6 +71,7 @@ void InitAppState(MainWindow& window, const StartOptions& options) {
     window.showBrand();
     s.projectDir = options.projectDir;
     s.configPath = options.configPath;
+    s.stateDir = options.stateDir;
     readConfiguration(window.configurationParts());
     s.videoXValues = start.videoXValues;
     s.sensorSpectrum = start.sensorSpectrum;

@@ -22,6 +22,7 @@ struct StartOptions {
     // The program keeps kStartTcpPort; a test gives the port of its own simulator, so no test
     // needs port 5000 free.
     std::int32_t tcpPort = kStartTcpPort;
+    std::string stateDir;  // files the user did not ask for by name (the wire trace)
 };
 
 // Start-up up to the shown window: the window with its pages, InitAppState, the configured link

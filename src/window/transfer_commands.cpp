@@ -11,6 +11,7 @@
 #include "core/config/unsent_edits.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/panel/edit_undo.h"
 #include "window/panel/parameter_panel.h"
 #include "window/sensor_commands.h"
 #include "window/widgets/control_values.h"
@@ -143,14 +144,21 @@ void TransferCommands::CC_BTNGet(Event event) {
 void TransferCommands::sendToFile(std::string_view command) {
     panel_.collectPanel(state_.currentSet);
     const FileStepOutcome saved = files_.save();
+    if (saved.ok) state_.parameterFileSets = state_.config;
     effects_.showCommandOutcome(command, saved.ok, saved.said);
 }
 
 void TransferCommands::getFromFile(std::string_view command) {
     AppState& s = state_;
+    // The file is read into both sets before either is shown.
+    if (undo_) undo_->beforeReplace(command, s.config);
     const FileStepOutcome read = files_.load();
     effects_.showCommandOutcome(command, read.ok, read.said);
-    if (!read.ok) return;
+    if (!read.ok) {
+        if (undo_) undo_->afterReplace();
+        return;
+    }
+    s.parameterFileSets = s.config;
     // A file needs no link: what was read is shown at once, also while an exchange waits or
     // after a loop's time-out, and a Get still waiting for the next loop is dropped, or it
     // would replace the file's values with the sensor's. Only a running loop shows the file,
@@ -161,6 +169,7 @@ void TransferCommands::getFromFile(std::string_view command) {
     }
     commands_.dropQueuedGet();
     effects_.showOperationView(GetParameters(link_, TransferTarget::File, s.currentSet).view);
+    if (undo_) undo_->afterReplace();
 }
 
 void TransferCommands::CC_CBTNOpenFile(Event event) {
@@ -182,7 +191,7 @@ void TransferCommands::CC_BINSWpset(Event event) {
     }
     if (event != Event::ValChanged) return;
     UnsentEditMarks& marks = panel_.unsentEdits();
-    const UnsentEdits edits = marks.current();
+    const UnsentEdits edits = marks.uncollected();
     const int set = controls_.setSwitch->value() == 0 ? 0 : 1;
     // An unsent MODE 3 is what let the switch move; SET1 gets SET0's stored mode instead, and the
     // switch dims under the user's hand.

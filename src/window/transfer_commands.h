@@ -15,6 +15,7 @@ class QSlider;
 
 namespace kavrel {
 
+class EditUndo;
 class Link;
 class ParameterPanel;
 class SensorCommands;
@@ -75,6 +76,9 @@ class TransferCommands {
     // Makes `target` the transfer target with its radio on and the other two off.
     void selectTarget(TransferTarget target);
 
+    // Told around a parameter file read, so that unsent edits it replaces can be put back.
+    void watchReplaces(EditUndo& undo) { undo_ = &undo; }
+
   private:
     void getFromFile(std::string_view command);
     void sendToFile(std::string_view command);
@@ -88,6 +92,7 @@ class TransferCommands {
     ParameterPanel& panel_;
     WindowEffects& effects_;
     ParameterFileSteps files_;
+    EditUndo* undo_ = nullptr;
 };
 
 }  // namespace kavrel

@@ -133,8 +133,10 @@ TEST_F(Kavrelctl, ConnectionFailureNamesTheAddressAndPortTried) {
     } cases[] = {
         {{"echo", "--tcp", "no-such-host.invalid"}, "no connection to no-such-host.invalid:5000\n"},
         {{"identify", "--tcp", "127.0.0.1:1"}, "no connection to 127.0.0.1:1\n"},
+        // The device's own reason comes first.
         {{"echo", "--serial", "/no/such/tty", "--baud", "9600"},
-         "cannot open /no/such/tty at 9600 bit/s\n"},
+         "/no/such/tty: no such device (is the adapter plugged in?).\n"
+         "kavrelctl: cannot open /no/such/tty at 9600 bit/s\n"},
     };
     for (const Case& c : cases) {
         const CtlRun r = run(c.args);
@@ -191,6 +193,42 @@ TEST_F(Kavrelctl, ParamsShowReadsHandEditedFiles) {
     EXPECT_NE(r.out.find("  Hold-Time [ms]       250\n"), std::string::npos);
     EXPECT_NE(r.out.find("  row  5:   12.0     64    100     10      4     77\n"),
               std::string::npos);
+}
+
+TEST_F(Kavrelctl, ParamsVerbsNameOutOfRangeValuesAndDamagedLinesOnStandardError) {
+    writeBytes(dir.file("hand.ini"),
+               "[PSET0]\r\nPower = 99999\r\n\r\n[TEACH-VECTOR-SET0 0]\r\nTolerance = 70000\r\n"
+               "Amplitude 2#57 ==\r\n");
+    ASSERT_EQ(run({"params", "defaults", "-o", "clean.ini"}).exit, 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string verb;
+    } cases[] = {{{"params", "show", "hand.ini"}, "params show"},
+                 {{"params", "diff", "clean.ini", "hand.ini"}, "params diff"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.verb);
+        const CtlRun r = run(c.args);
+        EXPECT_EQ(r.err,
+                  "kavrelctl " + c.verb +
+                      ": hand.ini line 2: [PSET0] Power = 99999 is outside 0..65535, taken as "
+                      "34463\n"
+                      "kavrelctl " +
+                      c.verb +
+                      ": hand.ini line 5: [TEACH-VECTOR-SET0 0] Tolerance = 70000 is outside "
+                      "0..65535, taken as 4464\n"
+                      "kavrelctl " +
+                      c.verb + ": hand.ini line 6 could not be read\n");
+    }
+    // The values are taken as the file format says.
+    const CtlRun shown = run({"params", "show", "hand.ini"});
+    EXPECT_EQ(shown.exit, 0);
+    EXPECT_NE(shown.out.find("[PSET0]\n  Power                34463\n"), std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("  row  1:    3.2     64    100     10   4464      2\n"),
+              std::string::npos)
+        << shown.out;
+    // A clean file gives no remark.
+    EXPECT_EQ(run({"params", "show", "clean.ini"}).err, "");
 }
 
 TEST_F(Kavrelctl, ParamsShowOfAFileThatCannotBeReadFails) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 #include "core/protocol/orders.h"
 #include "link/exchange.h"
@@ -30,6 +31,8 @@ struct FaultCount {
 
 void expectEachCountedOnce(SimLink& s, const std::vector<FaultCount>& cases) {
     LinkStatistics expected;
+    // The rest of the case before, which this exchange throws away as unexpected bytes.
+    std::size_t rest = 0;
     for (const FaultCount& c : cases) {
         SCOPED_TRACE(c.fault);
         ASSERT_FALSE(s.control(c.fault).empty());
@@ -38,10 +41,12 @@ void expectEachCountedOnce(SimLink& s, const std::vector<FaultCount>& cases) {
         s.control("fault off");
         ++expected.exchanges;
         if (c.counter) ++(expected.*c.counter);
+        expected.unexpectedBytes += std::exchange(rest, c.rest);
         EXPECT_EQ(s.link().statistics(), expected);
     }
     EXPECT_EQ(Exchange(s.link(), ORDER_RUN_RESULT, 0), 1);
     ++expected.exchanges;
+    expected.unexpectedBytes += rest;
     EXPECT_EQ(s.link().statistics(), expected);
 }
 

@@ -1,6 +1,7 @@
 // The wire trace: every frame sent and received, one line each, byte for byte; time-outs and
 // lost lines on lines of their own; the cap; and kavrelctl writing and reading it back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,31 @@ TEST(WireTrace, KavrelctlWritesItAndDecodeReadsItBack) {
     EXPECT_EQ(unwritable.last(), "cannot write the trace file /nonexistent-dir/trace.txt");
     EXPECT_EQ(runKavrelctl({"decode", "--trace"}).exit, 2);
     EXPECT_EQ(runKavrelctl({"decode", "--trace", dir.file("missing.txt")}).exit, 1);
+}
+
+// A device, a pipe or a file far too large for a trace is refused before a byte is read, with
+// the file and the reason named.
+TEST(WireTrace, DecodeRefusesWhatCannotBeATraceAtOnce) {
+    TempDir dir;
+    const std::string sparse = dir.file("huge-trace.txt");
+    std::ofstream(sparse) << "# trace\n";
+    std::filesystem::resize_file(sparse, 1ULL << 30);
+    const std::string fifo = dir.file("fifo-trace");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{{"/dev/zero", "not a regular file"},
+                                           {fifo, "not a regular file"},
+                                           {sparse, "larger than 67108864 bytes"}}) {
+        SCOPED_TRACE(c.path);
+        const KavrelctlRun decoded = runKavrelctl({"decode", "--trace", c.path});
+        EXPECT_EQ(decoded.exit, 1);
+        EXPECT_TRUE(decoded.out.empty()) << decoded.out.substr(0, 200);
+        EXPECT_NE(decoded.err.find("\"" + c.path + "\": " + c.reason), std::string::npos)
+            << decoded.err;
+    }
 }
 
 }  // namespace

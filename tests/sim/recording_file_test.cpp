@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "core/acquisition/result_csv.h"
+#include "support/temp_dir.h"
 
 namespace kavrel::sim {
 namespace {
@@ -112,6 +115,35 @@ TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhere) {
     }
     EXPECT_EQ(loadRecording("/nonexistent/rec.csv").error,
               "cannot read replay file /nonexistent/rec.csv");
+}
+
+TEST(RecordingFile, WhatCannotBeARecordingIsRefusedBeforeItIsRead) {
+    testing::TempDir dir;
+    const std::string sparse = dir.file("huge.csv");
+    std::ofstream(sparse) << "cycle,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power\n";
+    std::filesystem::resize_file(sparse, 1ULL << 30);
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"/dev/zero", "replay file /dev/zero: not a regular file"},
+             {sparse, "replay file " + sparse + ": larger than 268435456 bytes"},
+         }) {
+        const RecordingLoad load = loadRecording(c.path);
+        EXPECT_EQ(load.error, c.error);
+        EXPECT_TRUE(load.cycles.empty());
+    }
+}
+
+TEST(RecordingFile, MoreCyclesThanAReplayHoldsAreRefused) {
+    std::string text = "cycle,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power\n";
+    for (std::size_t i = 0; i <= kMaxReplayCycles; ++i) text += "1,none,20,1,2,3,4,5,6\n";
+    std::istringstream in(text);
+    const RecordingLoad load = readRecording(in);
+    EXPECT_EQ(load.error, "line " + std::to_string(kMaxReplayCycles + 2) + ": more than " +
+                              std::to_string(kMaxReplayCycles) + " cycles");
+    EXPECT_TRUE(load.cycles.empty());
 }
 
 }  // namespace

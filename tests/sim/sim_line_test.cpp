@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -180,6 +181,19 @@ TEST(LineReplay, AFileThatCannotBeReplayedStopsTheStart) {
     SimProcess sim(std::vector<std::string>{"--tcp", "0", "--replay", dir.file("bad.csv")});
     EXPECT_FALSE(sim.ready());
     EXPECT_EQ(sim.terminate(), 1);
+}
+
+TEST(LineReplay, AReplayFileTooLargeOrNoFileAtAllStopsTheStartAtOnce) {
+    TempDir dir;
+    const std::string sparse = dir.file("huge.csv");
+    std::ofstream(sparse) << "cycle,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power\n";
+    std::filesystem::resize_file(sparse, 1ULL << 30);
+    for (const std::string& path : {sparse, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        SimProcess sim(std::vector<std::string>{"--tcp", "0", "--replay", path});
+        EXPECT_FALSE(sim.ready());
+        EXPECT_EQ(sim.terminate(), 1);
+    }
 }
 
 TEST(LineClients, ASecondClientLearnsAtOnceThatTheSensorIsBusy) {

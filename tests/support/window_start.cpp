@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <filesystem>
 
 #include "support/no_sensor_config.h"
 
@@ -15,7 +16,15 @@ std::string configPathIn(const TempDir& dir) {
 std::unique_ptr<MainWindow> startWindowIn(const TempDir& dir, AppState& state, Dialogs& dialogs,
                                           std::int32_t tcpPort) {
     const std::string directory = dir.path().string();
-    return StartUp(state, dialogs, {directory, configPathIn(dir), directory, tcpPort});
+    // Apart from the configuration's folder, so a test tells the two places apart.
+    const std::string stateDir = dir.file("state");
+    std::filesystem::create_directories(stateDir);
+    return StartUp(state, dialogs,
+                   {.projectDir = directory,
+                    .configPath = configPathIn(dir),
+                    .twiddleDir = directory,
+                    .tcpPort = tcpPort,
+                    .stateDir = stateDir});
 }
 
 std::unique_ptr<MainWindow> startWindowWithoutSensor(const TempDir& dir, AppState& state,

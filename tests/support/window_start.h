@@ -31,7 +31,8 @@ class QuietDialogs : public Dialogs {
 std::string configPathIn(const TempDir& dir);
 
 // Start-up as the program does it, with `dir` as the program's directory (file dialogs, twiddle
-// tables) and its configuration file there, written before or not. Start-up tries TCP on
+// tables) and its configuration file there, written before or not, and `dir`/state as the state
+// folder. Start-up tries TCP on
 // `tcpPort`: the program's own port unless a test starts its simulator elsewhere.
 std::unique_ptr<MainWindow> startWindowIn(const TempDir& dir, AppState& state, Dialogs& dialogs,
                                           std::int32_t tcpPort = kStartTcpPort);

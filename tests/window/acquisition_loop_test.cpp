@@ -558,7 +558,9 @@ TEST_F(AcquisitionLoopTest, AFileOpenedDuringALoopIsShownAndNotTheSensorsRam) {
     ASSERT_TRUE(stop.done());
     EXPECT_EQ(s_.state.transferTarget, TransferTarget::Ram);
     EXPECT_EQ(threshold->value(), 55);
+    // The 60 typed before was an unsent edit the file replaced, between two cycles.
     EXPECT_EQ(control<QLineEdit>(w(), "STRINGlastCommand")->text(),
+              "OPEN FILE replaced 1 unsent edit of SET0: THRESHOLD [%] - UNDO puts it back; "
               "OPEN FILE: Parameter read from file!");
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,7 +177,8 @@ TEST_F(ConnectionPageTest, HardwareInfoFileIsWrittenWhereTheUserChose) {
     const FileRequest& asked = s_.dialogs.fileRequests[0];
     EXPECT_EQ(asked.defaultName, "HardwareInfoFile.ini");
     EXPECT_EQ(asked.title, "Generate Hardware Info File");
-    EXPECT_EQ(asked.directory, s_.dir.path());
+    // No such file chosen before: the dialog starts at home.
+    EXPECT_EQ(asked.directory, QDir::homePath().toStdString());
     EXPECT_FALSE(asked.restrictToFilter);
     IniDocument ini;
     ASSERT_TRUE(readIniFile(path, ini).ok());

@@ -101,7 +101,7 @@ TEST(ConnectionPorts, WithNoDeviceTheListSaysSo) {
     EXPECT_EQ(devices->itemText(0), QStringLiteral("no devices"));
 }
 
-TEST(ConnectionPorts, WireTraceGoesBesideTheConfigurationOrToTheChosenFile) {
+TEST(ConnectionPorts, WireTraceGoesToTheStateFolderOrToTheChosenFile) {
     WindowSession s;
     auto sim = startSimulator();
     ASSERT_TRUE(sim);
@@ -109,14 +109,14 @@ TEST(ConnectionPorts, WireTraceGoesBesideTheConfigurationOrToTheChosenFile) {
     s.start();
     MainWindow& w = s.window();
     QCheckBox* trace = control<QCheckBox>(w, "CHECKwireTrace");
+    ASSERT_FALSE(s.state.stateDir.empty());
     const std::string beside =
-        (std::filesystem::path(s.configPath).parent_path() / "KAVREL-Zezir-wire-trace.txt")
-            .string();
+        (std::filesystem::path(s.state.stateDir) / "KAVREL-Zezir-wire-trace.txt").string();
 
     trace->click();
     EXPECT_TRUE(w.link().tracing());
     EXPECT_TRUE(linkEvents(w).contains(
-        QString::fromStdString("Wire trace to " + beside + " (beside the configuration file)\n")));
+        QString::fromStdString("Wire trace to " + beside + " (in the program's state folder)\n")));
     connectOverTcp(s, sim->tcpPort());
     ASSERT_EQ(s.state.tcpConnectResult, 1);
     trace->click();

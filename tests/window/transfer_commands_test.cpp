@@ -83,7 +83,7 @@ TEST_F(TransferTest, SendToFileAsksTheUserAndNeverOverwritesWithoutConfirm) {
     EXPECT_EQ(s_.state.config.paramSet(0).corrThreshold, 55);
     ASSERT_EQ(s_.dialogs.fileRequests.size(), 1u);
     const FileRequest& asked = s_.dialogs.fileRequests[0];
-    EXPECT_EQ(asked.directory, s_.dir.path());
+    EXPECT_EQ(asked.directory, QDir::homePath().toStdString());
     EXPECT_EQ(asked.defaultName, "KAVRELpara.ini");
     EXPECT_EQ(asked.filter, "*.ini");
     EXPECT_EQ(asked.title, "KAVREL-Series Parameter-File");
@@ -204,7 +204,10 @@ TEST_F(TransferTest, OpenAndSaveFileWorkWithoutASensorWhateverTheTarget) {
     s_.dialogs.fileAnswers.push_back({1, path});
     control<QPushButton>(w(), "CBTNOpenFile")->click();
     EXPECT_EQ(w().statusLine(), "Parameter read from file!");
-    EXPECT_EQ(last->text(), "OPEN FILE: Parameter read from file!");
+    // The typed 3 was an unsent edit the file replaced.
+    EXPECT_EQ(last->text(),
+              "OPEN FILE replaced 1 unsent edit of SET0: THRESHOLD [%] - UNDO puts it back; "
+              "OPEN FILE: Parameter read from file!");
     EXPECT_EQ(threshold()->value(), 55);
     EXPECT_EQ(s_.state.config.paramSet(1).corrThreshold, 77);
     EXPECT_EQ(lastColour(), QColor(Qt::black));
@@ -233,7 +236,7 @@ TEST_F(TransferTest, CommandsRaiseRequestFlagsWhileALoopRuns) {
     EXPECT_EQ(w().statusLine(), "Parameter saved to file!");
 }
 
-TEST_F(TransferTest, FileDialogsOfAnInstalledProgramStartWhereTheUserLastChose) {
+TEST_F(TransferTest, FileDialogsStartWhereTheUserLastChoseElseAtHome) {
     // An installed program's folder the user cannot write in: here one that is no folder at all,
     // which not even root can write in.
     const std::string installed = s_.dir.file("usr-local") + "/bin";
@@ -265,12 +268,27 @@ TEST_F(TransferTest, FileDialogsOfAnInstalledProgramStartWhereTheUserLastChose) 
     ASSERT_EQ(s_.dialogs.fileRequests.size(), 3u);
     EXPECT_EQ(s_.dialogs.fileRequests[2].directory, mine);
 
-    // A program folder the user may write in is where the dialogs start.
+    // A program folder the user may write in is not where a dialog starts: the folder last used is.
     s_.state.projectDir = s_.dir.path();
     s_.dialogs.fileAnswers.push_back({0, ""});
     control<QPushButton>(w(), "BTNSend")->click();
     ASSERT_EQ(s_.dialogs.fileRequests.size(), 4u);
-    EXPECT_EQ(s_.dialogs.fileRequests[3].directory, s_.dir.path());
+    EXPECT_EQ(s_.dialogs.fileRequests[3].directory, mine);
+
+    // A folder of the system remembered by an older configuration (root once saved in /usr/bin)
+    // is never where a dialog starts, for root neither.
+    s_.close();
+    std::string text = s_.readFile(s_.configPath);
+    ASSERT_NE(text.find(mine), std::string::npos);
+    text.replace(text.find(mine), mine.size(), "/usr/bin");
+    s_.writeConfig(text);
+    s_.state = AppState{};
+    s_.start();
+    control<QRadioButton>(w(), "RBTFile")->click();
+    s_.dialogs.fileAnswers.push_back({0, ""});
+    control<QPushButton>(w(), "BTNSend")->click();
+    ASSERT_EQ(s_.dialogs.fileRequests.size(), 5u);
+    EXPECT_EQ(s_.dialogs.fileRequests[4].directory, QDir::homePath().toStdString());
 }
 
 class TransferWithSensorTest : public TransferTest {

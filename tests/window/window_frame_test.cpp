@@ -94,7 +94,7 @@ TEST_F(WindowFrameTest, EveryPageFitsTheDefaultSizeWithoutClipping) {
 
 TEST_F(WindowFrameTest, SigtermClosesTheWindowAsItsCloseBoxDoes) {
     std::filesystem::remove(s_.configPath);
-    const CloseOnSignal closeOnSignal(w());
+    const CloseOnSignal closeOnSignal([this] { w().closeAtOnce(); });
     std::raise(SIGTERM);
     EXPECT_TRUE(waitFor([&] { return !w().isVisible(); }));
     EXPECT_EQ(s_.state.quitRequest, 1);

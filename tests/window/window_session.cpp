@@ -57,7 +57,11 @@ FileChoice ScriptedDialogs::selectFile(const FileRequest& request) {
 WindowSession::WindowSession() : configPath(testing::configPathIn(dir)) {}
 
 WindowSession::~WindowSession() {
-    if (window_) close();
+    if (!window_) return;
+    // The end of a test is no user's close: whatever a test left unsent is not asked about.
+    window_->closeAtOnce();
+    ShutDown(*window_);
+    window_.reset();
 }
 
 void WindowSession::start() {

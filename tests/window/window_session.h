@@ -97,7 +97,8 @@ class WindowSession {
 
     // Start-up with the configuration file of the temporary directory (written before, if any).
     void start();
-    // Closes the window as its close box does and shuts down.
+    // Closes the window as its close box does (asking about unsent edits) and shuts down. The
+    // end of a session closes without asking.
     void close();
     // Writes the configuration file start-up will read.
     void writeConfig(std::string_view text) const;

@@ -1,18 +1,14 @@
 #include "core/acquisition/twiddle_export.h"
 
 #include <cmath>
-#include <cstdio>
-#include <memory>
+
+#include "core/files/file_access.h"
 
 namespace kavrel {
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -53,12 +49,11 @@ bool ExportTwiddleTables(std::span<TwiddleFactor> table, int n,
     const auto name = twiddleFileName(n);
     if (!name) return false;
 
-    const std::string path = (directory / *name).string();
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
-    if (!file) return false;
-    const std::string text = twiddleTableText(entries);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    return std::fflush(file.get()) == 0 && written;
+    // Written anew, never through a symbolic link someone placed at the name: the program made
+    // neither the link nor what it points to.
+    return replaceFileText((directory / *name).string(), twiddleTableText(entries),
+                           LinkAtPath::Replace)
+        .ok();
 }
 
 }  // namespace kavrel

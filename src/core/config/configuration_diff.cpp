@@ -100,7 +100,7 @@ FileOutcome loadParameterFileForDiff(const std::string& path, LoadedParameterFil
     FileOutcome outcome = readIniFile(path, ini);
     if (!outcome.ok()) return outcome;
     initParameterData(loaded.config);
-    readParameterSections(ini, loaded.config);
+    loaded.report = readParameterSections(ini, loaded.config);
     loaded.coverage = coverageOf(ini);
     return outcome;
 }

@@ -80,10 +80,12 @@ ConfigurationDiff diffConfigurations(const SensorConfiguration& first,
                                      const SensorConfiguration& second,
                                      const ParameterFileCoverage& secondCoverage);
 
-// A parameter file read onto the start-up defaults, with what it held.
+// A parameter file read onto the start-up defaults, with what it held and what it held that
+// could not be taken as it stood.
 struct LoadedParameterFile {
     SensorConfiguration config;
     ParameterFileCoverage coverage;
+    ParameterFileReport report;
 };
 FileOutcome loadParameterFileForDiff(const std::string& path, LoadedParameterFile& loaded);
 

@@ -59,13 +59,14 @@ void writeParameterSections(IniDocument& ini, const SensorConfiguration& config)
                       kTeachKeys);
 }
 
-void readParameterSections(const IniDocument& ini, SensorConfiguration& config) {
+ParameterFileReport readParameterSections(const IniDocument& ini, SensorConfiguration& config) {
     for (int set = 0; set < kSetCount; ++set)
         getRecord(ini, parameterSectionName(set), config.paramSet(set), kParameterKeys);
     for (int set = 0; set < kSetCount; ++set)
         for (int row = 0; row < kTeachRows; ++row)
             getRecord(ini, teachSectionName(set, row), config.teachTable(set).rows[row],
                       kTeachKeys);
+    return reportParameterText(ini);
 }
 
 FileOutcome saveParameterFile(const std::string& path, const SensorConfiguration& config) {
@@ -75,9 +76,15 @@ FileOutcome saveParameterFile(const std::string& path, const SensorConfiguration
 }
 
 FileOutcome loadParameterFile(const std::string& path, SensorConfiguration& config) {
+    ParameterFileReport ignored;
+    return loadParameterFile(path, config, ignored);
+}
+
+FileOutcome loadParameterFile(const std::string& path, SensorConfiguration& config,
+                              ParameterFileReport& report) {
     IniDocument ini;
     FileOutcome outcome = readIniFile(path, ini);
-    if (outcome.ok()) readParameterSections(ini, config);
+    if (outcome.ok()) report = readParameterSections(ini, config);
     return outcome;
 }
 

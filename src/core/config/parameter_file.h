@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/config/parameter_file_report.h"
 #include "core/config/parameter_set.h"
 #include "core/ini/ini_document.h"
 #include "core/ini/ini_file.h"
@@ -32,12 +33,16 @@ void writeParameterSections(IniDocument& ini, const SensorConfiguration& config)
 
 // Sets every field whose key is present with an integer value to that value's low 16 bits;
 // other fields, and the fields the file does not hold, keep their values. Nothing is brought
-// into range here.
-void readParameterSections(const IniDocument& ini, SensorConfiguration& config);
+// into range here. Returns what could not be taken as it stood: the values cut to 16 bits and
+// the lines that set no field.
+ParameterFileReport readParameterSections(const IniDocument& ini, SensorConfiguration& config);
 
 FileOutcome saveParameterFile(const std::string& path, const SensorConfiguration& config);
 
 // The file is read whole before any field is set, so a failed load changes nothing.
 FileOutcome loadParameterFile(const std::string& path, SensorConfiguration& config);
+// The same, with what the text held that could not be taken as it stood in `report`.
+FileOutcome loadParameterFile(const std::string& path, SensorConfiguration& config,
+                              ParameterFileReport& report);
 
 }  // namespace kavrel

@@ -56,6 +56,33 @@ UnsentEdits findUnsentEdits(const ParameterSet& set, const TeachTable& table,
     return edits;
 }
 
+UnsentEdits findUnsentEdits(const ParameterSet& set, const TeachTable& table,
+                            const SensorImage& sensor, int setIndex, const PanelValues& panel,
+                            const TeachTableCells& cells) {
+    UnsentEdits edits = findUnsentEdits(set, table, panel, cells);
+    const std::size_t at = static_cast<std::size_t>(setIndex);
+    if (const std::optional<PanelValues> held = sensorPanelValues(sensor, setIndex)) {
+        for (const ControlSpec& spec : panelControls())
+            if (controlDiffers(spec.id, *held, panel))
+                edits.controls.at(static_cast<std::size_t>(spec.id)) = true;
+    }
+    if (const std::optional<TeachTable>& held = sensor.tables.at(at)) {
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            for (std::size_t c = 0; c < cells[r].size(); ++c)
+                if (cellDiffers(held->rows[r], cells[r][c], static_cast<int>(c + 1)))
+                    edits.cells[r][c] = true;
+    }
+    return edits;
+}
+
+UnsentEdits unsentInRecords(const ParameterSet& set, const TeachTable& table,
+                            const SensorImage& sensor, int setIndex) {
+    ParameterSet shown = set;
+    normaliseParameterSet(shown);
+    return findUnsentEdits(shown, table, sensor, setIndex, panelValuesFromSet(shown),
+                           cellsFromTable(table));
+}
+
 std::string droppedEditsText(int count) {
     if (count <= 0) return {};
     if (count == 1) return "1 unsent edit dropped";

@@ -5,6 +5,7 @@
 
 #include "core/config/panel_controls.h"
 #include "core/config/parameter_set.h"
+#include "core/config/sensor_image.h"
 #include "core/config/teach_table_rules.h"
 
 namespace kavrel {
@@ -36,6 +37,17 @@ bool cellDiffers(const TeachVector& recordRow, double cell, int column);
 
 UnsentEdits findUnsentEdits(const ParameterSet& set, const TeachTable& table,
                             const PanelValues& panel, const TeachTableCells& cells);
+
+// As above, and also every control and cell whose value differs from what the sensor's RAM is
+// known to hold for set `setIndex`: a value read from a file, or one a restarted sensor lost, has
+// not been sent even while the panel shows the record unchanged.
+UnsentEdits findUnsentEdits(const ParameterSet& set, const TeachTable& table,
+                            const SensorImage& sensor, int setIndex, const PanelValues& panel,
+                            const TeachTableCells& cells);
+
+// What a set not on the panel holds apart from the sensor, as the panel would mark it once shown.
+UnsentEdits unsentInRecords(const ParameterSet& set, const TeachTable& table,
+                            const SensorImage& sensor, int setIndex);
 
 // The status-line note of a flow that replaced `count` unsent edits; empty for none.
 std::string droppedEditsText(int count);

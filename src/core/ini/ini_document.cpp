@@ -118,10 +118,16 @@ std::string IniDocument::toText() const {
 }
 
 IniDocument IniDocument::fromText(std::string_view text) {
+    // Some Windows editors put a UTF-8 byte-order mark first; it would hide the first section.
+    constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     IniDocument doc;
     std::optional<std::size_t> current;
     std::size_t at = 0;
+    int lineNumber = 0;
     while (at < text.size()) {
+        ++lineNumber;
         const std::size_t end = text.find_first_of("\r\n", at);
         std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
         if (end == std::string_view::npos) {
@@ -138,17 +144,22 @@ IniDocument IniDocument::fromText(std::string_view text) {
             const std::size_t close = line.rfind(']');
             if (close != std::string_view::npos && trimIni(line.substr(close + 1)).empty()) {
                 current = doc.sectionPosition(line.substr(1, close - 1));
+                if (doc.sections_[*current].line == 0) doc.sections_[*current].line = lineNumber;
                 continue;
             }
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || !current) continue;
+        std::string_view value = equals == std::string_view::npos
+                                     ? std::string_view{}
+                                     : trimIni(line.substr(equals + 1));
+        if (!current || value.empty()) {
+            doc.skippedLines_.push_back(lineNumber);
+            continue;
+        }
         const std::string_view tag = trimIni(line.substr(0, equals));
-        std::string_view value = trimIni(line.substr(equals + 1));
-        if (value.empty()) continue;
         const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
         if (quoted) value = value.substr(1, value.size() - 2);
-        doc.putValueAt(*current, tag, std::string(value), quoted);
+        doc.putValueAt(*current, tag, std::string(value), quoted, lineNumber);
     }
     for (std::size_t i = 0; i < doc.sections_.size(); ++i) doc.joinPieces(i);
     return doc;
@@ -159,18 +170,20 @@ void IniDocument::putValue(std::string_view section, std::string_view tag, std::
     putValueAt(sectionPosition(section), tag, std::move(value), quoted);
 }
 
-void IniDocument::putValueAt(std::size_t pos, std::string_view tag, std::string value,
-                             bool quoted) {
+void IniDocument::putValueAt(std::size_t pos, std::string_view tag, std::string value, bool quoted,
+                             int line) {
     IniSection& target = sections_[pos];
     NameIndex& index = itemIndexes_[pos];
     const std::string_view name = trimIni(tag);
     if (const auto it = index.find(name); it != index.end()) {
-        target.items[it->second].value = std::move(value);
-        target.items[it->second].quoted = quoted;
+        IniItem& item = target.items[it->second];
+        item.value = std::move(value);
+        item.quoted = quoted;
+        item.line = line;
         return;
     }
     index.emplace(std::string(name), target.items.size());
-    target.items.push_back({std::string(name), std::move(value), quoted});
+    target.items.push_back({std::string(name), std::move(value), quoted, line});
 }
 
 std::size_t IniDocument::sectionPosition(std::string_view name) {
@@ -217,7 +230,8 @@ void IniDocument::joinPieces(std::size_t sectionPos) {
             items[existing->second].quoted = true;
             consumed[i] = true;
         } else {
-            items[i] = {std::string(trimIni(base)), std::move(joined), true};
+            // The joined value stands where its first piece did.
+            items[i] = {std::string(trimIni(base)), std::move(joined), true, items[i].line};
             index.emplace(items[i].tag, i);
         }
         joinedAny = true;

@@ -15,11 +15,15 @@ struct IniItem {
     std::string tag;
     std::string value;
     bool quoted = false;
+    // The line it was read from, counted from 1; 0 for an item the program put.
+    int line = 0;
 };
 
 struct IniSection {
     std::string name;
     std::vector<IniItem> items;
+    // The line of its first header, counted from 1; 0 for a section the program put.
+    int line = 0;
 };
 
 // Outcome of asking for an integer: present and numeric, absent or blank, or not a number.
@@ -53,6 +57,9 @@ class IniDocument {
     bool hasSection(std::string_view section) const;
 
     const std::vector<IniSection>& sections() const { return sections_; }
+    // The lines fromText skipped, counted from 1: neither blank, a comment, a section header nor
+    // an item with a value (an item before the first section counts as skipped).
+    const std::vector<int>& skippedLines() const { return skippedLines_; }
 
     // The file text: every line ends with CR LF, an empty line follows each section.
     std::string toText() const;
@@ -76,7 +83,9 @@ class IniDocument {
     using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
 
     void putValue(std::string_view section, std::string_view tag, std::string value, bool quoted);
-    void putValueAt(std::size_t sectionPos, std::string_view tag, std::string value, bool quoted);
+    // `line` is where fromText read the value; 0 for a value the program puts.
+    void putValueAt(std::size_t sectionPos, std::string_view tag, std::string value, bool quoted,
+                    int line = 0);
     std::size_t sectionPosition(std::string_view name);
     const IniItem* findItem(std::string_view section, std::string_view tag) const;
     void joinPieces(std::size_t sectionPos);
@@ -85,6 +94,7 @@ class IniDocument {
     std::vector<IniSection> sections_;
     std::vector<NameIndex> itemIndexes_;  // one per section
     NameIndex sectionIndex_;
+    std::vector<int> skippedLines_;
 };
 
 }  // namespace kavrel

@@ -20,6 +20,9 @@ struct LinkStatistics {
     // tried again after a failed exchange on a line that was still up.
     std::uint64_t reconnects = 0;
     std::uint64_t cycleRetries = 0;
+    // Bytes that came while no exchange waited for them (the late rest of a reply, a peer that
+    // keeps sending) and were thrown away, by the line while it was idle or by the next exchange.
+    std::uint64_t unexpectedBytes = 0;
 
     void countExchange() { ++exchanges; }
     // A wait that ended without its bytes, or with line errors reported by the port.
@@ -30,6 +33,7 @@ struct LinkStatistics {
     void countBadHeader() { ++badHeaders; }
     void countBadData() { ++badData; }
     void countErrorReply() { ++errorReplies; }
+    void countUnexpectedBytes(std::uint64_t count) { unexpectedBytes += count; }
 
     // The counts of a link before it was won back, carried on by the new one.
     LinkStatistics& operator+=(const LinkStatistics& earlier) {
@@ -41,14 +45,15 @@ struct LinkStatistics {
         lineErrors += earlier.lineErrors;
         reconnects += earlier.reconnects;
         cycleRetries += earlier.cycleRetries;
+        unexpectedBytes += earlier.unexpectedBytes;
         return *this;
     }
 
     friend bool operator==(const LinkStatistics&, const LinkStatistics&) = default;
 };
 
-// The counts as one phrase: "12 exchanges, 1 time-outs, ..."; reconnects and cycle retries only
-// once there are some.
+// The counts as one phrase: "12 exchanges, 1 time-outs, ..."; reconnects and cycle retries, and
+// unexpected bytes, only once there are some.
 inline std::string linkStatisticsCounts(const LinkStatistics& s) {
     std::string text = std::to_string(s.exchanges) + " exchanges, " + std::to_string(s.timeouts) +
                        " time-outs, " + std::to_string(s.badHeaders) + " bad headers, " +
@@ -58,6 +63,8 @@ inline std::string linkStatisticsCounts(const LinkStatistics& s) {
     if (s.reconnects > 0 || s.cycleRetries > 0)
         text += ", " + std::to_string(s.reconnects) + " reconnects, " +
                 std::to_string(s.cycleRetries) + " cycle retries";
+    if (s.unexpectedBytes > 0)
+        text += ", " + std::to_string(s.unexpectedBytes) + " unexpected bytes";
     return text;
 }
 

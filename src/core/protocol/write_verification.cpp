@@ -26,6 +26,13 @@ std::optional<std::string> firstDifference(const Record& sent, const Record& rea
 
 }  // namespace
 
+std::vector<std::string_view> differingWords(const ParameterSet& a, const ParameterSet& b) {
+    std::vector<std::string_view> names;
+    for (const auto& w : kParameterWords)
+        if (a.*(w.field) != b.*(w.field)) names.push_back(w.name);
+    return names;
+}
+
 std::optional<std::string> firstWriteDifference(const ParameterSet& sent,
                                                 const ParameterSet& read) {
     return firstDifference(sent, read, kParameterWords, "");

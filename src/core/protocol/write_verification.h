@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/config/parameter_set.h"
 
@@ -12,6 +14,10 @@ namespace kavrel {
 // 1 as on screen). Every word counts, also those a parameter file does not store.
 std::optional<std::string> firstWriteDifference(const ParameterSet& sent, const ParameterSet& read);
 std::optional<std::string> firstWriteDifference(const TeachTable& sent, const TeachTable& read);
+
+// The names of every word, in wire order, in which two parameter sets differ (the stored ones
+// under their parameter-file keys).
+std::vector<std::string_view> differingWords(const ParameterSet& a, const ParameterSet& b);
 
 // What the sensor gave back when a sent set was read again.
 struct ReadBack {

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/acquisition/run_result.h"
 #include "core/acquisition/teach_extents.h"
 #include "core/config/parameter_set.h"
+#include "core/config/sensor_image.h"
 #include "core/protocol/access_value.h"
 #include "core/protocol/frame.h"
 #include "core/protocol/hardware_record.h"
@@ -61,6 +63,11 @@ struct AppState {
     TeachTable& currentTeachTable() { return config.teachTable(currentSet); }
     const TeachTable& currentTeachTable() const { return config.teachTable(currentSet); }
 
+    // What the sensor's RAM is known to hold; what the panel shows apart from it is unsent.
+    SensorImage sensorRam{};
+    // Both sets as the parameter file last read or written holds them: what closing cannot lose.
+    std::optional<SensorConfiguration> parameterFileSets;
+
     // What the sensor told about itself, and the limits derived from it.
     HardwareRecord hardwareRecord{};
     std::uint16_t hardwareType = 0;
@@ -100,6 +107,10 @@ struct AppState {
     // Paths.
     std::string projectDir;
     std::string configPath;
+    std::string stateDir;  // where files go that the user did not ask for by name
+    // Why the configuration file could not be read at start-up, as the reader said it; empty
+    // when it was read or did not exist. Such a file is not replaced by this run's settings.
+    std::string configNotRead;
     std::string paramFilePath;
     std::string hwInfoPath;
 };

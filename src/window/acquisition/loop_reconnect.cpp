@@ -109,6 +109,7 @@ void LoopReconnect::report(ReconnectOutcome outcome) {
             return;
         case ReconnectOutcome::SameSensor:
             active_ = false;
+            emit sameSensorIdentified();
             emit sameSensorBack(mode_);
             return;
     }

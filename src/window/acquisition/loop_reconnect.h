@@ -40,6 +40,8 @@ class LoopReconnect : public QObject {
     int attempts() const { return attempt_; }
 
   signals:
+    // The same sensor answers again, before its loop goes on.
+    void sameSensorIdentified();
     // The same sensor answers again: the loop of `mode` goes on.
     void sameSensorBack(LoopMode mode);
 

@@ -3,37 +3,53 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/files/configuration_file.h"
 #include "link/link.h"
 #include "window/acquisition/loop_reconnect.h"
 #include "window/connection_page.h"
 #include "window/files/file_folders.h"
+#include "window/widgets/dialogs.h"
 #include "window/window_effects.h"
 
 namespace kavrel {
 
 namespace {
 
-// A stored position is used only when the window's corner lands on a screen, so a damaged or
-// outdated file cannot put the window where nobody sees it.
-bool onSomeScreen(const QPoint& corner) {
+// The available area of the screen that holds `corner`, else of the primary screen; empty
+// without any screen.
+QRect availableAreaAt(const QPoint& corner) {
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().contains(corner)) return true;
-    return false;
+        if (screen->availableGeometry().contains(corner)) return screen->availableGeometry();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : QRect();
 }
 
+// The stored place and size are brought onto the available area of a screen before they are
+// used: a damaged or outdated file (a size of 100000 x 100000, a corner on a screen that is gone)
+// can neither put the window where nobody sees it nor make it larger than any screen.
 void restorePlacement(QWidget& window, const PanelPlacement& placement) {
     if (placement.maximized) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         return;
     }
-    if (placement.position) {
-        const QPoint corner(placement.position->x, placement.position->y);
-        if (onSomeScreen(corner)) window.move(corner);
-    }
+    const QPoint corner =
+        placement.position ? QPoint(placement.position->x, placement.position->y) : window.pos();
+    const QRect area = availableAreaAt(corner);
+    if (area.isEmpty()) return;
+    QSize size = window.size();
     if (placement.size && placement.size->width > 0 && placement.size->height > 0)
-        window.resize(placement.size->width, placement.size->height);
+        size = QSize(placement.size->width, placement.size->height);
+    size = size.boundedTo(area.size()).expandedTo(window.minimumSize());
+    if (placement.size) window.resize(size);
+    if (placement.position) {
+        // A window that cannot be narrower than the area keeps to its left and top edge.
+        const int right = std::max(area.left(), area.right() + 1 - size.width());
+        const int bottom = std::max(area.top(), area.bottom() + 1 - size.height());
+        window.move(std::clamp(corner.x(), area.left(), right),
+                    std::clamp(corner.y(), area.top(), bottom));
+    }
 }
 
 PanelPlacement currentPlacement(const QWidget& window) {
@@ -44,6 +60,22 @@ PanelPlacement currentPlacement(const QWidget& window) {
     placement.position = PanelPoint{normal.x(), normal.y()};
     placement.size = PanelSize{normal.width(), normal.height()};
     return placement;
+}
+
+constexpr const char* kConfigurationCommand = "Configuration file";
+
+void sayNotSaved(const ConfigurationParts& parts) {
+    parts.effects.showCommandOutcome(
+        kConfigurationCommand, false,
+        parts.state.configNotRead + " - settings changed in this run are not saved to it");
+}
+
+// The user's own request to save may replace the file that could not be read, once confirmed.
+bool confirmReplacing(const ConfigurationParts& parts) {
+    return parts.dialogs.confirm(
+        "ATTENTION!", "The configuration file \"" + parts.state.configPath +
+                          "\" could not be read at start-up (" + parts.state.configNotRead +
+                          ").\nReplace it with the settings shown now?");
 }
 
 }  // namespace
@@ -73,14 +105,25 @@ void readConfiguration(const ConfigurationParts& parts) {
     parts.connection.setAddressList(v.addressList);
     if (v.panel) restorePlacement(parts.panel, *v.panel);
     parts.connection.showSettings();
-    if (read.source == ConfigurationSource::Unreadable)
+    s.configNotRead.clear();
+    if (read.source == ConfigurationSource::Unreadable) {
+        s.configNotRead = read.message;
         parts.effects.showNote(
-            "Configuration file not read, default settings used: " + read.message, true);
+            "Configuration file not read, default settings used: " + read.message +
+                " - settings changed in this run are not saved to it",
+            true);
+    }
 }
 
-void writeConfiguration(const ConfigurationParts& parts) {
+void writeConfiguration(const ConfigurationParts& parts, ConfigurationSave why) {
     AppState& s = parts.state;
     parts.connection.readSettings();
+    if (!s.configNotRead.empty()) {
+        if (why != ConfigurationSave::Asked || !confirmReplacing(parts)) {
+            sayNotSaved(parts);
+            return;
+        }
+    }
     ConfigurationValues v;
     v.linkKind = s.linkKind;
     v.comPort = s.comPort;
@@ -96,8 +139,15 @@ void writeConfiguration(const ConfigurationParts& parts) {
     v.serialDevices = parts.link.serialDeviceMap();
     v.fileFolders = parts.folders.all();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
-    if (!outcome.ok())
+    if (!outcome.ok()) {
         parts.effects.showNote("Configuration file not saved: " + outcome.message, true);
+        return;
+    }
+    if (!s.configNotRead.empty()) {
+        s.configNotRead.clear();
+        parts.effects.showCommandOutcome(kConfigurationCommand, true,
+                                         "settings saved to \"" + s.configPath + "\"");
+    }
 }
 
 }  // namespace kavrel

@@ -2,29 +2,48 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-#include "core/state/app_state.h"
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 namespace kavrel {
 
 namespace {
 
-bool isWritableFolder(const std::string& path) {
-    const QFileInfo folder(QString::fromStdString(path));
-    return folder.isDir() && folder.isWritable();
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 18> kSystemTrees = {
+    "/usr",    "/bin",     "/sbin",      "/lib",     "/lib32",     "/lib64",
+    "/libx32", "/etc",     "/boot",      "/dev",     "/proc",      "/sys",
+    "/run",    "/var/lib", "/var/cache", "/var/log", "/var/spool", "/var/backups"};
+
+bool isUsableFolder(const std::string& path) {
+    return !path.empty() && QFileInfo(QString::fromStdString(path)).isDir() &&
+           !isSystemFolder(path);
 }
 
 }  // namespace
 
-FileFolders::FileFolders(const AppState& state) : state_(state) {}
+bool isSystemFolder(const std::string& path) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path, error), error);
+    const std::string text = (error ? fs::path(path) : real).lexically_normal().string();
+    if (text == "/") return true;
+    for (const std::string_view tree : kSystemTrees) {
+        if (!text.starts_with(tree)) continue;
+        if (text.size() == tree.size() || text[tree.size()] == '/') return true;
+    }
+    return false;
+}
 
 std::string FileFolders::dialogFolder(FileKind kind) const {
-    const std::string& programDir = state_.projectDir;
-    if (isWritableFolder(programDir)) return programDir;
     if (const auto last = folders_.find(kind);
-        last != folders_.end() && QFileInfo(QString::fromStdString(last->second)).isDir())
+        last != folders_.end() && isUsableFolder(last->second))
         return last->second;
-    return QDir::homePath().toStdString();
+    const std::string home = QDir::homePath().toStdString();
+    if (isUsableFolder(home)) return home;
+    return QDir::tempPath().toStdString();
 }
 
 void FileFolders::remember(FileKind kind, const std::string& chosenPath) {

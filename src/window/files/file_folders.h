@@ -7,17 +7,14 @@
 
 namespace kavrel {
 
-struct AppState;
-
 // The folders the file dialogs start in, one per kind of file, kept for the session and for the
 // configuration file.
 class FileFolders {
   public:
-    explicit FileFolders(const AppState& state);
-
-    // The folder a file dialog for `kind` starts in: the program's folder when the user may write
-    // there; otherwise, as for a program installed system-wide, the folder last used for that kind
-    // while it still exists, else the user's home folder.
+    // The folder a file dialog for `kind` starts in: the folder last used for that kind while it
+    // still exists, else the user's home folder; never a folder of the system (/usr/bin, /etc,
+    // ...), where the program of a package lives and where not even root should put a sensor's
+    // files.
     std::string dialogFolder(FileKind kind) const;
 
     // Keeps the folder of a chosen file for the next dialog of its kind and for the configuration
@@ -29,8 +26,12 @@ class FileFolders {
     void setAll(const std::map<FileKind, std::string>& folders) { folders_ = folders; }
 
   private:
-    const AppState& state_;
     std::map<FileKind, std::string> folders_;
 };
+
+// True for the root folder and the folders the system keeps its programs, libraries, settings
+// and kernel interfaces in (/usr, /bin, /sbin, /lib*, /etc, /boot, /dev, /proc, /sys, /run and
+// /var's own), also when `path` reaches one through a link.
+bool isSystemFolder(const std::string& path);
 
 }  // namespace kavrel

@@ -47,27 +47,28 @@ bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders, 
     return outcome.ok();
 }
 
-bool loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders, LinkView& effects) {
+ParameterFileLoad loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
+                                        LinkView& effects) {
     const FileChoice choice = chooseParameterFile(dialogs, folders, false);
     if (choice.result < 1) {
         effects.showStatus("Parameter not read from file!");
-        return false;
+        return {};
     }
     s.paramFilePath = choice.path;
     IniDocument ini;
     const FileOutcome outcome = readIniFile(s.paramFilePath, ini);
     if (!outcome.ok()) {
         effects.showStatus("Parameter file not read: " + outcome.message);
-        return false;
+        return {};
     }
     if (!holdsParameterSections(ini)) {
         effects.showStatus("Not a KAVREL parameter file, nothing read: " + s.paramFilePath);
-        return false;
+        return {};
     }
-    readParameterSections(ini, s.config);
+    const ParameterFileReport report = readParameterSections(ini, s.config);
     s.statusText = "Parameter read from file!";
     effects.showStatus(s.statusText);
-    return true;
+    return {true, parameterFileReportText(report)};
 }
 
 }  // namespace kavrel

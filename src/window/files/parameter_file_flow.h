@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/state/app_state.h"
 #include "window/widgets/dialogs.h"
 
@@ -18,10 +20,18 @@ FileChoice chooseParameterFile(Dialogs& dialogs, FileFolders& folders, bool forS
 bool saveParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
                            LinkView& effects);
 
-// Get with the File target: asks for a file and reads both sets and teach tables from it.
-// Returns true when the records were read. A file that cannot be read, or that holds no
-// parameter sections (the file of another program), changes no record and says so.
-bool loadParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
-                           LinkView& effects);
+// What a parameter file read came to: whether the records were read, and what the text held
+// that could not be taken as it stood (values cut to 16 bits, lines not read), for the
+// last-command line; empty when all was read.
+struct ParameterFileLoad {
+    bool read = false;
+    std::string remarks;
+};
+
+// Get with the File target: asks for a file and reads both sets and teach tables from it. A file
+// that cannot be read, or that holds no parameter sections (the file of another program),
+// changes no record and says so.
+ParameterFileLoad loadParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
+                                        LinkView& effects);
 
 }  // namespace kavrel

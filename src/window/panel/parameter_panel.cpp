@@ -337,6 +337,7 @@ void ParameterPanel::showParameterSet(int set) {
     modeLayout_.showModePages(view.pages);
     pa1_->STRINGsections->setText(fromView(view.sections));
     marks_.refresh();
+    emit setShown(set);
 }
 
 void ParameterPanel::collectPanel(int set) {
@@ -401,7 +402,7 @@ void ParameterPanel::CC_DROP_TrigMode(Event event) {
     if (event != Event::ValChanged) return;
     AppState& s = state_;
     // The new mode is not lost with SET1's edits: SET0 takes it.
-    UnsentEdits edits = marks_.current();
+    UnsentEdits edits = marks_.uncollected();
     edits.controls.at(static_cast<std::size_t>(PanelControl::DROP_TrigMode)) = false;
     const auto mode = static_cast<std::uint16_t>(ringValue(pa1_->DROP_TrigMode));
     const TriggerModeOutcome out = triggerModeChange(mode, s.currentSet, s.config);
@@ -418,7 +419,7 @@ void ParameterPanel::CC_DROP_TrigMode(Event event) {
 void ParameterPanel::CC_DROPcalcmode(Event event) {
     if (event != Event::ValChanged) return;
     const CalcModeOutcome out = calcModeChange(values(), state_.currentTeachTable());
-    const int droppedCells = marks_.current().cellCount();
+    const int droppedCells = marks_.uncollected().cellCount();
     modeLayout_.showModePages(out.pages);
     modeLayout_.showColumnLayout(out.layout);
     teachTable_.showCells(out.cells);

@@ -104,6 +104,8 @@ class ParameterPanel : public QObject {
     void teachVectorsToDraw(TeachDrawing drawing, std::uint16_t calcMode, const TeachTable& table);
     // The split frequency the spectrum graphs' split cursor is to show.
     void splitFrequencyShown(std::uint16_t frequency);
+    // showParameterSet has shown set `set`.
+    void setShown(int set);
 
   private:
     void bindExposureEntry();

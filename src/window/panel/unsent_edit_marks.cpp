@@ -58,6 +58,11 @@ void UnsentEditMarks::bind() {
 }
 
 UnsentEdits UnsentEditMarks::current() const {
+    return findUnsentEdits(state_.currentParams(), state_.currentTeachTable(), state_.sensorRam,
+                           state_.currentSet, panel_.values(), teachTable_.cells());
+}
+
+UnsentEdits UnsentEditMarks::uncollected() const {
     return findUnsentEdits(state_.currentParams(), state_.currentTeachTable(), panel_.values(),
                            teachTable_.cells());
 }
@@ -72,9 +77,12 @@ void UnsentEditMarks::refresh() {
 
 void UnsentEditMarks::refreshControls() {
     const PanelValues record = panelValuesFromSet(state_.currentParams());
+    const std::optional<PanelValues> sensor =
+        sensorPanelValues(state_.sensorRam, state_.currentSet);
     const PanelValues panel = panel_.values();
     for (const ControlSpec& spec : panelControls())
-        markControl(spec.id, controlDiffers(spec.id, record, panel));
+        markControl(spec.id, controlDiffers(spec.id, record, panel) ||
+                                 (sensor && controlDiffers(spec.id, *sensor, panel)));
 }
 
 void UnsentEditMarks::refreshCells() {
@@ -83,10 +91,13 @@ void UnsentEditMarks::refreshCells() {
 }
 
 void UnsentEditMarks::refreshCell(int row, int column) {
-    const TeachVector& recordRow =
-        state_.currentTeachTable().rows.at(static_cast<std::size_t>(row - 1));
+    const auto r = static_cast<std::size_t>(row - 1);
+    const double cell = teachTable_.cell(row, column);
+    const std::optional<TeachTable>& sensor =
+        state_.sensorRam.tables.at(static_cast<std::size_t>(state_.currentSet));
     teachTable_.showUnsentMark(row, column,
-                               cellDiffers(recordRow, teachTable_.cell(row, column), column));
+                               cellDiffers(state_.currentTeachTable().rows.at(r), cell, column) ||
+                                   (sensor && cellDiffers(sensor->rows.at(r), cell, column)));
 }
 
 bool UnsentEditMarks::isMarked(PanelControl id) const {

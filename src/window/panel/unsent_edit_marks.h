@@ -39,8 +39,11 @@ class UnsentEditMarks {
     void refreshControls();
     void refreshCells();
 
-    // The unsent edits as the panel holds them now.
+    // The unsent edits as the panel holds them now: what differs from the shown set's record or
+    // from what the sensor is known to hold.
     UnsentEdits current() const;
+    // Only the edits not collected into the shown set's record: those a new show drops.
+    UnsentEdits uncollected() const;
     bool isMarked(PanelControl id) const;
 
     // Tells the user, in the status line, that a flow replaced `count` unsent edits.

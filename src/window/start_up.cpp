@@ -148,7 +148,7 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
 
 void MainWindow::showStartPages(bool identified) {
     if (identified) {
-        showMainPage(MainPage::Pa1);
+        showMainPage(MainPage::PA1);
         ui->TABdisplay->setCurrentIndex(0);
     } else {
         showMainPage(MainPage::Connection);

@@ -100,7 +100,7 @@ TEST(StartUp, ConnectsOverTcpOnTheStartPortWhateverThePortTextAndReadsBothSets) 
     EXPECT_EQ(control<QLineEdit>(w, "StringPortNumber")->text(), "6001");
     EXPECT_EQ(control<QLabel>(w, "TEXTlinkInUse")->text(), inUse);
     EXPECT_EQ(control<QLineEdit>(w, "STRINGipAddressIndicator")->toolTip(), inUse);
-    EXPECT_EQ(w.activeMainPage(), MainPage::Pa1);
+    EXPECT_EQ(w.activeMainPage(), MainPage::PA1);
     EXPECT_EQ(control<QTabWidget>(w, "TABdisplay")->currentIndex(), 0);
     EXPECT_EQ(w.statusLine().toStdString(), s.state.versionText);
     EXPECT_FALSE(control<QComboBox>(w, "STRINGipAddress")->isHidden());

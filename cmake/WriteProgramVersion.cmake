@@ -4,6 +4,7 @@
 # some other repository), with "-dirty" when tracked files differ from the commit. Without git,
 # or where git refuses the folder, the text is the version alone.
 set(KAVREL_VERSION_TEXT "${VERSION}")
+set(KAVREL_REVISION "")
 
 find_program(git_program git)
 if(git_program)
@@ -25,6 +26,7 @@ if(git_program)
       if(differs EQUAL 1)
         string(APPEND revision "-dirty")
       endif()
+      set(KAVREL_REVISION "${revision}")
       string(APPEND KAVREL_VERSION_TEXT " (git ${revision})")
     endif()
   endif()

@@ -2,7 +2,7 @@
 # Fails, naming the file and the include, when an include points against the layers:
 #   src/core   no Qt at all, nothing above core
 #   src/link   Qt Core, Network and SerialPort; core below it; no widgets, nothing above link
-#   src/window Qt Widgets, QCustomPlot; link and core below it; never app
+#   src/window Qt Widgets, QCustomPlot, Qt SVG; link and core below it; never app
 #   sim        core only (and POSIX); cli: link and core
 # A Qt include <QName> is judged by the Qt module folder that holds the header QName.
 set -uo pipefail
@@ -13,7 +13,7 @@ qt_include="${QT_INCLUDE_DIR:-$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || 
 rules=(
   "src/core|-|core"
   "src/link|QtCore QtNetwork QtSerialPort|core link"
-  "src/window|QtCore QtGui QtWidgets QtNetwork QtSerialPort QtPrintSupport qcustomplot|core link window ui"
+  "src/window|QtCore QtGui QtWidgets QtNetwork QtSerialPort QtPrintSupport QtSvg qcustomplot|core link window ui"
   "src/app|QtCore QtGui QtWidgets QtNetwork QtSerialPort|core link window app"
   "sim|-|core sim"
   "cli|QtCore QtNetwork QtSerialPort|core link cli"

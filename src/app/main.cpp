@@ -7,6 +7,7 @@
 
 #include "program_version.h"
 #include "window/close_on_signal.h"
+#include "window/desktop/desktop_basics.h"
 #include "window/main_window.h"
 #include "window/program_paths.h"
 #include "window/screenshot_mode.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     options.addOption(stateDirOption);
     options.addOption(screenshotOption);
     options.addOption(exitWhenShownOption);
+    options.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A parameter file to open once the window is up, as Open file... does."),
+        QStringLiteral("[file]"));
 
     // --help and --version are answered before QApplication connects to the display, so they
     // work where there is none. Qt's own options (-platform, -style) are not known to this first
@@ -69,6 +74,11 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     options.process(app);
+    const QStringList files = options.positionalArguments();
+    if (files.size() > 1) {
+        std::fputs("kavrel-zezir: give at most one parameter file\n", stderr);
+        return 2;
+    }
 
     const kavrel::ProgramPaths paths = kavrel::programPaths(
         options.isSet(configOption) ? std::optional(options.value(configOption).toStdString())
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
     const auto window = kavrel::StartUp(state, dialogs, start);
     dialogs.setParent(window.get());
     const kavrel::CloseOnSignal closeOnSignal([&window] { window->closeAtOnce(); });
+    if (!files.isEmpty()) window->desktop().openParameterFile(files.front().toStdString());
 
     int result = 0;
     if (options.isSet(screenshotOption)) {

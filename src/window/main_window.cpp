@@ -25,6 +25,9 @@
 #include "window/acquisition/restart_check.h"
 #include "window/close_question.h"
 #include "window/connection_page.h"
+#include "window/desktop/desktop_basics.h"
+#include "window/desktop/given_file_dialogs.h"
+#include "window/desktop/recent_files.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/hardware_info_flow.h"
 #include "window/files/parameter_file_flow.h"
@@ -63,8 +66,9 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
       video(std::make_unique<Ui::PageVideo>()),
       eval2d(std::make_unique<Ui::PageEval2d>()),
       eval3d(std::make_unique<Ui::PageEval3d>()),
+      givenFile_(std::make_unique<GivenFileDialogs>(dialogs)),
       state_(state),
-      dialogs_(dialogs) {
+      dialogs_(*givenFile_) {
     ui->setupUi(this);
     addPage(ui->TABmain, new QWidget, "PA1");
     pa1->setupUi(ui->TABmain->widget(0));
@@ -118,6 +122,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         ParameterFileSteps{[this] {
                                const bool saved =
                                    saveParameterFileFlow(state_, dialogs_, fileFolders_, *this);
+                               if (saved) desktop_->recent().add(state_.paramFilePath);
                                return FileStepOutcome{saved, statusLine().toStdString()};
                            },
                            [this] {
@@ -125,6 +130,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                                    loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
                                std::string said = statusLine().toStdString();
                                if (!load.remarks.empty()) said += " - " + load.remarks;
+                               if (load.read) desktop_->recent().add(state_.paramFilePath);
                                return FileStepOutcome{load.read, said};
                            }});
     evaluation_ = std::make_unique<EvaluationDisplay>(
@@ -168,6 +174,10 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     QObject::connect(&acquisition_->reconnect(), &LoopReconnect::sameSensorIdentified, this,
                      [this] { restartCheck_->run(); });
     connectPanelComponents();
+    desktop_ = std::make_unique<DesktopBasics>(
+        DesktopControls{*this, ui->BTNmenu, ui->BTNguide, ui->CBTNOpenFile, ui->CBTNSaveFile,
+                        ui->BTNRun, ui->BTNVideo, ui->BTNStop, ui->BTNSend, ui->BTNGet},
+        *givenFile_);
 }
 
 void MainWindow::connectLink() {
@@ -215,8 +225,9 @@ void MainWindow::connectPanelComponents() {
 MainWindow::~MainWindow() = default;
 
 ConfigurationParts MainWindow::configurationParts() {
-    return {state_,       *link_, *connection_, acquisition_->reconnect(),
-            fileFolders_, *this,  *this,        dialogs_};
+    return {
+        state_, *link_, *connection_, acquisition_->reconnect(), fileFolders_, desktop_->recent(),
+        *this,  *this,  dialogs_};
 }
 
 void MainWindow::showGraphsAtFullScale() {

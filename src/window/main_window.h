@@ -19,6 +19,8 @@ namespace kavrel {
 
 class AcquisitionCommands;
 class CompareDialog;
+class DesktopBasics;
+class GivenFileDialogs;
 class ConnectionPage;
 class Dialogs;
 class EditUndo;
@@ -56,6 +58,8 @@ class MainWindow : public QWidget, public WindowEffects {
     EvaluationDisplay& evaluation() { return *evaluation_; }
     AcquisitionCommands& acquisition() { return *acquisition_; }
     CompareDialog& compare() { return *compare_; }
+    // The menu, the command keys, the guide, About, recent and dropped parameter files.
+    DesktopBasics& desktop() { return *desktop_; }
     // What the configuration file is read into and written from.
     ConfigurationParts configurationParts();
 
@@ -150,6 +154,9 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<Ui::PageEval2d> eval2d;
     std::unique_ptr<Ui::PageEval3d> eval3d;
 
+    // Before dialogs_: a parameter file named by a drop, the recent files or the command line
+    // answers the file selection of Open file... through it.
+    std::unique_ptr<GivenFileDialogs> givenFile_;
     AppState& state_;
     Dialogs& dialogs_;
     FileFolders fileFolders_;
@@ -165,6 +172,7 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<FeatureSpreadView> spread_;
     std::unique_ptr<AcquisitionCommands> acquisition_;
     std::unique_ptr<CompareDialog> compare_;
+    std::unique_ptr<DesktopBasics> desktop_;
     std::unique_ptr<LinkEvents> linkEvents_;
     std::unique_ptr<EditUndo> editUndo_;
     std::unique_ptr<RestartCheck> restartCheck_;

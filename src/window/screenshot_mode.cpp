@@ -13,6 +13,7 @@
 
 #include "window/acquisition/acquisition_screenshots.h"
 #include "window/connection_page.h"
+#include "window/desktop/desktop_screenshots.h"
 #include "window/main_window.h"
 #include "window/panel/compare_dialog.h"
 
@@ -86,6 +87,7 @@ bool takeScreenshots(MainWindow& window, const std::string& directory) {
             saved;
     // The display pages as they look while video mode runs against the sensor.
     saved = takeVideoScreenshots(window, directory) && saved;
+    saved = takeDesktopScreenshots(window.desktop(), directory) && saved;
     // Run last: the sensor's RAM now holds the sets the display pages were taken with.
     saved = saveCompareScreenshot(window, dir.filePath(QStringLiteral("compare.png"))) && saved;
     return saved;

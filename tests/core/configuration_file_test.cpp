@@ -214,6 +214,25 @@ TEST(ConfigurationFile, SerialDevicesMapComPortsAndAreWrittenOnlyWhenSome) {
     EXPECT_EQ(fromText(configurationToIni(read).toText()).serialDevices, read.serialDevices);
 }
 
+TEST(ConfigurationFile, RecentParameterFilesKeepTheirOrderSkipGapsAndStopAtTen) {
+    EXPECT_FALSE(configurationToIni({}).hasSection("RECENT PARAMETER FILES"));
+    std::string text =
+        "[RECENT PARAMETER FILES]\nFILE 2 = \"/b.ini\"\nfile 1 = /a.ini\n"
+        "FILE 3 = \"\"\n";
+    for (int i = 4; i <= 12; ++i)
+        text += "FILE " + std::to_string(i) + " = /f" + std::to_string(i) + ".ini\n";
+    const ConfigurationValues read = fromText(text);
+    const std::vector<std::string> wanted = {"/a.ini",  "/b.ini",  "/f4.ini", "/f5.ini", "/f6.ini",
+                                             "/f7.ini", "/f8.ini", "/f9.ini", "/f10.ini"};
+    EXPECT_EQ(read.recentParameterFiles, wanted);
+    ConfigurationValues many;
+    for (int i = 1; i <= 12; ++i) many.recentParameterFiles.push_back("/m" + std::to_string(i));
+    const ConfigurationValues back = fromText(configurationToIni(many).toText());
+    ASSERT_EQ(back.recentParameterFiles.size(), kMaxRecentParameterFiles);
+    EXPECT_EQ(back.recentParameterFiles.front(), "/m1");
+    EXPECT_EQ(back.recentParameterFiles.back(), "/m10");
+}
+
 TEST(ConfigurationFile, AccessValueIsReadHexOrDecimalAndAbsentMeansTheShippedDefault) {
     struct Case {
         const char* text;  // nullptr: no key at all

@@ -74,7 +74,7 @@ long=$(field Description | awk 'length($0) > 79 { print }')
 [ -z "$long" ] || fail "description lines over 80 columns: $long"
 depends=$(field Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libqt6serialport6 libqt6network6 libqcustomplot; do
+for library in libqt6widgets6 libqt6serialport6 libqt6network6 libqt6svg6 libqcustomplot; do
   [[ ", $depends" == *", $library"* ]] || fail "Depends does not name $library"
 done
 

@@ -45,8 +45,9 @@ struct Outcome {
     std::string err;
 };
 
-// The environment without anything that points Qt at a display or a stand-in for one.
-std::vector<char*> environmentWithoutDisplay() {
+// The environment without anything that points Qt at a display or a stand-in for one, and with
+// `extra` ("QT_QPA_PLATFORM=offscreen") when given.
+std::vector<char*> environmentWithoutDisplay(char* extra = nullptr) {
     std::vector<char*> kept;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
@@ -54,11 +55,13 @@ std::vector<char*> environmentWithoutDisplay() {
                              text.starts_with("QT_QPA_PLATFORM=");
         if (!display) kept.push_back(*entry);
     }
+    if (extra != nullptr) kept.push_back(extra);
     kept.push_back(nullptr);
     return kept;
 }
 
-Outcome runWithoutDisplay(const Program& program, std::vector<std::string> args) {
+Outcome runWithoutDisplay(const Program& program, std::vector<std::string> args,
+                          char* extraEnvironment = nullptr) {
     const TempDir dir;
     const std::string outPath = dir.file("stdout.txt");
     const std::string errPath = dir.file("stderr.txt");
@@ -75,7 +78,7 @@ Outcome runWithoutDisplay(const Program& program, std::vector<std::string> args)
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<char*> env = environmentWithoutDisplay();
+    std::vector<char*> env = environmentWithoutDisplay(extraEnvironment);
     Outcome outcome;
     pid_t pid = 0;
     if (posix_spawn(&pid, program.path, &actions, nullptr, argv.data(), env.data()) == 0) {
@@ -151,6 +154,38 @@ TEST(WindowProgramOptions, HelpIsAnsweredBesideQtsOwnOptions) {
     const Outcome outcome = runWithoutDisplay(kPrograms[0], {"-platform", "xcb", "--help"});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("--config <file>"), std::string::npos) << outcome.out;
+}
+
+// kavrel-zezir FILE.ini opens the file once the window is up, as Open file... does: a file that
+// was read is listed first among the recent parameter files in the configuration file written
+// at the end; one that could not be read is not listed, and the program still starts.
+TEST(WindowProgramOptions, AParameterFileNamedAtStartIsOpened) {
+    const TempDir dir;
+    const std::string parameters = dir.file("start.ini");
+    testing::writeBytes(parameters, "[PSET0]\r\nCorr-Threshold = 55\r\n");
+    const std::string notParameters = dir.file("other.ini");
+    testing::writeBytes(notParameters, "[SOMETHING]\r\nkey = 1\r\n");
+    std::string offscreen = "QT_QPA_PLATFORM=offscreen";
+    struct Case {
+        std::string file;
+        bool listed;
+    };
+    for (const Case& c : {Case{parameters, true}, Case{notParameters, false},
+                          Case{dir.file("missing.ini"), false}}) {
+        const std::string config = dir.file("config.ini");
+        testing::writeBytes(config, "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n");
+        const Outcome outcome = runWithoutDisplay(
+            kPrograms[0], {"--config", config, "--exit-when-shown", c.file}, offscreen.data());
+        EXPECT_EQ(outcome.exitCode, 0) << c.file << ": " << outcome.err;
+        const std::string written = readBytes(config);
+        EXPECT_EQ(written.find("FILE 1 = \"" + c.file + "\"") != std::string::npos, c.listed)
+            << c.file << ":\n"
+            << written;
+    }
+    const Outcome two =
+        runWithoutDisplay(kPrograms[0], {parameters, notParameters}, offscreen.data());
+    EXPECT_EQ(two.exitCode, 2);
+    EXPECT_NE(two.err.find("at most one parameter file"), std::string::npos) << two.err;
 }
 
 }  // namespace

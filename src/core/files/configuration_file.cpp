@@ -20,6 +20,7 @@ constexpr std::string_view kReconnect = "RECONNECT";
 constexpr std::string_view kHwInfoAccess = "HWINFO ACCESS";
 constexpr std::string_view kSerialDevices = "SERIAL DEVICES";
 constexpr std::string_view kFileFolders = "FILE FOLDERS";
+constexpr std::string_view kRecentFiles = "RECENT PARAMETER FILES";
 constexpr int kMaxComPort = 255;
 
 std::string addressKey(std::size_t entry) {
@@ -46,6 +47,10 @@ std::optional<std::string> cutString(const IniDocument& ini, std::string_view se
     auto text = ini.getString(section, tag);
     if (text && text->size() > maxLength) text->resize(maxLength);
     return text;
+}
+
+std::string recentKey(std::size_t entry) {
+    return "FILE " + std::to_string(entry);
 }
 
 std::string comKey(int port) {
@@ -129,6 +134,11 @@ ConfigurationValues configurationFromIni(const IniDocument& ini,
         const auto folder = ini.getString(kFileFolders, fileFolderKey(kind));
         if (folder && !folder->empty()) v.fileFolders[kind] = *folder;
     }
+    v.recentParameterFiles.clear();
+    for (std::size_t i = 1; i <= kMaxRecentParameterFiles; ++i) {
+        const auto path = ini.getString(kRecentFiles, recentKey(i));
+        if (path && !path->empty()) v.recentParameterFiles.push_back(*path);
+    }
     return v;
 }
 
@@ -190,6 +200,10 @@ IniDocument configurationToIni(const ConfigurationValues& values) {
         if (port >= 1 && port <= kMaxComPort) ini.putString(kSerialDevices, comKey(port), device);
     for (const auto& [kind, folder] : values.fileFolders)
         if (!folder.empty()) ini.putString(kFileFolders, fileFolderKey(kind), folder);
+    const std::size_t recent =
+        std::min(values.recentParameterFiles.size(), kMaxRecentParameterFiles);
+    for (std::size_t i = 1; i <= recent; ++i)
+        ini.putString(kRecentFiles, recentKey(i), values.recentParameterFiles[i - 1]);
     return ini;
 }
 

@@ -17,6 +17,7 @@ namespace kavrel {
 inline constexpr std::size_t kMaxAddressListEntries = 10;
 inline constexpr std::size_t kMaxAddressTextLength = 259;
 inline constexpr std::size_t kMaxAddressEntryLength = 1023;
+inline constexpr std::size_t kMaxRecentParameterFiles = 10;
 
 struct PanelPoint {
     int x = 0;
@@ -64,6 +65,9 @@ struct ConfigurationValues {
     // "FILE FOLDERS" / one key per kind of file: the folder the user last chose such a file in,
     // where its dialog starts when the program's folder cannot be written.
     std::map<FileKind, std::string> fileFolders;
+    // "RECENT PARAMETER FILES" / "FILE 1" to "FILE 10": the parameter files last opened or saved,
+    // newest first; the section is written only when it names a file.
+    std::vector<std::string> recentParameterFiles;
 };
 
 // "0x5A3C", "0X5a3c" or "23100" (blanks around it allowed); nothing for any other text or a

@@ -29,7 +29,7 @@
 #include "ui_page_teach.h"
 #include "ui_page_video.h"
 #include "window/acquisition/display_graph.h"
-#include "window/acquisition/recording.h"
+#include "window/desktop/graph_export.h"
 #include "window/widgets/control_values.h"
 #include "window/window_effects.h"
 
@@ -169,8 +169,8 @@ void EvaluationDisplay::setUpGraphs() {
     exposure().setYRange({0.0, 50.0});
     for (auto* graphs :
          {&graphs_->spectra, &graphs_->videos, &graphs_->projections2D, &graphs_->projections3D})
-        for (DisplayGraph& g : *graphs) addSaveGraphAction(g.plot(), dialogs_, folders_, effects_);
-    addSaveGraphAction(exposure().plot(), dialogs_, folders_, effects_);
+        for (DisplayGraph& g : *graphs) addGraphExport(g.plot(), dialogs_, folders_, effects_);
+    addGraphExport(exposure().plot(), dialogs_, folders_, effects_);
 
     // The x labels of the FREQ graphs read in tenths of a line, as NUMresultFreq does. Each
     // graph shows one projection whatever the mode, so its axis titles are set once.

@@ -1,12 +1,10 @@
 #include "window/acquisition/recording.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
 #include <filesystem>
 
 #include "core/acquisition/result_csv.h"
-#include "qcustomplot.h"
 #include "window/files/file_folders.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
@@ -114,33 +112,6 @@ void ResultRecorder::stop(const std::string& statusText) {
     setChecked(recordSwitch_, false);
     effects_.showStatus(statusText);
     effects_.showCommandOutcome("REC", !failed, statusText);
-}
-
-void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkView& effects) {
-    auto* action = new QAction(QStringLiteral("Save graph as PNG ..."), graph);
-    graph->addAction(action);
-    graph->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QObject::connect(action, &QAction::triggered, graph, [&dialogs, &folders, &effects, graph] {
-        FileRequest request;
-        request.directory = folders.dialogFolder(FileKind::GraphPicture);
-        request.defaultName = graph->objectName().toStdString() + ".png";
-        request.filter = "*.png";
-        request.title = "Save graph as PNG";
-        request.forSaving = true;
-        const FileChoice choice = dialogs.selectFile(request);
-        if (choice.result < 1) return;
-        folders.remember(FileKind::GraphPicture, choice.path);
-        effects.showStatus(saveGraphPicture(graph, choice.path)
-                               ? "Graph saved to " + choice.path
-                               : "Graph could not be saved to " + choice.path);
-    });
-}
-
-bool saveGraphPicture(QCustomPlot* graph, const std::string& path) {
-    // An unseen graph may lag behind its data; the picture shows the data.
-    graph->replot(QCustomPlot::rpImmediateRefresh);
-    return graph->savePng(QString::fromStdString(path));
 }
 
 }  // namespace kavrel

@@ -10,13 +10,11 @@
 #include "window/widgets/event_adapter.h"
 
 class QCheckBox;
-class QCustomPlot;
 
 namespace kavrel {
 
 class Dialogs;
 class FileFolders;
-class LinkView;
 class WindowEffects;
 
 // The recording switch CHKrecord: while it is on, every result of the run and video loops goes
@@ -54,12 +52,5 @@ class ResultRecorder {
     std::string path_;
     ResultColumns columns_ = ResultColumns::Unknown;  // of the file's last line
 };
-
-// Every display graph gets a context-menu entry that saves it as a PNG picture; the status line
-// tells where it went.
-void addSaveGraphAction(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                        LinkView& effects);
-// Writes the graph as it is drawn; false when the file could not be written.
-bool saveGraphPicture(QCustomPlot* graph, const std::string& path);
 
 }  // namespace kavrel

@@ -9,6 +9,7 @@
 #include "link/link.h"
 #include "window/acquisition/loop_reconnect.h"
 #include "window/connection_page.h"
+#include "window/desktop/recent_files.h"
 #include "window/files/file_folders.h"
 #include "window/widgets/dialogs.h"
 #include "window/window_effects.h"
@@ -102,6 +103,7 @@ void readConfiguration(const ConfigurationParts& parts) {
     s.hwInfoAccessText = v.hwInfoAccessText;
     parts.link.setSerialDeviceMap(v.serialDevices);
     parts.folders.setAll(v.fileFolders);
+    parts.recent.setAll(v.recentParameterFiles);
     parts.connection.setAddressList(v.addressList);
     if (v.panel) restorePlacement(parts.panel, *v.panel);
     parts.connection.showSettings();
@@ -138,6 +140,7 @@ void writeConfiguration(const ConfigurationParts& parts, ConfigurationSave why) 
     v.hwInfoAccessText = s.hwInfoAccessText;
     v.serialDevices = parts.link.serialDeviceMap();
     v.fileFolders = parts.folders.all();
+    v.recentParameterFiles = parts.recent.all();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) {
         parts.effects.showNote("Configuration file not saved: " + outcome.message, true);

@@ -9,18 +9,20 @@ class Dialogs;
 class FileFolders;
 class Link;
 class LoopReconnect;
+class RecentFiles;
 class WindowEffects;
 struct AppState;
 
 // What the configuration file is read into and written from: AppState's link settings, the
 // link's serial device map, the connection page, the loops' reconnect option, the file dialogs'
-// folders and the main window's placement.
+// folders, the recent parameter files and the main window's placement.
 struct ConfigurationParts {
     AppState& state;
     Link& link;
     ConnectionPage& connection;
     LoopReconnect& reconnect;
     FileFolders& folders;
+    RecentFiles& recent;
     QWidget& panel;
     WindowEffects& effects;
     Dialogs& dialogs;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
         std::fputs("kavrel-zezir: give at most one parameter file\n", stderr);
         return 2;
     }
+    // Taken from the folder the program was started in, before --work-in-state-dir leaves it.
+    const QString startFile =
+        files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
 
     const kavrel::ProgramPaths paths = kavrel::programPaths(
         options.isSet(configOption) ? std::optional(options.value(configOption).toStdString())
@@ -95,7 +99,7 @@ int main(int argc, char** argv) {
     const auto window = kavrel::StartUp(state, dialogs, start);
     dialogs.setParent(window.get());
     const kavrel::CloseOnSignal closeOnSignal([&window] { window->closeAtOnce(); });
-    if (!files.isEmpty()) window->desktop().openParameterFile(files.front().toStdString());
+    if (!startFile.isEmpty()) window->desktop().openParameterFile(startFile.toStdString());
 
     int result = 0;
     if (options.isSet(screenshotOption)) {

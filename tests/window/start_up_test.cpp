@@ -67,14 +67,14 @@ TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
     EXPECT_EQ(name->pos(), QPoint(300, 33));
     struct Brand {
         const char* label;
-        int points;
+        int pixels;
     };
     for (const Brand& b :
          {Brand{"TEXTbrandLine1", 11}, Brand{"TEXTbrandLine2", 11}, Brand{"TEXTbrandLine3", 11},
           Brand{"TEXTproductName", 18}, Brand{"TEXTversion", 11}}) {
         ASSERT_NE(s.control<QLabel>(b.label), nullptr) << b.label;
         EXPECT_EQ(s.control<QLabel>(b.label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << b.label;
-        EXPECT_EQ(s.control<QLabel>(b.label)->font().pointSize(), b.points) << b.label;
+        EXPECT_EQ(s.control<QLabel>(b.label)->font().pixelSize(), b.pixels) << b.label;
     }
     EXPECT_FALSE(control<QLabel>(s.window(), "PICTlogo")->pixmap().isNull());
     EXPECT_EQ(control<QLabel>(s.window(), "PICTlogo")->pos(), QPoint(500, 10));

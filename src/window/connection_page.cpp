@@ -431,7 +431,7 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
     if (event != Event::Commit) return;
     readSettings();
     steps_.writeConfiguration(ConfigurationSave::Asked);
-    effects_.showMainPage(MainPage::Pa1);
+    effects_.showMainPage(MainPage::PA1);
     indicators_.displayTabs->setCurrentIndex(0);
 }
 

@@ -21,9 +21,12 @@ class Dialogs;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class FileFolders;
+class HelpPlacement;
 class Link;
+class LinkView;
+class PageSwitcher;
 class SensorCommands;
-class WindowEffects;
+class StatusLine;
 struct AppState;
 
 // Run, Stop and Video with the two acquisition loops. A loop is an ordinary function called from
@@ -38,7 +41,8 @@ class AcquisitionCommands : public QObject {
     // The panel's Run, Stop, Video, Get, TABdisplay and CHKrecord; the loops draw through
     // `display` and tell the teach page's spread line about every cycle.
     AcquisitionCommands(Ui::MainPanel* panel, AppState& state, Link& link, SensorCommands& commands,
-                        Dialogs& dialogs, FileFolders& folders, WindowEffects& effects,
+                        Dialogs& dialogs, FileFolders& folders, StatusLine& status,
+                        PageSwitcher& pages, HelpPlacement& help, LinkView& linkView,
                         EvaluationDisplay& display, FeatureSpreadView& spread);
 
     void bind();
@@ -99,7 +103,10 @@ class AcquisitionCommands : public QObject {
     AppState& state_;
     Link& link_;
     SensorCommands& commands_;
-    WindowEffects& effects_;
+    StatusLine& status_;
+    PageSwitcher& pages_;
+    HelpPlacement& help_;
+    LinkView& linkView_;
     EvaluationDisplay& display_;
     FeatureSpreadView& spread_;
     CycleObserver* observer_ = nullptr;

@@ -12,9 +12,12 @@
 #include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/help_placement.h"
+#include "window/link_view.h"
+#include "window/page_switcher.h"
 #include "window/panel/feature_spread_view.h"
 #include "window/sensor_commands.h"
-#include "window/window_effects.h"
+#include "window/status_line.h"
 
 namespace kavrel {
 
@@ -38,21 +41,26 @@ struct ShownCycle {
 
 AcquisitionCommands::AcquisitionCommands(Ui::MainPanel* panel, AppState& state, Link& link,
                                          SensorCommands& commands, Dialogs& dialogs,
-                                         FileFolders& folders, WindowEffects& effects,
-                                         EvaluationDisplay& display, FeatureSpreadView& spread)
+                                         FileFolders& folders, StatusLine& status,
+                                         PageSwitcher& pages, HelpPlacement& help,
+                                         LinkView& linkView, EvaluationDisplay& display,
+                                         FeatureSpreadView& spread)
     : ui_(panel),
       state_(state),
       link_(link),
       commands_(commands),
-      effects_(effects),
+      status_(status),
+      pages_(pages),
+      help_(help),
+      linkView_(linkView),
       display_(display),
       spread_(spread),
-      recorder_(panel->CHKrecord, dialogs, folders, effects),
+      recorder_(panel->CHKrecord, dialogs, folders, status),
       redraws_([this] {
           return DisplayedView{activeDisplayPage(), state_.currentSet,
                                state_.currentParams().calcMode};
       }),
-      reconnect_(state, link, effects) {
+      reconnect_(state, link, linkView, status) {
     QObject::connect(&reconnect_, &LoopReconnect::sameSensorBack, this,
                      [this](LoopMode mode) { resumeLoop(mode); });
 }
@@ -108,9 +116,9 @@ void AcquisitionCommands::CC_BTNStop(Event event) {
             EndAcquisition();
             return;
         case Event::RightClick:
-            effects_.showHelpBeside(ui_->BTNStop, -40, 10,
-                                    "STOP-BUTTON:\nStop the serial data-transfer\nbetween PC and "
-                                    "sensor.");
+            help_.showHelpBeside(ui_->BTNStop, -40, 10,
+                                 "STOP-BUTTON:\nStop the serial data-transfer\nbetween PC and "
+                                 "sensor.");
             return;
         default:
             return;
@@ -151,7 +159,7 @@ void AcquisitionCommands::cycleTaken(bool videoCycle) {
             // command's: the arrow waits for the next cycle.
             if (!serving_) {
                 state.statusText = std::string(lineOk_.next());
-                effects_.showStatus(state.statusText);
+                status_.showStatus(state.statusText);
             }
             const int page = activeDisplayPage();
             if (videoCycle) display_.drawVideoCycle(page);
@@ -233,7 +241,7 @@ bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, Loo
         const LoopEnd end = stopAsked ? LoopEnd::Stopped : lostLinkEnd();
         if (end == LoopEnd::Timeout && retry <= kCycleRetries) {
             link_.countCycleRetry();
-            effects_.noteLinkEvent(cycleRetryText(retry, failedFetchText_));
+            linkView_.noteLinkEvent(cycleRetryText(retry, failedFetchText_));
             continue;
         }
         state_.loopState = kLoopIdle;
@@ -255,18 +263,18 @@ void AcquisitionCommands::resumeLoop(LoopMode mode) {
 void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
     AppState& s = state_;
     redraws_.drawHeldNow();
-    if (report.textColour) effects_.setMessageColour(QColor::fromRgb(*report.textColour));
-    if (report.showConnectionPage) effects_.showMainPage(MainPage::Connection);
-    if (report.logLine) effects_.appendConnectionLog(std::string(*report.logLine));
+    if (report.textColour) status_.setMessageColour(QColor::fromRgb(*report.textColour));
+    if (report.showConnectionPage) pages_.showMainPage(MainPage::Connection);
+    if (report.logLine) linkView_.appendConnectionLog(std::string(*report.logLine));
     s.statusText = std::string(report.statusText);
-    effects_.showStatus(s.statusText);
+    status_.showStatus(s.statusText);
 }
 
 void AcquisitionCommands::EndAcquisition() {
     redraws_.drawHeldNow();
     ui_->BTNVideo->setEnabled(true);
     ui_->BTNGet->setEnabled(true);
-    if (const auto text = endAcquisition(state_)) effects_.showStatus(std::string(*text));
+    if (const auto text = endAcquisition(state_)) status_.showStatus(std::string(*text));
     if (runDepth_ != 0 || videoDepth_ != 0) return;
     recorder_.loopEnded();
     spread_.showNow();

@@ -10,8 +10,8 @@
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/help_placement.h"
 #include "window/sensor_commands.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -28,10 +28,10 @@ void AcquisitionCommands::CC_BTNVideo(Event event) {
             return;
         }
         case Event::RightClick:
-            effects_.showHelpBeside(ui_->BTNVideo, -40, 10,
-                                    "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
-                                    "intensity profile of linear-line-sensor,\nvia serial "
-                                    "communication interface to PC.");
+            help_.showHelpBeside(ui_->BTNVideo, -40, 10,
+                                 "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
+                                 "intensity profile of linear-line-sensor,\nvia serial "
+                                 "communication interface to PC.");
             return;
         case Event::Commit:
             break;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Named from where the program was started, before --work-in-state-dir moves it.
+    const QString givenFile =
+        files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
+
     const kavrel::ProgramPaths paths = kavrel::programPaths(
         options.isSet(configOption) ? std::optional(options.value(configOption).toStdString())
                                     : std::nullopt);
@@ -95,7 +100,7 @@ int main(int argc, char** argv) {
     const auto window = kavrel::StartUp(state, dialogs, start);
     dialogs.setParent(window.get());
     const kavrel::CloseOnSignal closeOnSignal([&window] { window->closeAtOnce(); });
-    if (!files.isEmpty()) window->desktop().openParameterFile(files.front().toStdString());
+    if (!givenFile.isEmpty()) window->desktop().openParameterFile(givenFile.toStdString());
 
     int result = 0;
     if (options.isSet(screenshotOption)) {

@@ -1,12 +1,15 @@
 // Drawing time of one redraw of the live display for each page of TABdisplay in the real window
 // (default size, 21 teach vectors, on the platform QT_QPA_PLATFORM names, offscreen when unset):
 // the page's plots and the run result of one video cycle, then the queued replots and the paint
-// they cause, as the loop's event processing runs them. No link is involved.
+// they cause, as the loop's event processing runs them. No link is involved. The measurement
+// moves by noise every cycle while, as on a production line, one part stays under the sensor
+// for a while (its matched row and state bits), then the next one comes.
 // Usage: drawing_bench [cycles per page, default 400]
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +17,17 @@
 #include <string>
 
 #include "bench_window.h"
+#include "core/acquisition/evaluation_features.h"
+#include "core/acquisition/spectrum_plot.h"
 #include "figure_line.h"
 #include "qcustomplot.h"
+#include "window/acquisition/display_graph.h"
 
 namespace kavrel::bench {
 namespace {
+
+// Cycles one part stays under the sensor: half a second at a measurement every 10 ms.
+constexpr int kCyclesPerPart = 50;
 
 // A changing measurement, so every cycle draws new data as in video mode.
 void nextMeasurement(AppState& s, std::mt19937& random, int cycle) {
@@ -39,8 +48,9 @@ void nextMeasurement(AppState& s, std::mt19937& random, int cycle) {
     r.vlen = static_cast<std::uint16_t>(400 + noise(random));
     r.dmmv = static_cast<std::uint16_t>(200 + noise(random));
     r.exposure = static_cast<std::uint16_t>(9000 + 10 * noise(random));
-    r.matchedVector = static_cast<std::uint16_t>(cycle % 3 == 0 ? 255 : cycle % 21);
-    r.stateBits = static_cast<std::uint16_t>(cycle % 4);
+    const int part = cycle / kCyclesPerPart;
+    r.matchedVector = static_cast<std::uint16_t>(part % 3 == 0 ? 255 : part % 21);
+    r.stateBits = static_cast<std::uint16_t>(part % 4);
     r.firMarkers[0] = 20;
 }
 
@@ -57,10 +67,22 @@ int main(int argc, char** argv) {
     BenchWindow bench;
     bench.fillTeachTables();
     std::mt19937 random(7);
-    // Replots counted, so the figures are known to include the drawing itself.
+    // Replots counted, so the figures are known to include the drawing itself: whole graphs, and
+    // the moving layer alone (cursors and live curves) where nothing else changed.
     long replots = 0;
     for (QCustomPlot* graph : bench.window->findChildren<QCustomPlot*>())
         QObject::connect(graph, &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    const auto movingReplots = [&bench] {
+        EvaluationDisplay& d = bench.window->evaluation();
+        long sum = d.exposure().movingReplots();
+        for (SpectrumGraph g : {SpectrumGraph::Small, SpectrumGraph::Large, SpectrumGraph::Eval})
+            sum += d.graph(g).movingReplots();
+        for (VideoGraph g : {VideoGraph::Small, VideoGraph::Large, VideoGraph::Eval})
+            sum += d.graph(g).movingReplots();
+        for (std::size_t g = 0; g < kProjectionCount2D; ++g) sum += d.graph2D(g).movingReplots();
+        for (std::size_t g = 0; g < kProjectionCount3D; ++g) sum += d.graph3D(g).movingReplots();
+        return sum;
+    };
     const std::string platform = QGuiApplication::platformName().toStdString();
     std::printf("Drawing time per redraw, window %dx%d, %d redraws per page, %s platform\n",
                 bench.window->width(), bench.window->height(), cycles, platform.c_str());
@@ -68,6 +90,7 @@ int main(int argc, char** argv) {
         bench.showPage(page.index, page.calcMode);
         QCoreApplication::processEvents();
         replots = 0;
+        const long movingBefore = movingReplots();
         std::vector<double> ms;
         ms.reserve(static_cast<std::size_t>(cycles));
         for (int c = 0; c < cycles; ++c) {
@@ -79,15 +102,20 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
             ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
-        const double median = percentile(ms, 0.5);
-        const double p99 = percentile(ms, 0.99);
+        std::sort(ms.begin(), ms.end());
+        const auto at = [&ms](double fraction) {
+            return ms[static_cast<std::size_t>(fraction * static_cast<double>(ms.size() - 1))];
+        };
+        const double median = at(0.5);
+        const double p99 = at(0.99);
         std::printf(
-            "  %-9s (mode %2d): median %6.2f ms, 99th percentile %6.2f ms, %.1f graphs "
-            "replotted per cycle\n",
-            page.name, page.calcMode, median, p99, static_cast<double>(replots) / cycles);
+            "  %-9s (mode %2d): median %6.2f ms, 99th percentile %6.2f ms, per cycle %.2f graphs "
+            "replotted whole, %.2f moving layers alone\n",
+            page.name, page.calcMode, median, p99, static_cast<double>(replots) / cycles,
+            static_cast<double>(movingReplots() - movingBefore) / cycles);
         const std::string where = std::string(page.name) + " page, " + platform + " platform";
         const bool busiest = page.index == 4;
-        printFigure(std::string("draw_median_") + page.name, median, "ms", busiest ? "<=2" : "-",
+        printFigure(std::string("draw_median_") + page.name, median, "ms", busiest ? "<=0.3" : "-",
                     "drawing time per redraw, median, " + where);
         printFigure(std::string("draw_p99_") + page.name, p99, "ms", "-",
                     "drawing time per redraw, 99th percentile, " + where);

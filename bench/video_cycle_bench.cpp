@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -20,8 +23,10 @@
 
 #include "bench_window.h"
 #include "core/acquisition/acquisition_cycle.h"
+#include "core/protocol/orders.h"
 #include "figure_line.h"
 #include "link/link.h"
+#include "sim/testing/frame_client.h"
 #include "sim/testing/sim_process.h"
 #include "support/window_start.h"
 #include "window/acquisition/acquisition_commands.h"
@@ -94,6 +99,44 @@ void printPageLine(const BenchPage& page, const LoopFigures& f) {
                 page.name, page.calcMode, f.cyclesPerSecond, f.redrawsPerSecond, f.cores);
 }
 
+// The three exchanges of a video cycle from a raw-socket client in this process, for `seconds`,
+// against a simulator that answers at once: the CPU a client needs that does nothing else.
+double rawClientMicrosecondsPerCycle(double seconds) {
+    sim::testing::SimProcess raw({"--tcp", "0", "--cycle-ms", "0"}, true);
+    if (!raw.ready()) return 0.0;
+    sim::testing::FrameClient client = sim::testing::FrameClient::tcp(raw.tcpPort());
+    const auto exchanged = [&client](std::uint8_t order, std::uint16_t argument) {
+        const auto reply = client.exchange(order, argument);
+        return reply && reply->dataValid;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const double startCpu = cpuSeconds();
+    long cycles = 0;
+    while (static_cast<double>(clock.nsecsElapsed()) / 1e9 < seconds) {
+        if (!exchanged(ORDER_RUN_RESULT, 0) || !exchanged(ORDER_VIDEO_DATA, ARG_VIDEO_SIGNAL) ||
+            !exchanged(ORDER_VIDEO_DATA, ARG_SENSOR_SPECTRUM))
+            return 0.0;
+        ++cycles;
+    }
+    return cycles > 0 ? 1e6 * (cpuSeconds() - startCpu) / static_cast<double>(cycles) : 0.0;
+}
+
+// kavrelctl video over the same paced pseudo-terminal: its cycles per second.
+double kavrelctlVideoCyclesPerSecond(const std::string& pty, int cycles) {
+    const QString kavrelctl =
+        QFileInfo(QStringLiteral(KAVREL_SIM_BINARY)).dir().filePath(QStringLiteral("kavrelctl"));
+    QProcess video;
+    QElapsedTimer clock;
+    clock.start();
+    video.start(kavrelctl,
+                {QStringLiteral("video"), QStringLiteral("--serial"), QString::fromStdString(pty),
+                 QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--cycles"),
+                 QString::number(cycles)});
+    if (!video.waitForFinished(120000) || video.exitCode() != 0) return 0.0;
+    return cycles / (static_cast<double>(clock.nsecsElapsed()) / 1e9);
+}
+
 bool connectSerial(BenchWindow& bench, const std::string& pty) {
     MainWindow& w = *bench.window;
     setRingValue(w.findChild<QComboBox*>(QStringLiteral("DROPComType")), 0);
@@ -134,10 +177,13 @@ int main(int argc, char** argv) {
         "Video mode over TCP against kavrel-sim, %.1f s per page, window %dx%d, %s "
         "platform\n",
         seconds, bench.window->width(), bench.window->height(), platform.c_str());
+    std::vector<std::pair<const BenchPage*, double>> perCycle;
     for (const BenchPage& page : kBenchPages) {
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
         printPageLine(page, f);
+        perCycle.emplace_back(&page,
+                              f.cyclesPerSecond > 0.0 ? 1e6 * f.cores / f.cyclesPerSecond : 0.0);
         const bool busiest = page.index == 4;
         const std::string where = std::string(page.name) + " page, " + platform + " platform";
         printFigure(std::string("video_tcp_cycles_") + page.name, f.cyclesPerSecond, "cycles/s",
@@ -153,6 +199,21 @@ int main(int argc, char** argv) {
         printFigure(std::string("video_tcp_cpu_per_cycle_") + page.name,
                     f.cyclesPerSecond > 0.0 ? 1e6 * f.cores / f.cyclesPerSecond : 0.0, "us", "-",
                     "CPU time of the window process per video cycle over TCP, " + where);
+    }
+
+    // Against the raw-socket client of sim_echo_bench doing the same three exchanges.
+    const double rawUs = rawClientMicrosecondsPerCycle(seconds);
+    std::printf("CPU per video cycle, window against a raw-socket client (%.1f us per cycle):\n",
+                rawUs);
+    printFigure("video_tcp_cpu_per_cycle_raw_client", rawUs, "us", "-",
+                "CPU time per video cycle of a raw-socket client over TCP against kavrel-sim");
+    for (const auto& [page, us] : perCycle) {
+        const double ratio = rawUs > 0.0 ? us / rawUs : 0.0;
+        std::printf("  %-9s: window %6.1f us, raw client %6.1f us, ratio %.2f\n", page->name, us,
+                    rawUs, ratio);
+        printFigure(std::string("video_tcp_cpu_per_cycle_ratio_") + page->name, ratio, "x", "<=2",
+                    std::string("window CPU per video cycle over the raw-socket client's, ") +
+                        page->name + " page");
     }
 
     // At a sensor's pace, as a demo against the simulator's defaults runs.
@@ -173,7 +234,7 @@ int main(int argc, char** argv) {
                     referenceValue(kSensorCyclesPerSecond),
                     "video cycles per second over TCP against kavrel-sim at its default "
                     "--cycle-ms 10, overview page; reference: one per measurement");
-        printFigure("video_tcp_cpu_paced", f.cores, "cores", "-",
+        printFigure("video_tcp_cpu_paced", f.cores, "cores", "<=0.04",
                     "CPU of the window process in video mode at the simulated sensor's pace, "
                     "overview page");
     }
@@ -197,7 +258,7 @@ int main(int argc, char** argv) {
                     std::string("video cycles per second over TCP against kavrel-sim at "
                                 "--cycle-ms 1, ") +
                         page.name + " page; reference: one per measurement");
-        printFigure(std::string("video_tcp_cpu_1khz_") + page.name, f.cores, "cores", "<=0.25",
+        printFigure(std::string("video_tcp_cpu_1khz_") + page.name, f.cores, "cores", "<=0.12",
                     std::string("CPU of the window process in video mode over TCP against "
                                 "kavrel-sim at --cycle-ms 1, ") +
                         page.name + " page");
@@ -209,9 +270,11 @@ int main(int argc, char** argv) {
     }
     std::printf("Video mode over the pseudo-terminal at 115200 bit/s (wire limit %.2f cycles/s)\n",
                 kWireLimit);
+    std::vector<std::pair<const char*, double>> serialRates;
     for (const BenchPage& page : {kBenchPages.front(), kBenchPages.back()}) {
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, 2.0 * seconds);
+        serialRates.emplace_back(page.name, f.cyclesPerSecond);
         std::printf(
             "  %-9s: %5.2f cycles/s = %5.1f %% of the wire limit, %5.2f redraws/s, %.2f "
             "cores\n",
@@ -222,6 +285,21 @@ int main(int argc, char** argv) {
                     std::string("video cycles per second over the paced pseudo-terminal at "
                                 "115200 bit/s, ") +
                         page.name + " page (wire limit " + referenceValue(kWireLimit) + ")");
+    }
+    // The same pseudo-terminal from kavrelctl once the window has let it go.
+    if (!testing::connectOverTcp(*bench.window, paced.tcpPort())) {
+        std::fprintf(stderr, "the window did not let the pseudo-terminal go\n");
+        return 1;
+    }
+    const double cli = kavrelctlVideoCyclesPerSecond(pty, static_cast<int>(2.0 * seconds * 9.0));
+    for (const auto& [name, rate] : serialRates) {
+        const double share = cli > 0.0 ? 100.0 * rate / cli : 0.0;
+        std::printf("  %-9s: window %5.2f cycles/s, kavrelctl video %5.2f cycles/s: %5.1f %%\n",
+                    name, rate, cli, share);
+        printFigure(std::string("video_serial_share_of_cli_") + name, share, "%", ">=97",
+                    std::string("window video cycles over the paced pseudo-terminal at 115200 "
+                                "bit/s as a share of kavrelctl video on the same line, ") +
+                        name + " page");
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "frame_explanation.h"
 #include "hex_text.h"
 #include "verb.h"
+#include "verb_args.h"
 
 namespace kavrel::cli {
 
@@ -104,9 +105,16 @@ bool explainFrame(std::span<const std::uint8_t> all, std::string_view lineStart)
 }
 
 int runDecode(const std::vector<std::string>& args) {
-    if (!args.empty() && args.front() == "--trace") return runDecodeTrace(args);
-    const auto bytes = parseHexBytes(args);
-    if (args.empty() || !bytes || bytes->empty())
+    std::string error;
+    const auto parsed = parseVerbArgs(args, {"--trace"}, error);
+    if (!parsed) return usageError("decode", error);
+    if (const auto trace = parsed->option("--trace")) {
+        if (!parsed->words.empty())
+            return usageError("decode", "--trace takes one FILE and nothing else");
+        return runDecodeTrace({"--trace", *trace});
+    }
+    const auto bytes = parseHexBytes(parsed->words);
+    if (parsed->words.empty() || !bytes || bytes->empty())
         return usageError("decode", "expects the frame as hex bytes, e.g. 55 05 D2 04 00 00 AA EF");
     return explainFrame(*bytes, "") ? kExitOk : kExitFailed;
 }

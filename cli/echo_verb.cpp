@@ -6,6 +6,7 @@
 
 #include "hex_text.h"
 #include "link/identification.h"
+#include "record_output.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
@@ -14,7 +15,7 @@ namespace kavrel::cli {
 
 int runEcho(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("echo", args, {"--count"}, exit);
+    const auto start = startVerb("echo", args, {"--count", kFormatOption}, exit);
     if (!start) return exit;
     const auto countText = start->args.option("--count");
     const auto count = countText ? parseNumber(*countText, 10'000'000) : 1UL;
@@ -42,9 +43,16 @@ int runEcho(const std::vector<std::string>& args) {
                 static_cast<std::size_t>(std::ceil(q * static_cast<double>(millis.size())));
             return millis[std::clamp<std::size_t>(rank, 1, millis.size()) - 1];
         };
-        std::cout << "echo round trip over " << millis.size() << " exchanges: min "
-                  << millis.front() << " ms, median " << at(0.5) << " ms, p99 " << at(0.99)
-                  << " ms, max " << millis.back() << " ms\n";
+        if (start->link.format == OutputFormat::Text)
+            std::cout << "echo round trip over " << millis.size() << " exchanges: min "
+                      << millis.front() << " ms, median " << at(0.5) << " ms, p99 " << at(0.99)
+                      << " ms, max " << millis.back() << " ms\n";
+        else
+            printRecord(start->link.format, {{"exchanges", static_cast<qint64>(millis.size())},
+                                             {"min_ms", millis.front()},
+                                             {"median_ms", at(0.5)},
+                                             {"p99_ms", at(0.99)},
+                                             {"max_ms", millis.back()}});
     }
     return session.finish(ok || session.interrupted());
 }

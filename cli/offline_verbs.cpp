@@ -32,16 +32,20 @@ const std::vector<Verb>& offlineVerbs() {
          "not or when FILE cannot be read.\n",
          runDecode},
         {"params", "write default parameter files, show or compare what files hold",
-         "usage: kavrelctl params defaults [-o FILE]\n"
-         "       kavrelctl params show FILE\n"
-         "       kavrelctl params diff A B\n"
+         "usage: kavrelctl params defaults [-o FILE|-]\n"
+         "       kavrelctl params show [--format text|csv|json] FILE|-\n"
+         "       kavrelctl params diff [--format text|csv|json] A|- B|-\n"
          "`defaults` writes both sets and teach tables with their start-up values (to standard\n"
          "output without -o). `show` reads FILE onto the start-up defaults, as the program's Get\n"
          "from a file does, and prints every stored field with its key and every teach row\n"
          "(rows 1..21, stored in the sections 0..20; FREQ in spectrum lines with one decimal).\n"
          "`diff` prints one line per stored field and per teach row that A and B hold with\n"
          "different values, both values given, and names the sections only one of them holds;\n"
-         "exit status 0 when they agree, 1 when not or when a file cannot be read.\n",
+         "exit status 0 when they agree, 7 when they differ, 1 when a file cannot be read.\n"
+         "With --format csv or json, show gives one record per stored field (set, row,\n"
+         "section, key, value) and diff one per difference (set, row, section, key, a, b,\n"
+         "only_in); FREQ in spectrum lines, rows 1..21 (none for the parameter sections).\n"
+         "A FILE of - is read from standard input (for one of diff's two files).\n",
          runParams},
         {"twiddle", "write the twiddle-factor tables",
          "usage: kavrelctl twiddle [DIR]\n"
@@ -50,7 +54,7 @@ const std::vector<Verb>& offlineVerbs() {
          "written.\n",
          runTwiddle},
         {"ports", "list the serial devices present",
-         "usage: kavrelctl ports\n"
+         "usage: kavrelctl ports [--format text|csv|json]\n"
          "Prints one line per serial device the system knows: its path, then its driver, USB\n"
          "maker, product, serial number and its /dev/serial/by-id/ name where known, e.g.\n"
          "  /dev/ttyUSB0: driver ftdi_sio, maker FTDI, product FT232R USB UART, serial number\n"
@@ -58,7 +62,8 @@ const std::vector<Verb>& offlineVerbs() {
          "A by-id name stays the same when the adapter is plugged in again, so it is the one to\n"
          "give to --serial or to map a COM port to in the configuration file's [SERIAL DEVICES]\n"
          "section. Pseudo-terminals are not listed. Prints \"no serial devices found\" when there\n"
-         "are none.\n",
+         "are none. --format csv or json gives device, driver, manufacturer, product,\n"
+         "serial_number and by_id for each (JSON: an object with the array ports).\n",
          runPorts},
     };
     return verbs;

@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "core/config/configuration_diff.h"
+#include "core/config/parameter_file.h"
+#include "file_streams.h"
+#include "messages.h"
+#include "output_format.h"
 #include "parameter_file_remarks.h"
+#include "record_output.h"
 #include "result_lines.h"
 #include "verb.h"
+#include "verb_args.h"
 
 namespace kavrel::cli {
 
@@ -64,29 +70,88 @@ void printDiff(const ConfigurationDiff& diff) {
     for (const auto& [position, line] : lines) std::cout << line << '\n';
 }
 
+QJsonValue jsonValue(const std::optional<std::uint16_t>& value, bool freq) {
+    if (!value) return QJsonValue();
+    return freq ? QJsonValue(*value / 10.0) : QJsonValue(*value);
+}
+
+Record differenceRecord(int set, int row, const std::string& section, const FieldDifference* f,
+                        const char* onlyIn) {
+    const bool freq = f != nullptr && isFreqKey(f->key);
+    return {{"set", set},
+            {"row", row < 0 ? QJsonValue() : QJsonValue(row + kFirstRow)},
+            {"section", QString::fromStdString(section)},
+            {"key", f != nullptr
+                        ? QJsonValue(QString::fromUtf8(f->key.data(), qsizetype(f->key.size())))
+                        : QJsonValue()},
+            {"a", f != nullptr ? jsonValue(f->first, freq) : QJsonValue()},
+            {"b", f != nullptr ? jsonValue(f->second, freq) : QJsonValue()},
+            {"only_in", onlyIn != nullptr ? QJsonValue(onlyIn) : QJsonValue()}};
+}
+
+// One record per differing field and per section only one file holds, in file order.
+std::vector<Record> diffRecords(const ConfigurationDiff& diff) {
+    std::vector<std::pair<int, Record>> records;
+    for (const SectionDifference& s : diff.sections)
+        records.emplace_back(
+            filePosition(s.set, s.row),
+            differenceRecord(s.set, s.row, s.section, nullptr, s.inFirst ? "A" : "B"));
+    for (const ParameterDifference& p : diff.parameters)
+        records.emplace_back(
+            filePosition(p.set, -1),
+            differenceRecord(p.set, -1, parameterSectionName(p.set), &p.field, nullptr));
+    for (const TeachRowDifference& r : diff.teachRows)
+        for (const FieldDifference& f : r.fields)
+            records.emplace_back(
+                filePosition(r.set, r.row),
+                differenceRecord(r.set, r.row, teachSectionName(r.set, r.row), &f, nullptr));
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Record> ordered;
+    for (auto& [position, record] : records) ordered.push_back(std::move(record));
+    return ordered;
+}
+
 }  // namespace
 
 int runParamsDiff(const std::vector<std::string>& args) {
-    if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-"))
-        return usageError("params", "diff takes two files, A and B");
+    std::string error;
+    const auto parsed = parseVerbArgs(args, {"--format"}, error);
+    if (!parsed) return usageError("params", error);
+    const auto format = formatOption(*parsed);
+    if (!format) return usageError("params", kFormatError);
+    const std::vector<std::string>& files = parsed->words;
+    if (files.size() != 2) return usageError("params", "diff takes two files, A and B");
     LoadedParameterFile first;
     LoadedParameterFile second;
-    for (const auto& [path, loaded] : {std::pair{&args[0], &first}, std::pair{&args[1], &second}}) {
-        const FileOutcome outcome = loadParameterFileForDiff(*path, *loaded);
+    if (isStandardStream(files[0]) && isStandardStream(files[1]))
+        return usageError("params", "diff reads standard input for one file only");
+    for (const auto& [path, loaded] :
+         {std::pair{&files[0], &first}, std::pair{&files[1], &second}}) {
+        // Read as loadParameterFileForDiff reads a file, standard input included.
+        IniDocument ini;
+        const FileOutcome outcome = readIniInput(*path, ini);
         if (!outcome.ok()) {
-            std::cerr << "kavrelctl params diff: nothing compared, " << outcome.message << '\n';
+            sayError("kavrelctl params diff: nothing compared, " + outcome.message);
             return kExitFailed;
         }
+        initParameterData(loaded->config);
+        loaded->report = readParameterSections(ini, loaded->config);
+        loaded->coverage = coverageOf(ini);
         printParameterFileRemarks("params diff", *path, loaded->report);
     }
     const ConfigurationDiff diff =
         diffConfigurations(first.config, first.coverage, second.config, second.coverage);
-    if (diff.empty()) {
+    if (*format != OutputFormat::Text) {
+        printRecords(*format, diffRecords(diff), "differences");
+        if (diff.empty() && *format == OutputFormat::Csv)
+            std::cout << "set,row,section,key,a,b,only_in\n";
+    } else if (diff.empty()) {
         std::cout << "no differences\n";
-        return kExitOk;
+    } else {
+        printDiff(diff);
     }
-    printDiff(diff);
-    return kExitFailed;
+    return diff.empty() ? kExitOk : kExitFilesDiffer;
 }
 
 }  // namespace kavrel::cli

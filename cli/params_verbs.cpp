@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "core/config/parameter_file.h"
+#include "file_streams.h"
+#include "messages.h"
+#include "output_format.h"
 #include "parameter_file_remarks.h"
+#include "record_output.h"
 #include "result_lines.h"
 #include "verb.h"
 #include "verb_args.h"
@@ -24,20 +28,42 @@ int runDefaults(const std::vector<std::string>& args) {
 
     SensorConfiguration config;
     initParameterData(config);
-    const auto path = parsed->option("-o");
-    if (!path) {
-        IniDocument ini;
-        writeParameterSections(ini, config);
-        std::cout << ini.toText();
-        return kExitOk;
-    }
-    const FileOutcome saved = saveParameterFile(*path, config);
+    const std::string path = parsed->option("-o").value_or("-");
+    IniDocument ini;
+    writeParameterSections(ini, config);
+    const FileOutcome saved = writeIniOutput(path, ini);
     if (!saved.ok()) {
-        std::cerr << "kavrelctl params: " << saved.message << '\n';
+        sayError("kavrelctl params: " + saved.message);
         return kExitFailed;
     }
-    std::cout << "wrote the start-up defaults to " << *path << '\n';
+    if (!isStandardStream(path)) sayStatus("wrote the start-up defaults to " + path);
     return kExitOk;
+}
+
+// Every stored field as one record: its set, teach row (1..21, none for the parameter section),
+// section, key and value, FREQ in spectrum lines.
+std::vector<Record> storedFields(const SensorConfiguration& config) {
+    std::vector<Record> records;
+    for (int set = 0; set < kSetCount; ++set)
+        for (const auto& k : kParameterKeys)
+            records.push_back({{"set", set},
+                               {"row", QJsonValue()},
+                               {"section", QString::fromStdString(parameterSectionName(set))},
+                               {"key", QString::fromUtf8(k.key.data(), qsizetype(k.key.size()))},
+                               {"value", config.paramSet(set).*(k.field)}});
+    for (int set = 0; set < kSetCount; ++set)
+        for (int row = 0; row < kTeachRows; ++row)
+            for (const auto& k : kTeachKeys) {
+                const std::uint16_t v = config.teachTable(set).rows[row].*(k.field);
+                records.push_back(
+                    {{"set", set},
+                     {"row", row + kFirstRow},
+                     {"section", QString::fromStdString(teachSectionName(set, row))},
+                     {"key", QString::fromUtf8(k.key.data(), qsizetype(k.key.size()))},
+                     {"value",
+                      k.field == &TeachVector::frequency ? QJsonValue(v / 10.0) : QJsonValue(v)}});
+            }
+    return records;
 }
 
 void printSet(const SensorConfiguration& config, int set) {
@@ -69,18 +95,27 @@ void printTable(const SensorConfiguration& config, int set) {
 }
 
 int runShow(const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0].starts_with("-"))
-        return usageError("params", "show takes one FILE");
+    std::string error;
+    const auto parsed = parseVerbArgs(args, {"--format"}, error);
+    if (!parsed) return usageError("params", error);
+    const auto format = formatOption(*parsed);
+    if (!format) return usageError("params", kFormatError);
+    if (parsed->words.size() != 1) return usageError("params", "show takes one FILE");
+    const std::string& path = parsed->words[0];
     SensorConfiguration config;
     initParameterData(config);
     ParameterFileReport report;
-    const FileOutcome loaded = loadParameterFile(args[0], config, report);
+    const FileOutcome loaded = loadParameterInput(path, config, report);
     if (!loaded.ok()) {
-        std::cerr << "kavrelctl params: " << loaded.message << '\n';
+        sayError("kavrelctl params: " + loaded.message);
         return kExitFailed;
     }
-    printParameterFileRemarks("params show", args[0], report);
-    std::cout << args[0] << " read onto the start-up defaults:\n";
+    printParameterFileRemarks("params show", path, report);
+    if (*format != OutputFormat::Text) {
+        printRecords(*format, storedFields(config), "fields");
+        return kExitOk;
+    }
+    std::cout << path << " read onto the start-up defaults:\n";
     for (int set = 0; set < kSetCount; ++set) printSet(config, set);
     for (int set = 0; set < kSetCount; ++set) printTable(config, set);
     std::fflush(stdout);

@@ -4,10 +4,10 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <algorithm>
-#include <iostream>
 
 #include "core/acquisition/reconnect_plan.h"
 #include "link/identification.h"
+#include "messages.h"
 
 namespace kavrel::cli {
 
@@ -24,7 +24,7 @@ bool PollRecovery::recover() {
     if (link.lineUp() && retries_ < kCycleRetries) {
         ++retries_;
         link.countCycleRetry();
-        std::cerr << cycleRetryText(retries_, session_.state().statusText) << std::endl;
+        sayStatus(cycleRetryText(retries_, session_.state().statusText));
         return true;
     }
     retries_ = 0;
@@ -36,29 +36,28 @@ bool PollRecovery::reconnect() {
     Link& link = session_.link();
     for (int attempt = 1;; ++attempt) {
         if (!pause(reconnectDelayMs(attempt))) return false;
-        std::cerr << reconnectingText(attempt) << std::endl;
+        sayStatus(reconnectingText(attempt));
         const LinkStatistics before = link.statistics();
         if (!session_.connectLink(false)) {
             if (session_.interrupted()) return false;
-            std::cerr << reconnectOutcomeText(attempt, ReconnectOutcome::NoLink, 0) << " ("
-                      << state.statusText << ")" << std::endl;
+            sayStatus(reconnectOutcomeText(attempt, ReconnectOutcome::NoLink, 0) + " (" +
+                      state.statusText + ")");
             continue;
         }
         link.countReconnect(before);
         const bool identified = IdentifySensor(link, SetsAfterIdentify::KeepShown).done();
         if (session_.interrupted()) return false;
         if (!identified) {
-            std::cerr << reconnectOutcomeText(attempt, ReconnectOutcome::NotIdentified, 0)
-                      << std::endl;
+            sayStatus(reconnectOutcomeText(attempt, ReconnectOutcome::NotIdentified, 0));
             continue;
         }
         const std::int16_t serial = state.hardwareRecord.serialNumber;
         if (serial != serialNumber_) {
             state.statusText = reconnectOutcomeText(attempt, ReconnectOutcome::OtherSensor, serial);
+            session_.otherSensorAnswered();
             return false;
         }
-        std::cerr << reconnectOutcomeText(attempt, ReconnectOutcome::SameSensor, serial)
-                  << std::endl;
+        sayStatus(reconnectOutcomeText(attempt, ReconnectOutcome::SameSensor, serial));
         return true;
     }
 }

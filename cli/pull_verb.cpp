@@ -1,8 +1,8 @@
 // pull: both sets and teach tables from the sensor's RAM or EEPROM into a parameter file.
-#include <iostream>
-
 #include "core/config/parameter_file.h"
+#include "file_streams.h"
 #include "link/sensor_operations.h"
+#include "messages.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
@@ -20,14 +20,17 @@ int runPull(const std::vector<std::string>& args) {
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
-    bool ok = GetParameters(session.link(), *target, 0).done() &&
-              GetParameters(session.link(), *target, 1).done();
-    if (ok) {
-        const FileOutcome saved = saveParameterFile(*path, session.state().config);
-        if (!saved.ok()) std::cerr << "kavrelctl pull: " << saved.message << '\n';
-        ok = saved.ok();
+    if (!GetParameters(session.link(), *target, 0).done() ||
+        !GetParameters(session.link(), *target, 1).done())
+        return session.finish(false);
+    IniDocument ini;
+    writeParameterSections(ini, session.state().config);
+    const FileOutcome saved = writeIniOutput(*path, ini);
+    if (!saved.ok()) {
+        sayError("kavrelctl pull: " + saved.message);
+        return session.finishWith(kExitFailed);
     }
-    return session.finish(ok);
+    return session.finish(true);
 }
 
 }  // namespace kavrel::cli

@@ -11,7 +11,8 @@ namespace kavrel::cli {
 
 int runResetSpectra(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("reset-spectra", args, {"--set", "--row"}, exit, {"--all"});
+    const auto start =
+        startVerb("reset-spectra", args, {"--set", "--row", "--expect-serial"}, exit, {"--all"});
     if (!start) return exit;
     const auto set = setOption(start->args, "--set", -1);
     const auto rowText = start->args.option("--row");
@@ -24,11 +25,16 @@ int runResetSpectra(const std::vector<std::string>& args) {
                           "give --row 1..21 (rows 1..5 hold a stored spectrum) "
                           "or --all (all five of the set)");
 
+    std::optional<std::int32_t> expected;
+    if (!expectedSerialOption(start->args, expected))
+        return usageError("reset-spectra", kExpectSerialError);
+
     // The whole set's spectra go by the row that names them all.
     const int resetRow = all ? (*set == 0 ? ARG_RESET_ALL_SET0 : ARG_RESET_ALL_SET1)
                              : static_cast<int>(row) - kFirstRow;
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
+    if (expected && !session.isExpectedSensor(*expected)) return session.finish(false);
     const Outcome reset = ResetSpectra(session.link(), resetRow, *set).outcome;
     return session.finish(reset == Outcome::Done || reset == Outcome::NothingToDo);
 }

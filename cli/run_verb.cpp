@@ -1,10 +1,9 @@
-// run: the evaluation result polled like run mode does, one line (or CSV row) per result.
-#include <iostream>
-
+// run: the evaluation result polled like run mode does, one line (or CSV row, or JSON object) per
+// result.
 #include "link/sensor_operations.h"
+#include "messages.h"
 #include "poll_recovery.h"
 #include "polling.h"
-#include "result_lines.h"
 #include "sensor_verb_runs.h"
 #include "verb.h"
 
@@ -12,19 +11,22 @@ namespace kavrel::cli {
 
 int runRun(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("run", args, {"--cycles", "--csv"}, exit, {"--reconnect"});
+    const auto start =
+        startVerb("run", args, {"--cycles", "--csv", kFormatOption}, exit, {"--reconnect"});
     if (!start) return exit;
     std::string error;
     const auto poll = pollOptions(start->args, error);
     if (!poll) return usageError("run", error);
 
+    ResultSink sink(poll->csvPath, start->link.format, kRunResultColumns);
+    if (!sink.ok()) {
+        sayError("kavrelctl run: " + sink.error());
+        return kExitFailed;
+    }
     SensorSession session(start->link);
-    ResultSink sink(poll->csvPath);
-    if (!sink.ok()) return usageError("run", "cannot create " + *poll->csvPath);
     if (!session.open()) return session.finish(false);
     PollRecovery recovery(session, start->args.given("--reconnect"));
     if (!recovery.begin()) return session.finish(false);
-    if (sink.csv()) printResultCsvHeader(sink.out());
 
     bool ok = true;
     long cycle = 1;
@@ -41,11 +43,12 @@ int runRun(const std::vector<std::string>& args) {
             break;
         }
         recovery.cycleTaken();
-        if (sink.csv())
-            printResultCsvRow(sink.out(), cycle, session.state().runResult);
-        else
-            printResultLine(sink.out(), cycle, session.state().runResult);
+        if (!sink.put({cycle, session.state().runResult, {}, {}})) break;
         ++cycle;
+    }
+    if (!sink.close()) {
+        sayError("kavrelctl run: " + sink.error());
+        return session.finishWith(kExitFailed);
     }
     // Ctrl-C ends the poll; the exchange it cut short is no failure of the sensor.
     return session.finish(ok || session.interrupted());

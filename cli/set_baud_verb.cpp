@@ -10,7 +10,7 @@ namespace kavrel::cli {
 
 int runSetBaud(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("set-baud", args, {}, exit);
+    const auto start = startVerb("set-baud", args, {"--expect-serial"}, exit);
     if (!start) return exit;
     if (start->link.kind != LinkKind::Rs232) return usageError("set-baud", "needs --serial DEVICE");
     const auto index = start->args.words.size() == 1
@@ -18,9 +18,13 @@ int runSetBaud(const std::vector<std::string>& args) {
                            : std::nullopt;
     if (!index)
         return usageError("set-baud", "expects INDEX 0..4 (9600, 19200, 38400, 57600, 115200)");
+    std::optional<std::int32_t> expected;
+    if (!expectedSerialOption(start->args, expected))
+        return usageError("set-baud", kExpectSerialError);
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
+    if (expected && !session.isExpectedSensor(*expected)) return session.finish(false);
     return session.finish(
         ChangeBaudRate(session.link(), session.state().comPort, static_cast<int>(*index)).done());
 }

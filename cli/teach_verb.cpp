@@ -3,6 +3,7 @@
 
 #include "hex_text.h"
 #include "link/sensor_operations.h"
+#include "record_output.h"
 #include "result_lines.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
@@ -12,7 +13,8 @@ namespace kavrel::cli {
 
 int runTeach(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start = startVerb("teach", args, {"--set", "--row"}, exit);
+    const auto start =
+        startVerb("teach", args, {"--set", "--row", "--expect-serial", kFormatOption}, exit);
     if (!start) return exit;
     const auto set = setOption(start->args, "--set", -1);
     const auto rowText = start->args.option("--row");
@@ -21,17 +23,30 @@ int runTeach(const std::vector<std::string>& args) {
     if (!set || *set < 0) return usageError("teach", "--set takes 0 or 1");
     if (row < kFirstRow || !start->args.words.empty())
         return usageError("teach", "--row takes a row from 1 to 21");
+    std::optional<std::int32_t> expected;
+    if (!expectedSerialOption(start->args, expected))
+        return usageError("teach", kExpectSerialError);
 
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
+    if (expected && !session.isExpectedSensor(*expected)) return session.finish(false);
     const int index = static_cast<int>(row) - kFirstRow;
     const bool ok = TeachSpectrum(session.link(), index, *set).done();
     if (ok) {
         const TeachVector& v =
             session.state().config.teachTable(*set).rows[static_cast<std::size_t>(index)];
-        std::cout << "row " << row << ": FREQ " << freqText(v.frequency) << " AMPL " << v.amplitude
-                  << " AREA " << v.areaRatio << " VLEN " << v.vlen << " DMMV " << v.dmmv << " EXPT "
-                  << v.exposureTime / 100.0 << " ms\n";
+        if (start->link.format == OutputFormat::Text)
+            std::cout << "row " << row << ": FREQ " << freqText(v.frequency) << " AMPL "
+                      << v.amplitude << " AREA " << v.areaRatio << " VLEN " << v.vlen << " DMMV "
+                      << v.dmmv << " EXPT " << v.exposureTime / 100.0 << " ms\n";
+        else
+            printRecord(start->link.format, {{"row", static_cast<int>(row)},
+                                             {"freq_lines", v.frequency / 10.0},
+                                             {"ampl", v.amplitude},
+                                             {"area", v.areaRatio},
+                                             {"vlen", v.vlen},
+                                             {"dmmv", v.dmmv},
+                                             {"expt_ms", v.exposureTime / 100.0}});
     }
     return session.finish(ok);
 }

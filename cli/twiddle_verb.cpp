@@ -1,11 +1,11 @@
 // Writes the program's two twiddle-factor tables, as it does at every start, into a folder.
 #include <array>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "core/acquisition/twiddle_export.h"
+#include "messages.h"
 #include "verb.h"
 
 namespace kavrel::cli {
@@ -19,9 +19,9 @@ int runTwiddle(const std::vector<std::string>& args) {
     for (const int n : {128, 64}) {
         const auto path = dir / *twiddleFileName(n);
         if (ExportTwiddleTables(scratch, n, dir)) {
-            std::cout << "wrote " << path.string() << '\n';
+            sayStatus("wrote " + path.string());
         } else {
-            std::cerr << "kavrelctl twiddle: cannot write " << path.string() << '\n';
+            sayError("kavrelctl twiddle: cannot write " + path.string());
             allWritten = false;
         }
     }

@@ -6,10 +6,17 @@
 
 namespace kavrel::cli {
 
-// Exit codes shared by every verb.
+// Exit codes shared by every verb. 0, 1 and 2 keep the meaning they always had; the others tell
+// a script why a verb failed.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // invalid frame, link or sensor failure, differing files
+inline constexpr int kExitFailed = 1;  // any other failure: invalid frame, file not read/written
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitUnreachable = 3;   // no TCP connection, serial device not opened
+inline constexpr int kExitBusy = 4;          // the sensor closed the connection at once
+inline constexpr int kExitSensorFailed = 5;  // an exchange timed out or got an error reply
+inline constexpr int kExitVerifyFailed = 6;  // a written set read back differently
+inline constexpr int kExitFilesDiffer = 7;   // params diff found differences
+inline constexpr int kExitWrongSensor = 8;   // another serial number than --expect-serial
 
 struct Verb {
     std::string_view name;

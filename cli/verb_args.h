@@ -20,8 +20,9 @@ struct VerbArgs {
     bool given(std::string_view switchName) const { return switches.contains(switchName); }
 };
 
-// Every name in `valued` takes the next word as its value, every name in `switches` stands
-// alone; any other word starting with "-" is unknown. On an unknown option or a missing value,
+// Every name in `valued` takes a value ("--row 3" or "--row=3"), every name in `switches` stands
+// alone; any other word starting with "-" is unknown, except "-" itself (standard input or
+// output), and every word after "--" is a plain word. On an unknown option or a missing value,
 // `error` says which and nothing is returned.
 std::optional<VerbArgs> parseVerbArgs(const std::vector<std::string>& args,
                                       const std::vector<std::string_view>& valued,

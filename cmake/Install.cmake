@@ -1,7 +1,7 @@
 # What `cmake --install` (and the Debian package built from it) puts where: the three programs in
-# bin/, their man pages, the user guide with its pictures, the copyright and changelog, and for the
-# desktop program a menu entry, its AppStream metainfo and its icons in the freedesktop.org places
-# under share/.
+# bin/, their man pages, the user guide with its pictures, the copyright and changelog, kavrelctl's
+# bash completion, and for the desktop program a menu entry, its AppStream metainfo and its icons in
+# the freedesktop.org places under share/.
 include(GNUInstallDirs)
 
 install(TARGETS kavrel-zezir kavrel-sim kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -27,6 +27,8 @@ foreach(size IN ITEMS 48 64 128 256)
 endforeach()
 add_custom_target(kavrel_icons ALL DEPENDS ${kavrel_icon_pngs})
 install(FILES ${kavrel_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/kavrelctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Man pages are installed compressed, as Debian keeps them; gzip -n leaves the time out, so the
 # same page gives the same bytes.

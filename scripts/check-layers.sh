@@ -3,7 +3,8 @@
 #   src/core   no Qt at all, nothing above core
 #   src/link   Qt Core, Network and SerialPort; core below it; no widgets, nothing above link
 #   src/window Qt Widgets, QCustomPlot, Qt SVG; link and core below it; never app
-#   sim        core only (and POSIX); cli: link and core
+#   sim        core, POSIX and Qt Core (its command line; kavrel_sim_core links no Qt, so its
+#              build refuses a Qt include); cli: link and core
 # A Qt include <QName> is judged by the Qt module folder that holds the header QName.
 set -uo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -15,7 +16,7 @@ rules=(
   "src/link|QtCore QtNetwork QtSerialPort|core link"
   "src/window|QtCore QtGui QtWidgets QtNetwork QtSerialPort QtPrintSupport QtSvg qcustomplot|core link window ui"
   "src/app|QtCore QtGui QtWidgets QtNetwork QtSerialPort|core link window app"
-  "sim|-|core sim"
+  "sim|QtCore|core sim"
   "cli|QtCore QtNetwork QtSerialPort|core link cli"
 )
 

@@ -29,6 +29,7 @@ bool isHeader(const std::vector<std::string_view>& fields) {
 // Where each value of a cycle stands in the lines under one header.
 struct Columns {
     int freq = -1, ampl = -1, area = -1, vlen = -1, dmmv = -1, exposure = -1, power = -1;
+    bool exposureInMs = false;
     std::vector<int> video = std::vector<int>(kProfilePoints, -1);
     std::vector<int> spectrum = std::vector<int>(kSpectrumBins, -1);
     std::size_t count = 0;
@@ -50,7 +51,9 @@ std::optional<Columns> columnsOf(const std::vector<std::string_view>& header, st
                 into[index] = at;
             return true;
         };
-        if (name == "freq")
+        // FREQ is in spectrum lines under either name, EXPT in microseconds (exposure_us, the
+        // files of before) or in milliseconds (expt_ms).
+        if (name == "freq" || name == "freq_lines")
             c.freq = at;
         else if (name == "ampl")
             c.ampl = at;
@@ -62,7 +65,10 @@ std::optional<Columns> columnsOf(const std::vector<std::string_view>& header, st
             c.dmmv = at;
         else if (name == "exposure_us")
             c.exposure = at;
-        else if (name == "led_power")
+        else if (name == "expt_ms") {
+            c.exposure = at;
+            c.exposureInMs = true;
+        } else if (name == "led_power")
             c.power = at;
         else if (!sample("video_", c.video))
             sample("spectrum_", c.spectrum);
@@ -72,7 +78,7 @@ std::optional<Columns> columnsOf(const std::vector<std::string_view>& header, st
                                        {c.area, "area"},
                                        {c.vlen, "vlen"},
                                        {c.dmmv, "dmmv"},
-                                       {c.exposure, "exposure_us"},
+                                       {c.exposure, "expt_ms"},
                                        {c.power, "led_power"}}) {
         if (column < 0) {
             error = std::string("the header has no column ") + name;
@@ -93,14 +99,15 @@ bool readNumber(std::string_view text, T& out) {
     return true;
 }
 
-// FREQ is written in spectrum lines; the sensor counts tenths.
-bool readFrequency(std::string_view text, std::uint16_t& out) {
-    double lines = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), lines);
+// A decimal number scaled to the sensor's 16-bit unit: FREQ written in spectrum lines and counted
+// in tenths (scale 10), EXPT written in milliseconds and counted in microseconds (1000).
+bool readScaled(std::string_view text, double scale, std::uint16_t& out) {
+    double written = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), written);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return false;
-    const double tenths = std::round(lines * 10.0);
-    if (!(tenths >= 0.0 && tenths <= 65535.0)) return false;
-    out = static_cast<std::uint16_t>(tenths);
+    const double units = std::round(written * scale);
+    if (!(units >= 0.0 && units <= 65535.0)) return false;
+    out = static_cast<std::uint16_t>(units);
     return true;
 }
 
@@ -109,8 +116,12 @@ std::optional<RecordedCycle> cycleOf(const std::vector<std::string_view>& f, con
     RecordedCycle cycle;
     Features& x = cycle.features;
     const auto at = [&](int column) { return f[static_cast<std::size_t>(column)]; };
-    if (!readFrequency(at(c.freq), x.freq)) {
+    if (!readScaled(at(c.freq), 10.0, x.freq)) {
         error = "freq is no frequency in spectrum lines";
+        return std::nullopt;
+    }
+    if (c.exposureInMs && !readScaled(at(c.exposure), 1000.0, x.exposureUs)) {
+        error = "expt_ms is no exposure time in milliseconds";
         return std::nullopt;
     }
     struct Word {
@@ -118,11 +129,11 @@ std::optional<RecordedCycle> cycleOf(const std::vector<std::string_view>& f, con
         std::uint16_t* into;
         const char* name;
     };
-    for (const Word& w :
-         {Word{c.ampl, &x.ampl, "ampl"}, Word{c.area, &x.area, "area"},
-          Word{c.vlen, &x.vlen, "vlen"}, Word{c.dmmv, &x.dmmv, "dmmv"},
-          Word{c.exposure, &x.exposureUs, "exposure_us"}, Word{c.power, &x.power, "led_power"}}) {
-        if (!readNumber(at(w.column), *w.into)) {
+    for (const Word& w : {Word{c.ampl, &x.ampl, "ampl"}, Word{c.area, &x.area, "area"},
+                          Word{c.vlen, &x.vlen, "vlen"}, Word{c.dmmv, &x.dmmv, "dmmv"},
+                          Word{c.exposureInMs ? -1 : c.exposure, &x.exposureUs, "exposure_us"},
+                          Word{c.power, &x.power, "led_power"}}) {
+        if (w.column >= 0 && !readNumber(at(w.column), *w.into)) {
             error = std::string(w.name) + " is no number 0..65535";
             return std::nullopt;
         }

@@ -27,8 +27,9 @@ struct RecordingLoad {
 // Reads a CSV of results as `kavrelctl run/video --csv` and the window's REC write them: a header
 // line names the columns (the first is `cycle` or `time`), each further line is one cycle. A
 // header line may come again further down (REC appends run and video sections to one file); it
-// names the columns of the lines after it. The features come from freq (spectrum lines), ampl,
-// area, vlen, dmmv, exposure_us and led_power; video_0..255 and spectrum_0..127 when present.
+// names the columns of the lines after it. The features come from freq_lines (or freq, in the
+// files written before both shared one layout; spectrum lines either way), ampl, area, vlen,
+// dmmv, expt_ms (or exposure_us) and led_power; video_0..255 and spectrum_0..127 when present.
 RecordingLoad readRecording(std::istream& in);
 // The same from lines that `nextLine` gives one by one until it returns false.
 RecordingLoad readRecordingLines(const std::function<bool(std::string&)>& nextLine);

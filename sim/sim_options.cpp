@@ -1,5 +1,7 @@
 #include "sim/sim_options.h"
 
+#include <QCommandLineParser>
+#include <QRegularExpression>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -84,6 +86,7 @@ std::string usageText() {
     return "Usage: kavrel-sim [--tcp PORT] [--pty PATH] [options]\n"
            "A KAVREL sensor simulator speaking the frame protocol. It prints one line per\n"
            "endpoint when ready ('tcp ADDRESS:PORT', 'pty PATH') and runs until SIGINT/SIGTERM.\n"
+           "An option's value follows it as the next word or after '=' (--tcp=0).\n"
            "\n"
            "Endpoints:\n"
            "  --tcp PORT            serve one TCP client at a time (default 5000; 0 = a free\n"
@@ -122,7 +125,8 @@ std::string usageText() {
            "                        The built-in surfaces:\n" +
            surfaces +
            "  --replay FILE         serve a recording instead of the scene: a CSV as\n"
-           "                        'kavrelctl run/video --csv' or the window's REC write it;\n"
+           "                        'kavrelctl run/video --csv' or the window's REC write it\n"
+           "                        (also as either wrote it before they shared one layout);\n"
            "                        each run-result order takes the next recorded cycle\n"
            "                        (looping), the video orders return that cycle's profile\n"
            "                        and spectrum, and teaching stores its features\n"
@@ -154,89 +158,137 @@ std::string usageText() {
            "a request whose header CRC is wrong gets no reply.\n";
 }
 
-OptionsParse parseOptions(const std::vector<std::string>& args) {
-    SimOptions o;
-    bool tcpGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "-h" || name == "--help") {
-            o.help = true;
-            continue;
-        }
-        if (name == "--version") {
-            o.version = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) return {std::nullopt, "option " + name + " needs a value"};
-        const std::string& value = args[++i];
-        const auto bad = [&](std::string_view expected) {
-            return OptionsParse{std::nullopt, "option " + name + " expects " +
-                                                  std::string(expected) + ", got '" + value + "'"};
-        };
-        auto& id = o.identity;
-        if (name == "--tcp") {
-            int port = 0;
-            if (!readInteger(value, 0, 65535, port)) return bad("a port 0..65535");
-            o.tcpPort = port;
-            tcpGiven = true;
-        } else if (name == "--listen") {
-            o.listenAddress = value;
-        } else if (name == "--pty") {
-            if (value.empty()) return bad("a path");
-            o.ptyPath = value;
-        } else if (name == "--baud") {
-            if (!readInteger(value, 0, kBaudIndexCount - 1, o.baudIndex))
-                return bad("an index 0..4");
-        } else if (name == "--control-port") {
-            int port = 0;
-            if (!readInteger(value, 0, 65535, port)) return bad("a port 0..65535");
-            o.controlPort = port;
-        } else if (name == "--firmware") {
-            if (value.size() > kMaxFrameData) return bad("a text of at most 2040 bytes");
-            id.firmwareText = value;
-        } else if (name == "--serial") {
-            // Serial numbers travel as 16-bit words; 0..65535 are taken as that word.
-            long long v = 0;
-            if (!readInteger(value, -32768, 65535, v)) return bad("a number -32768..65535");
-            id.serialNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF));
-        } else if (name == "--variant") {
-            if (!readInteger(value, std::numeric_limits<std::int32_t>::min(),
-                             std::numeric_limits<std::int32_t>::max(), id.variantCode))
-                return bad("a 32-bit number");
-        } else if (name == "--fw-version") {
-            if (!readInteger(value, -32768, 32767, id.firmwareVersion))
-                return bad("a number -32768..32767");
-        } else if (name == "--pixels") {
-            if (!readInteger(value, -32768, 32767, id.pixelCount))
-                return bad("a number -32768..32767");
-        } else if (name == "--video-max") {
-            if (!readInteger(value, 0, 65535, id.videoMax)) return bad("a number 0..65535");
-        } else if (name == "--record-id") {
-            if (!readInteger(value, std::numeric_limits<std::int32_t>::min(),
-                             std::numeric_limits<std::int32_t>::max(), id.recordId))
-                return bad("a 32-bit number");
-        } else if (name == "--access") {
-            if (!readInteger(value, 0, 65535, id.accessValue)) return bad("a 16-bit value");
-        } else if (name == "--eeprom") {
-            o.eepromPath = value;
-        } else if (name == "--log") {
-            o.logPath = value;
-        } else if (name == "--cycle-ms") {
-            if (!readInteger(value, 0, 10000, o.cycleMs)) return bad("milliseconds 0..10000");
-        } else if (name == "--replay") {
-            if (value.empty()) return bad("a file");
-            o.replayPath = value;
-        } else if (name == "--scene") {
-            if (auto error = parseScene(value, o.scene); !error.empty())
-                return {std::nullopt, error};
-        } else if (name == "--fault") {
-            auto parsed = parseFault(value);
-            if (!parsed.rule) return {std::nullopt, parsed.error};
-            o.faults.push_back(*parsed.rule);
-        } else {
-            return {std::nullopt, "unknown option " + name};
-        }
+namespace {
+
+// Every option but the two that end at once takes a value.
+const char* const kValuedOptions[] = {
+    "tcp",     "listen",     "pty",    "baud",      "control-port", "firmware", "serial",
+    "variant", "fw-version", "pixels", "video-max", "record-id",    "access",   "eeprom",
+    "log",     "cycle-ms",   "replay", "scene",     "fault"};
+
+// The option as the user typed it, for a message: "--tcp", or "-x" for a word with one dash.
+std::string typedName(const QString& bare, const QStringList& words) {
+    for (const QString& word : words) {
+        const QString name = word.section(QLatin1Char('='), 0, 0);
+        if (name == QStringLiteral("--")) break;
+        if (name.startsWith(QLatin1Char('-')) &&
+            name.mid(name.startsWith(QStringLiteral("--")) ? 2 : 1) == bare)
+            return name.toStdString();
     }
+    return "--" + bare.toStdString();
+}
+
+// QCommandLineParser's own texts name the option in quotes ("Missing value after '--tcp'.");
+// the error keeps the simulator's one-line form.
+std::string parserError(const QCommandLineParser& parser, const QStringList& words) {
+    if (!parser.unknownOptionNames().isEmpty())
+        return "unknown option " + typedName(parser.unknownOptionNames().front(), words);
+    const QString text = parser.errorText();
+    const auto quoted = QRegularExpression(QStringLiteral("'([^']*)'")).match(text);
+    const std::string name = quoted.hasMatch() ? quoted.captured(1).toStdString() : std::string();
+    if (text.startsWith(QStringLiteral("Missing value")))
+        return "option " + name + " needs a value";
+    if (text.startsWith(QStringLiteral("Unexpected value")))
+        return "option " + name + " takes no value";
+    return text.toStdString();
+}
+
+// Sets what option `name` ("--tcp") says; the error when `value` does not fit it.
+std::string applyOption(SimOptions& o, const std::string& name, const std::string& value,
+                        bool& tcpGiven) {
+    const auto bad = [&](std::string_view expected) {
+        return "option " + name + " expects " + std::string(expected) + ", got '" + value + "'";
+    };
+    auto& id = o.identity;
+    if (name == "--tcp") {
+        int port = 0;
+        if (!readInteger(value, 0, 65535, port)) return bad("a port 0..65535");
+        o.tcpPort = port;
+        tcpGiven = true;
+    } else if (name == "--listen") {
+        o.listenAddress = value;
+    } else if (name == "--pty") {
+        if (value.empty()) return bad("a path");
+        o.ptyPath = value;
+    } else if (name == "--baud") {
+        if (!readInteger(value, 0, kBaudIndexCount - 1, o.baudIndex)) return bad("an index 0..4");
+    } else if (name == "--control-port") {
+        int port = 0;
+        if (!readInteger(value, 0, 65535, port)) return bad("a port 0..65535");
+        o.controlPort = port;
+    } else if (name == "--firmware") {
+        if (value.size() > kMaxFrameData) return bad("a text of at most 2040 bytes");
+        id.firmwareText = value;
+    } else if (name == "--serial") {
+        // Serial numbers travel as 16-bit words; 0..65535 are taken as that word.
+        long long v = 0;
+        if (!readInteger(value, -32768, 65535, v)) return bad("a number -32768..65535");
+        id.serialNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF));
+    } else if (name == "--variant") {
+        if (!readInteger(value, std::numeric_limits<std::int32_t>::min(),
+                         std::numeric_limits<std::int32_t>::max(), id.variantCode))
+            return bad("a 32-bit number");
+    } else if (name == "--fw-version") {
+        if (!readInteger(value, -32768, 32767, id.firmwareVersion))
+            return bad("a number -32768..32767");
+    } else if (name == "--pixels") {
+        if (!readInteger(value, -32768, 32767, id.pixelCount)) return bad("a number -32768..32767");
+    } else if (name == "--video-max") {
+        if (!readInteger(value, 0, 65535, id.videoMax)) return bad("a number 0..65535");
+    } else if (name == "--record-id") {
+        if (!readInteger(value, std::numeric_limits<std::int32_t>::min(),
+                         std::numeric_limits<std::int32_t>::max(), id.recordId))
+            return bad("a 32-bit number");
+    } else if (name == "--access") {
+        if (!readInteger(value, 0, 65535, id.accessValue)) return bad("a 16-bit value");
+    } else if (name == "--eeprom") {
+        o.eepromPath = value;
+    } else if (name == "--log") {
+        o.logPath = value;
+    } else if (name == "--cycle-ms") {
+        if (!readInteger(value, 0, 10000, o.cycleMs)) return bad("milliseconds 0..10000");
+    } else if (name == "--replay") {
+        if (value.empty()) return bad("a file");
+        o.replayPath = value;
+    } else if (name == "--scene") {
+        return parseScene(value, o.scene);
+    } else if (name == "--fault") {
+        auto parsed = parseFault(value);
+        if (!parsed.rule) return parsed.error;
+        o.faults.push_back(*parsed.rule);
+    }
+    return {};
+}
+
+}  // namespace
+
+OptionsParse parseOptions(const std::vector<std::string>& args) {
+    QCommandLineParser parser;
+    // "-h" and "--tcp" alike name long options; "--tcp=0" and "--tcp 0" both give a value.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : kValuedOptions)
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    parser.addOption(QCommandLineOption(QStringLiteral("version")));
+    QStringList words{QStringLiteral("kavrel-sim")};
+    for (const std::string& word : args) words << QString::fromStdString(word);
+    if (!parser.parse(words)) return {std::nullopt, parserError(parser, words)};
+    if (!parser.positionalArguments().isEmpty())
+        return {std::nullopt,
+                "unexpected argument '" + parser.positionalArguments().front().toStdString() + "'"};
+
+    SimOptions o;
+    o.help = parser.isSet(QStringLiteral("help"));
+    o.version = parser.isSet(QStringLiteral("version"));
+    bool tcpGiven = false;
+    // A repeated option counts with its last value; every --fault counts, in order.
+    for (const char* name : kValuedOptions)
+        for (const QString& value : parser.values(QString::fromLatin1(name)))
+            if (auto error =
+                    applyOption(o, std::string("--") + name, value.toStdString(), tcpGiven);
+                !error.empty())
+                return {std::nullopt, error};
     if (!tcpGiven && o.ptyPath.empty()) o.tcpPort = kDefaultTcpPort;
     return {o, {}};
 }

@@ -110,6 +110,9 @@ class Link : public QObject {
     bool startTrace(const std::string& path, std::size_t capBytes = kDefaultTraceCapBytes);
     void stopTrace();
     bool tracing() const { return trace_.active(); }
+    // The trace stopped because a line or its close did not reach the file; the error number.
+    bool traceFailed() const { return trace_.failed(); }
+    int traceFailure() const { return trace_.failure(); }
 
     // What the exchanges since the last successful OpenComPort or ConnectTcp came to (the
     // reopen of a baud-rate change keeps counting).

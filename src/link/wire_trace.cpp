@@ -1,5 +1,7 @@
 #include "link/wire_trace.h"
 
+#include <cerrno>
+
 namespace kavrel {
 
 bool WireTrace::start(const std::string& path, std::size_t capBytes) {
@@ -13,12 +15,20 @@ bool WireTrace::start(const std::string& path, std::size_t capBytes) {
     written_ = 0;
     cap_ = capBytes;
     capped_ = false;
+    failed_ = false;
+    failure_ = 0;
     write(TraceHeading());
-    return out_.good();
+    return active();
 }
 
 void WireTrace::stop() {
-    if (out_.is_open()) out_.close();
+    if (!out_.is_open()) return;
+    errno = 0;
+    out_.close();
+    if (out_.fail()) {
+        failed_ = true;
+        failure_ = errno;
+    }
 }
 
 void WireTrace::frame(TraceMark mark, std::span<const std::uint8_t> bytes) {
@@ -43,13 +53,21 @@ void WireTrace::write(const std::string& line) {
             TraceEventLine(elapsedMs(), "trace cap of " + std::to_string(cap_) +
                                             " bytes reached; nothing "
                                             "more is written");
-        out_ << note << '\n' << std::flush;
-        written_ += note.size() + 1;
+        put(note);
         capped_ = true;
         return;
     }
+    put(line);
+}
+
+void WireTrace::put(const std::string& line) {
+    errno = 0;
     out_ << line << '\n' << std::flush;
     written_ += line.size() + 1;
+    if (out_.good()) return;
+    failed_ = true;
+    failure_ = errno;
+    out_.close();
 }
 
 }  // namespace kavrel

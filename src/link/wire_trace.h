@@ -23,12 +23,17 @@ class WireTrace {
     bool start(const std::string& path, std::size_t capBytes = kDefaultTraceCapBytes);
     void stop();
     bool active() const { return out_.is_open(); }
+    // A line or the close did not reach the file (a full disk); the error number it gave, 0 when
+    // none is known. The trace then stops.
+    bool failed() const { return failed_; }
+    int failure() const { return failure_; }
 
     void frame(TraceMark mark, std::span<const std::uint8_t> bytes);
     void event(std::string_view text);
 
   private:
     void write(const std::string& line);
+    void put(const std::string& line);
     std::uint64_t elapsedMs() const;
 
     std::ofstream out_;
@@ -36,6 +41,8 @@ class WireTrace {
     std::size_t written_ = 0;
     std::size_t cap_ = 0;
     bool capped_ = false;
+    bool failed_ = false;
+    int failure_ = 0;
 };
 
 }  // namespace kavrel

@@ -40,6 +40,7 @@
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/panel/unsent_edit_marks.h"
+#include "window/screen_fit.h"
 #include "window/sensor_commands.h"
 #include "window/start_up.h"
 #include "window/transfer_commands.h"
@@ -90,6 +91,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     eval2d->setupUi(ui->TABdisplay->widget(3));
     addPage(ui->TABdisplay, new QWidget, "3D-EVAL");
     eval3d->setupUi(ui->TABdisplay->widget(4));
+    scrollWhenScreenIsSmall(*this);
+    fitOntoScreen(*this);
 
     connection->TEXTBOXconnectionLog->setMaximumBlockCount(kConnectionLogLines);
     linkEvents_ = std::make_unique<LinkEvents>(connection->LISTlinkEvents);
@@ -296,6 +299,7 @@ void MainWindow::CC_TABmain(Event event) {
 void MainWindow::restoreDefaultPlacement() {
     showNormal();
     resize(kDefaultWidth, kDefaultHeight);
+    fitOntoScreen(*this);
     if (const QScreen* s = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(s->availableGeometry().center());

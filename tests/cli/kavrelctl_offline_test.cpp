@@ -124,26 +124,27 @@ TEST_F(Kavrelctl, HelpSaysRowsCountFromOneAndFreqIsInLines) {
               std::string::npos);
 }
 
-// Where the tool tried to reach the sensor is on standard error, the default port included;
-// the last line on standard output stays the link's status text.
+// Where the tool tried to reach the sensor, the default port included, and the link's text for
+// why it failed: one line on standard error, nothing on standard output.
 TEST_F(Kavrelctl, ConnectionFailureNamesTheAddressAndPortTried) {
     struct Case {
         std::vector<std::string> args;
-        std::string tried;
+        std::string said;
     } cases[] = {
-        {{"echo", "--tcp", "no-such-host.invalid"}, "no connection to no-such-host.invalid:5000\n"},
-        {{"identify", "--tcp", "127.0.0.1:1"}, "no connection to 127.0.0.1:1\n"},
+        {{"echo", "--tcp", "no-such-host.invalid"},
+         "no connection to no-such-host.invalid:5000: FailedToConnect\n"},
+        {{"identify", "--tcp", "127.0.0.1:1"},
+         "no connection to 127.0.0.1:1: UnableToEstablishConnection\n"},
         // The device's own reason comes first.
         {{"echo", "--serial", "/no/such/tty", "--baud", "9600"},
          "/no/such/tty: no such device (is the adapter plugged in?).\n"
-         "kavrelctl: cannot open /no/such/tty at 9600 bit/s\n"},
+         "kavrelctl: cannot open /no/such/tty at 9600 bit/s: No serial port found\n"},
     };
     for (const Case& c : cases) {
         const CtlRun r = run(c.args);
-        EXPECT_EQ(r.exit, 1) << c.tried;
-        EXPECT_EQ(r.err, "kavrelctl: " + c.tried);
-        EXPECT_FALSE(r.out.empty()) << "the status text stays the last line";
-        EXPECT_EQ(r.out.find(c.tried), std::string::npos);
+        EXPECT_EQ(r.exit, 3) << c.said;
+        EXPECT_EQ(r.err, "kavrelctl: " + c.said);
+        EXPECT_TRUE(r.out.empty()) << r.out;
     }
 }
 
@@ -268,7 +269,7 @@ TEST_F(Kavrelctl, ParamsDiffListsEachDifferenceWithBothValues) {
                "Amplitude = 70\nArea1/(Area1+Area2) = 100\nExposure Time = 10\nTolerance = 9\n"
                "Exposure Time Tolerance = 2\n");
     const CtlRun differ = run({"params", "diff", "a.ini", "b.ini"});
-    EXPECT_EQ(differ.exit, 1);
+    EXPECT_EQ(differ.exit, 7);
     // In file order; B lacks all but two sections and most keys of PSET0.
     EXPECT_EQ(differ.out.rfind("PSET0 Power A=0 B=missing\nPSET0 Exposure-Time A=1 B=missing\n", 0),
               0u)

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "core/acquisition/autoscale_range.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "core/acquisition/video_plot.h"
 
@@ -57,11 +58,15 @@ TEST(SpectrumPlot, ConstantBinIsClearedAndAxesFollowTheGraph) {
     EXPECT_EQ(manual->overColour, Rgb{0x0000FF});
 
     // The 3D page scales itself whatever a switch says; the range spans the drawn values with
-    // room above the tallest.
+    // room above the tallest (627 * 1.05), rounded out to a step of 100.
     const auto eval =
         planSpectrumPlot(SpectrumGraph::Eval, false, displayed(0), spectrumResult(), s);
-    EXPECT_EQ(eval->yAxis.min, 0.0);
-    EXPECT_DOUBLE_EQ(eval->yAxis.max, 627.0 * 1.05);
+    EXPECT_EQ(eval->yAxis, (AxisRange{0.0, 700.0}));
+    // A peak that moves a little keeps the axis.
+    s[127] = 640;
+    EXPECT_EQ(
+        planSpectrumPlot(SpectrumGraph::Eval, false, displayed(0), spectrumResult(), s)->yAxis,
+        (AxisRange{0.0, 700.0}));
 
     Spectrum flat{};
     const auto zero =
@@ -70,6 +75,23 @@ TEST(SpectrumPlot, ConstantBinIsClearedAndAxesFollowTheGraph) {
 
     EXPECT_EQ(spectrumYScaling(SpectrumGraph::Large, true), (AxisScaling{true, {}}));
     EXPECT_EQ(spectrumYScaling(SpectrumGraph::Small, false), (AxisScaling{false, {0.0, 1024.0}}));
+}
+
+TEST(AutoscaleRange, EndsRoundOutToAStepOfAboutATenthOfTheSpan) {
+    struct Case {
+        double lo, hi;
+        AxisRange range;
+    };
+    const Case cases[] = {
+        {0.0, 765.0, {0.0, 800.0}},          // step 100
+        {0.0, 658.35, {0.0, 700.0}},         // step 100
+        {-37.0, 238.35, {-50.0, 250.0}},     // step 50, below zero too
+        {1990.0, 2010.0, {1990.0, 2010.0}},  // step 2
+        {3.0, 7.5, {3.0, 8.0}},              // never a step below one unit
+        {5.0, 5.0, {4.0, 6.0}},              // a flat curve
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(autoscaleRange(c.lo, c.hi), c.range) << c.lo << ".." << c.hi;
 }
 
 TEST(SpectrumPlot, CursorsFollowTheSpectrumFunctions) {
@@ -106,12 +128,12 @@ TEST(SpectrumPlot, CursorsFollowTheSpectrumFunctions) {
 TEST(SpectrumPlot, AmplitudeCursorIsLimitedIntoAnAutomaticRange) {
     Spectrum s = ramp();
     RunResult r = spectrumResult();
-    r.ampl = 300;  // inside the graph's range 0..658.35 (627 with room above), so it stays
+    r.ampl = 300;  // inside the graph's range 0..700 (627 with room above, rounded out)
     auto plot = planSpectrumPlot(SpectrumGraph::Large, true, displayed(0, 2, 1), r, s);
     EXPECT_EQ(plot->cursors.cursor2, (PlotPoint{20.0, 300.0}));
-    r.ampl = 700;
+    r.ampl = 750;
     plot = planSpectrumPlot(SpectrumGraph::Large, true, displayed(0, 2, 1), r, s);
-    EXPECT_EQ(plot->cursors.cursor2, (PlotPoint{20.0, 658.0}));
+    EXPECT_EQ(plot->cursors.cursor2, (PlotPoint{20.0, 700.0}));
 }
 
 TEST(SplitCursor, PositionFromTheParameterAndDragIntoNumSplitFreq) {

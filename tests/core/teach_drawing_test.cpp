@@ -30,12 +30,15 @@ TEST(TeachBounds, ToleranceLargerThanValueRaisesTheLowerBoundInsteadOfWrapping) 
     v.exposureTime = 10;
     v.exposureTolerance = 30;
     const TeachVectorBounds b = teachVectorBounds(v);
-    EXPECT_EQ(b.ampl, (FeatureBounds{1.0, 13.0}));
+    EXPECT_EQ(b.ampl, (FeatureBounds{1.0, 13.0, true}));
     EXPECT_DOUBLE_EQ(b.freq.lo, 2.2);
     EXPECT_DOUBLE_EQ(b.freq.hi, 4.2);
     EXPECT_EQ(b.exposure2d.lo, 1.0);
     EXPECT_DOUBLE_EQ(b.exposure2d.hi, 0.4);
-    EXPECT_EQ(b.expt3d, (FeatureBounds{1.0, 20.0}));  // general tolerance on the 3D page
+    EXPECT_EQ(b.expt3d, (FeatureBounds{1.0, 20.0, true}));  // general tolerance on the 3D page
+    EXPECT_EQ(b.area, (FeatureBounds{90.0, 110.0, false}));
+    // An untaught value of 0 lies on no axis, whatever its tolerance.
+    EXPECT_FALSE(teachVectorBounds(vector(0, 0, 0, 0, 0, 30)).ampl.reachesBelowAxis);
 }
 
 TEST(TeachDrawing2D, ModeChoosesTheOnlyVisibleProjection) {
@@ -46,8 +49,9 @@ TEST(TeachDrawing2D, ModeChoosesTheOnlyVisibleProjection) {
     }
 }
 
-// A lower bound at or below 1 hides a vector in modes 0..5; modes 6..10 still draw it when the
-// bound was raised from 0 or below.
+// A lower bound at or below 1 hides a vector in modes 0..5, unless the tolerance reaches below
+// the axis while the taught value lies on it: that row can match, and is drawn from the raised
+// bound as modes 6..10 draw every raised bound.
 TEST(TeachDrawing2D, DrawThresholdDependsOnMode) {
     struct Case {
         std::uint16_t mode;
@@ -55,13 +59,18 @@ TEST(TeachDrawing2D, DrawThresholdDependsOnMode) {
         bool drawn;
     };
     const Case cases[] = {
-        {0, vector(15, 64, 100, 100, 100, 4), true},   // FREQ lo 1.1
-        {0, vector(14, 64, 100, 100, 100, 4), false},  // FREQ lo 1.0
-        {0, vector(2, 64, 100, 100, 100, 4), false},   // FREQ lo raised to 1.0
-        {1, vector(32, 6, 100, 100, 100, 4), true},    // AMPL lo 2
-        {1, vector(32, 5, 100, 100, 100, 4), false},   // AMPL lo 1
-        {4, vector(32, 64, 100, 100, 3, 4), false},    // DMMV lo raised
-        {5, vector(2, 5, 100, 100, 100, 4), false},    // tests AMPL only
+        {0, vector(15, 64, 100, 100, 100, 4), true},     // FREQ lo 1.1
+        {0, vector(14, 64, 100, 100, 100, 4), false},    // FREQ lo 1.0
+        {0, vector(6, 64, 100, 100, 100, 8), true},      // FREQ 0.6 -+ 0.8 reaches below
+        {0, vector(2, 64, 100, 100, 100, 4), false},     // FREQ hi 0.6 stays at or below 1
+        {0, vector(0, 64, 100, 100, 100, 4), false},     // FREQ 0 lies on no axis
+        {1, vector(32, 6, 100, 100, 100, 4), true},      // AMPL lo 2
+        {1, vector(32, 5, 100, 100, 100, 4), false},     // AMPL lo 1
+        {4, vector(32, 64, 100, 100, 3, 4), true},       // DMMV 3 -+ 4 reaches below
+        {4, vector(32, 64, 100, 100, 3, 2), false},      // DMMV lo 1, above the axis origin
+        {1, vector(32, 135, 100, 100, 100, 300), true},  // AMPL 135 -+ 300
+        {5, vector(32, 135, 100, 100, 100, 300), true},
+        {5, vector(2, 5, 100, 100, 100, 4), false},  // tests AMPL only
         {5, vector(2, 6, 100, 100, 100, 4), true},
         {6, vector(32, 64, 2, 100, 100, 4), true},   // AREA lo raised, drawn from 1.0
         {7, vector(32, 64, 100, 5, 100, 4), true},   // VLEN lo exactly 1
@@ -100,6 +109,19 @@ TEST(TeachDrawing2D, ShapesPerMode) {
         ASSERT_EQ(d.shapes[d.visibleProjection].size(), 2u) << "mode " << c.mode;
         EXPECT_EQ(d.shapes[d.visibleProjection][1], c.shape) << "mode " << c.mode;
     }
+}
+
+// TOL 300 on AMPL 135: the band and the ellipse reach from the raised bound at the axis up.
+TEST(TeachDrawing2D, WideToleranceIsDrawnFromTheAxis) {
+    TeachTable table;
+    table.rows[0] = vector(200, 135, 400, 500, 600, 300);
+    const Rgb colour = rowColour(1);
+    EXPECT_EQ(draw2D(1, table).shapes[0],
+              (std::vector<PlotShape>{
+                  {ShapeKind::Rectangle, {-1.0, 1024.0}, {1.0, 435.0}, colour, std::nullopt}}));
+    EXPECT_EQ(draw2D(5, table).shapes[0],
+              (std::vector<PlotShape>{
+                  {ShapeKind::Ellipse, {1.0, 50.0}, {1.0, 435.0}, colour, std::nullopt}}));
 }
 
 TEST(TeachDrawing2D, RowCountFollowsMaxVectorNoAndNeverReadsPastTheTable) {

@@ -27,21 +27,26 @@ std::string fileText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(Kavrelctl, IdentifyPrintsTheConnectionLog) {
+TEST(Kavrelctl, IdentifySaysTheConnectionLogAndPrintsWhatTheSensorTold) {
     SimProcess sim({"--tcp", "0"});
     ASSERT_TRUE(sim.ready());
     const KavrelctlRun ok = runKavrelctl({"identify", "--tcp", tcpOf(sim)});
     EXPECT_EQ(ok.exit, 0);
-    EXPECT_EQ(ok.lines, (std::vector<std::string>{
-                            "TCP-server-connect successful!", "Echo Check - Line Ok!",
-                            "Waiting for firmware info ...", "KAVREL-ORVAN V2.15   0815",
-                            "Serial-No:1234", "", "KAVREL-ORVAN V2.15   0815"}));
+    // The log's last line is also the final status: it is said once.
+    EXPECT_EQ(ok.errLines, (std::vector<std::string>{
+                               "TCP-server-connect successful!", "Echo Check - Line Ok!",
+                               "Waiting for firmware info ...", "KAVREL-ORVAN V2.15   0815",
+                               "Serial-No:1234", "", "KAVREL-ORVAN V2.15   0815"}));
+    ASSERT_GE(ok.lines.size(), 3u);
+    EXPECT_EQ(ok.lines[0], "firmware_text: KAVREL-ORVAN V2.15   0815");
+    EXPECT_EQ(ok.lines[2], "serial_number: 1234");
 
     SimProcess newer({"--tcp", "0", "--fw-version", "220"});
     ASSERT_TRUE(newer.ready());
     const KavrelctlRun refused = runKavrelctl({"identify", "--tcp", tcpOf(newer)});
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_EQ(refused.last(), "Please use KAVREL-Zezir version newer than V2.1 !");
+    EXPECT_EQ(refused.lastStatus(), "Please use KAVREL-Zezir version newer than V2.1 !");
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
 }
 
 TEST(Kavrelctl, UsageErrors) {
@@ -72,14 +77,14 @@ TEST(Kavrelctl, PushLaysAFileOverTheSensorsSets) {
                       back = dir.file("back.ini");
     const KavrelctlRun pull = runKavrelctl({"pull", "--tcp", tcpOf(sim), "-o", first});
     ASSERT_EQ(pull.exit, 0);
-    EXPECT_EQ(pull.last(), "Teach-Table-Set1: Frame received! - Line Ok!");
+    EXPECT_EQ(pull.lastStatus(), "Teach-Table-Set1: Frame received! - Line Ok!");
 
     // Only PSET0's power changes; the file carries nothing else.
     std::ofstream(edited) << "[PSET0]\nPower = 321\n";
     const KavrelctlRun push =
         runKavrelctl({"push", "--tcp", tcpOf(sim), "--to", "ram", "-i", edited, "--set", "0"});
     EXPECT_EQ(push.exit, 0);
-    EXPECT_EQ(push.last(), "Transmission successful [SET0] - Line Ok!");
+    EXPECT_EQ(push.lastStatus(), "Transmission successful [SET0] - Line Ok!");
 
     ASSERT_EQ(runKavrelctl({"pull", "--tcp", tcpOf(sim), "-o", back}).exit, 0);
     std::string expected = fileText(first);
@@ -98,18 +103,18 @@ TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
     const KavrelctlRun run =
         runKavrelctl({"run", "--tcp", tcp, "--cycles", "3", "--csv", dir.file("run.csv")});
     EXPECT_EQ(run.exit, 0);
-    EXPECT_EQ(run.last(), "Transmission successful - Line Ok!");
+    EXPECT_EQ(run.lastStatus(), "Transmission successful - Line Ok!");
     std::istringstream csv(fileText(dir.file("run.csv")));
     std::vector<std::string> rows;
     for (std::string line; std::getline(csv, line);) rows.push_back(line);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].rfind("cycle,row,freq,ampl", 0), 0u);
-    EXPECT_EQ(rows[3].rfind("3,", 0), 0u);
+    EXPECT_EQ(rows[0].rfind("time,cycle,row,freq_lines,ampl", 0), 0u);
+    EXPECT_NE(rows[3].find(",3,"), std::string::npos);
 
     const KavrelctlRun video = runKavrelctl({"video", "--tcp", tcp, "--cycles", "2"});
     EXPECT_EQ(video.exit, 0);
-    EXPECT_EQ(video.lines.size(), 5u);
-    EXPECT_EQ(video.last(), "Transmission successful  - Line Ok!");
+    EXPECT_EQ(video.lines.size(), 4u);
+    EXPECT_EQ(video.lastStatus(), "Transmission successful  - Line Ok!");
     // The simulator computes in a mode with a spectrum: its peak is no empty line.
     for (const std::string& line : video.lines) {
         if (line.find("spectrum peak") != std::string::npos) {
@@ -119,20 +124,21 @@ TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
 
     const KavrelctlRun echo = runKavrelctl({"echo", "--tcp", tcp, "--count", "50"});
     EXPECT_EQ(echo.exit, 0);
-    ASSERT_EQ(echo.lines.size(), 2u);
+    ASSERT_EQ(echo.lines.size(), 1u);
     EXPECT_NE(echo.lines[0].find("median"), std::string::npos);
     EXPECT_NE(echo.lines[0].find("p99"), std::string::npos);
-    EXPECT_EQ(echo.last(), "Echo Check - Line Ok!");
+    EXPECT_EQ(echo.lastStatus(), "Echo Check - Line Ok!");
 
     const KavrelctlRun teach = runKavrelctl({"teach", "--tcp", tcp, "--set", "1", "--row", "3"});
     EXPECT_EQ(teach.exit, 0);
-    EXPECT_EQ(teach.last(), "TEACH new spectrum ... -> Ok!");
-    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "4"}).last(),
-              "RESET RAM-spectra: 3  -> Ok!");
+    EXPECT_EQ(teach.lastStatus(), "TEACH new spectrum ... -> Ok!");
+    EXPECT_EQ(
+        runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "4"}).lastStatus(),
+        "RESET RAM-spectra: 3  -> Ok!");
 
     const KavrelctlRun hwinfo = runKavrelctl({"hwinfo", "--tcp", tcp, "-o", dir.file("hw.ini")});
     EXPECT_EQ(hwinfo.exit, 0);
-    EXPECT_EQ(hwinfo.last(), "Transmission [HW-INFO-FILE] successful!");
+    EXPECT_EQ(hwinfo.lastStatus(), "Transmission [HW-INFO-FILE] successful!");
     EXPECT_NE(fileText(dir.file("hw.ini")).find("[HARDWARE INFO]"), std::string::npos);
 }
 
@@ -163,7 +169,7 @@ TEST(Kavrelctl, RowsCountFromOneOnTheWireAndFreqIsInLines) {
 
     const KavrelctlRun first = runKavrelctl({"teach", "--tcp", tcp, "--set", "0", "--row", "1"});
     EXPECT_EQ(first.exit, 0);
-    ASSERT_EQ(first.lines.size(), 2u);
+    ASSERT_EQ(first.lines.size(), 1u);
     EXPECT_EQ(first.lines[0].rfind("row 1: FREQ ", 0), 0u) << first.lines[0];
     EXPECT_TRUE(freqInLinesWithOneDecimal(first.lines[0])) << first.lines[0];
     const KavrelctlRun last = runKavrelctl({"teach", "--tcp", tcp, "--set", "1", "--row", "21"});
@@ -174,18 +180,18 @@ TEST(Kavrelctl, RowsCountFromOneOnTheWireAndFreqIsInLines) {
 
     EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "1"}).exit, 0);
     EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--row", "5"}).exit, 0);
-    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--all"}).last(),
+    EXPECT_EQ(runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "1", "--all"}).lastStatus(),
               "RESET RAM-spectra SET1: 5..9  -> Ok!");
     const KavrelctlRun noSpectrum =
         runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "6"});
     EXPECT_EQ(noSpectrum.exit, 0);
-    EXPECT_EQ(noSpectrum.last(), "RESET TTABLE-row:5 -> Ok!");
+    EXPECT_EQ(noSpectrum.lastStatus(), "RESET TTABLE-row:5 -> Ok!");
     EXPECT_EQ(requestsOf(logPath, "0B"),
               (std::vector<std::string>{"55 0B 00 00", "55 0B 09 00", "55 0B 2C 00"}));
 
     const KavrelctlRun run = runKavrelctl({"run", "--tcp", tcp, "--cycles", "5"});
     EXPECT_EQ(run.exit, 0);
-    ASSERT_EQ(run.lines.size(), 6u);
+    ASSERT_EQ(run.lines.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_TRUE(freqInLinesWithOneDecimal(run.lines[i])) << run.lines[i];
 
@@ -196,7 +202,8 @@ TEST(Kavrelctl, RowsCountFromOneOnTheWireAndFreqIsInLines) {
     std::getline(csv, line);
     for (int i = 0; i < 5 && std::getline(csv, line); ++i) {
         std::istringstream fields(line);
-        std::string cycle, row, freq;
+        std::string time, cycle, row, freq;
+        std::getline(fields, time, ',');
         std::getline(fields, cycle, ',');
         std::getline(fields, row, ',');
         std::getline(fields, freq, ',');
@@ -230,8 +237,9 @@ TEST(Kavrelctl, LargeEchoCountClaimsNoMemoryUpFront) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     const std::string out = process.readAllStandardOutput().toStdString();
+    const std::string err = process.readAllStandardError().toStdString();
     EXPECT_NE(out.find("echo round trip over "), std::string::npos) << out;
-    EXPECT_NE(out.find("Echo Check - Line Ok!"), std::string::npos) << out;
+    EXPECT_NE(err.find("Echo Check - Line Ok!"), std::string::npos) << err;
 #endif
 }
 
@@ -242,7 +250,7 @@ TEST(Kavrelctl, SerialVerbsAndBaudChange) {
     EXPECT_EQ(runKavrelctl({"echo", "--serial", pty.ptyPath(), "--count", "5"}).exit, 0);
     const KavrelctlRun change = runKavrelctl({"set-baud", "--serial", pty.ptyPath(), "3"});
     EXPECT_EQ(change.exit, 0);
-    EXPECT_EQ(change.last(), "RS232 open-com-port: successful!");
+    EXPECT_EQ(change.lastStatus(), "RS232 open-com-port: successful!");
     EXPECT_EQ(runKavrelctl({"echo", "--serial", pty.ptyPath(), "--baud", "57600"}).exit, 0);
 }
 
@@ -250,8 +258,8 @@ TEST(Kavrelctl, FailuresAndCtrlC) {
     SimProcess silent({"--tcp", "0", "--fault", "no-reply"});
     ASSERT_TRUE(silent.ready());
     const KavrelctlRun failed = runKavrelctl({"run", "--tcp", tcpOf(silent), "--cycles", "1"});
-    EXPECT_EQ(failed.exit, 1);
-    EXPECT_EQ(failed.last(), "TCP-Server-error!");
+    EXPECT_EQ(failed.exit, 5);
+    EXPECT_EQ(failed.lastStatus(), "TCP-Server-error!");
 
     SimProcess sim({"--tcp", "0"});
     ASSERT_TRUE(sim.ready());
@@ -261,8 +269,8 @@ TEST(Kavrelctl, FailuresAndCtrlC) {
         return p.bytesAvailable() >= 200;
     });
     EXPECT_EQ(stopped.exit, 0);
-    EXPECT_GE(stopped.lines.size(), 2u);
-    EXPECT_EQ(stopped.last(), "Transmission successful - Line Ok!");
+    EXPECT_GE(stopped.lines.size(), 1u);
+    EXPECT_EQ(stopped.lastStatus(), "Transmission successful - Line Ok!");
 
     // Interrupted inside the reply wait of an echo the sensor never answers.
     TempDir dir;
@@ -309,8 +317,8 @@ TEST(Kavrelctl, PollingEndsPromptlyWhenTheSensorGoes) {
             });
             ASSERT_TRUE(sinceTheSensorWent.isValid());
             EXPECT_LT(sinceTheSensorWent.elapsed(), 1000);
-            EXPECT_EQ(run.exit, 1);
-            EXPECT_EQ(run.last(), serial ? "Timeout RS232-Line!" : "TCP-Server-error!");
+            EXPECT_EQ(run.exit, 5);
+            EXPECT_EQ(run.lastStatus(), serial ? "Timeout RS232-Line!" : "TCP-Server-error!");
         }
     }
 }
@@ -371,8 +379,8 @@ TEST(Kavrelctl, ReconnectGoesOnWhenTheSameSensorComesBack) {
         EXPECT_NE(err.find("Reconnect try 2: sensor 1234 is back, the loop goes on\n"),
                   std::string::npos)
             << err;
-        ASSERT_GE(run.lines.size(), 2u);
-        const std::string& statistics = run.lines[run.lines.size() - 2];
+        ASSERT_GE(run.errLines.size(), 2u);
+        const std::string& statistics = run.errLines[run.errLines.size() - 2];
         EXPECT_NE(statistics.find(", 1 reconnects, 0 cycle retries"), std::string::npos)
             << statistics;
     }
@@ -391,8 +399,8 @@ TEST(Kavrelctl, ReconnectToAnotherSensorEndsThePoll) {
                 std::vector<std::string>{"--tcp", std::to_string(port), "--serial", "4321"});
             return false;
         });
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.last(),
+    EXPECT_EQ(run.exit, 8);
+    EXPECT_EQ(run.lastStatus(),
               "Reconnect try 1: another sensor (serial number 4321) answers; no loop resumed");
 }
 

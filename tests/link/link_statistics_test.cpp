@@ -97,23 +97,23 @@ TEST(LinkStatistics, ASerialTimeOutCountsOnceThoughTheReadWaitsAgain) {
     EXPECT_EQ(s.link().statistics(), LinkStatistics{});
 }
 
-TEST(LinkStatistics, KavrelctlPrintsThemBeforeTheFinalStatusLine) {
+TEST(LinkStatistics, KavrelctlSaysThemBeforeTheFinalStatusLine) {
     sim::testing::SimProcess sim({"--tcp", "0", "--fault", "error-2"});
     ASSERT_TRUE(sim.ready());
     const std::string tcp = "127.0.0.1:" + std::to_string(sim.tcpPort());
     const KavrelctlRun run =
         runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "3", "--stats"});
-    EXPECT_EQ(run.exit, 1);
-    ASSERT_GE(run.lines.size(), 2u);
-    EXPECT_EQ(run.lines[run.lines.size() - 2],
+    EXPECT_EQ(run.exit, 5);
+    ASSERT_GE(run.errLines.size(), 2u);
+    EXPECT_EQ(run.errLines[run.errLines.size() - 2],
               "link statistics: 1 exchanges, 0 time-outs, 0 bad headers, 0 bad data CRCs, 1 error "
               "replies, 0 serial line errors");
-    EXPECT_EQ(run.lines.back(), "Reset-Spertra-Error:Timeout TCP-Server-error!");
+    EXPECT_EQ(run.lastStatus(), "Reset-Spertra-Error:Timeout TCP-Server-error!");
 
     const KavrelctlRun plain =
         runKavrelctl({"reset-spectra", "--tcp", tcp, "--set", "0", "--row", "3"});
-    EXPECT_EQ(plain.exit, 1);
-    for (const std::string& line : plain.lines)
+    EXPECT_EQ(plain.exit, 5);
+    for (const std::string& line : plain.errLines)
         EXPECT_EQ(line.rfind("link statistics", 0), std::string::npos) << line;
 }
 

@@ -102,15 +102,13 @@ TEST(VerifiedWrites, KavrelctlPushVerifies) {
 
     const KavrelctlRun verified = runKavrelctl(push);
     EXPECT_EQ(verified.exit, 0);
-    ASSERT_FALSE(verified.lines.empty());
-    EXPECT_EQ(verified.lines.back(), "Transmission successful [SET1] - Line Ok! - verified");
+    EXPECT_EQ(verified.lastStatus(), "Transmission successful [SET1] - Line Ok! - verified");
 
     ASSERT_FALSE(sim.control("fault store-different").empty());
     const KavrelctlRun caught = runKavrelctl(push);
-    EXPECT_EQ(caught.exit, 1);
-    ASSERT_FALSE(caught.lines.empty());
+    EXPECT_EQ(caught.exit, 6);
     EXPECT_EQ(
-        caught.lines.back(),
+        caught.lastStatus(),
         "VERIFY FAILED: Power sent 500, read 267 - Transmission successful [SET0] - Line Ok!");
 }
 

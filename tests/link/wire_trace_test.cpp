@@ -214,7 +214,13 @@ TEST(WireTrace, KavrelctlWritesItAndDecodeReadsItBack) {
     const KavrelctlRun unwritable =
         runKavrelctl({"echo", "--tcp", tcp, "--trace", "/nonexistent-dir/trace.txt"});
     EXPECT_EQ(unwritable.exit, 1);
-    EXPECT_EQ(unwritable.last(), "cannot write the trace file /nonexistent-dir/trace.txt");
+    EXPECT_EQ(unwritable.lastStatus(),
+              "kavrelctl: cannot write the trace file /nonexistent-dir/trace.txt: No such file or "
+              "directory");
+    const KavrelctlRun full = runKavrelctl({"echo", "--tcp", tcp, "--trace", "/dev/full"});
+    EXPECT_EQ(full.exit, 1);
+    EXPECT_EQ(full.lastStatus(),
+              "kavrelctl: cannot write the trace file /dev/full: No space left on device");
     EXPECT_EQ(runKavrelctl({"decode", "--trace"}).exit, 2);
     EXPECT_EQ(runKavrelctl({"decode", "--trace", dir.file("missing.txt")}).exit, 1);
 }

@@ -61,30 +61,60 @@ TEST(RecordingFile, ReadsWhatKavrelctlVideoWrites) {
     EXPECT_EQ(load.cycles[1].features.exposureUs, 1200);
 }
 
-TEST(RecordingFile, ReadsTheWindowsRecordingWithRunAndVideoSections) {
+// The window's REC before both writers shared one layout: no cycle column, FREQ in whole lines
+// as the number printed it ("44", "60", "4.5"), EXPT in microseconds.
+TEST(RecordingFile, ReadsTheWindowsRecordingsOfBeforeWithRunAndVideoSections) {
+    const std::string runHeader =
+        "time,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power,group,state_bits,signed,corr1,"
+        "corr2,corr3,corr4,corr5";
+    const std::string text =
+        runHeader + "\n" + "2024-05-01T12:00:00.123,none,44,178,0,0,0,1000,600,0,0,0,0,0,0,0,0\n" +
+        "2024-05-01T12:00:00.124,2,4.5,178,0,0,0,1000,600,0,0,0,0,0,0,0,0\n" + runHeader +
+        names("video_", 256) + names("spectrum_", 128) + "\n" +
+        "2024-05-01T12:00:00.133,none,60,178,0,0,0,1200,600,0,0,0,0,0,0,0,0" +
+        samples(256, 1, 1000) + samples(128, 1, 0) + "\n";
+    const RecordingLoad load = read(text);
+    ASSERT_EQ(load.error, "");
+    ASSERT_EQ(load.cycles.size(), 3u);
+    EXPECT_EQ(load.cycles[0].features.freq, 440);
+    EXPECT_EQ(load.cycles[1].features.freq, 45);
+    EXPECT_EQ(load.cycles[0].profile, Profile{});  // a run result has no profile
+    EXPECT_EQ(load.cycles[2].features.freq, 600);
+    EXPECT_EQ(load.cycles[2].features.exposureUs, 1200);
+    EXPECT_EQ(load.cycles[2].profile[255], 1255);
+    EXPECT_EQ(load.cycles[2].spectrum[100], 100);
+    EXPECT_EQ(load.cycles[2].spectrum[156], 100);
+}
+
+// What the window's REC and kavrelctl's --csv both write now, through the one writer.
+TEST(RecordingFile, ReadsTheLayoutBothWritersShare) {
     RunResult run;
-    run.freq = 440;
+    run.freq = 441;
     run.ampl = 178;
-    run.exposure = 1000;
+    run.exposure = 1234;  // 1.234 ms in the file, the microseconds exactly
     run.ledPower = 600;
     RunResult video = run;
-    video.freq = 600;
+    video.freq = 605;
     std::array<std::int16_t, 256> profile{};
     std::array<std::int16_t, 256> spectrum{};
     for (std::size_t i = 0; i < profile.size(); ++i) {
         profile[i] = static_cast<std::int16_t>(1000 + i);
         spectrum[i] = static_cast<std::int16_t>(i);
     }
+    const ResultColumns videoColumns = videoResultColumns(profile.size());
     const std::string text =
-        resultCsvHeader(ResultColumns::Run) + resultCsvRow("2024-05-01T12:00:00.123", run) +
-        resultCsvHeader(ResultColumns::Video) +
-        resultCsvRow("2024-05-01T12:00:00.133", video, profile, std::span(spectrum).first(128));
+        resultCsvHeader(kRunResultColumns) + resultCsvRow("2024-05-01T12:00:00.123+02:00", 1, run) +
+        resultCsvHeader(videoColumns) +
+        resultCsvRow("2024-05-01T12:00:00.133+02:00", 2, video, videoColumns, profile,
+                     std::span(spectrum).first(kRecordedSpectrumBins));
     const RecordingLoad load = read(text);
     ASSERT_EQ(load.error, "");
     ASSERT_EQ(load.cycles.size(), 2u);
-    EXPECT_EQ(load.cycles[0].features.freq, 440);
-    EXPECT_EQ(load.cycles[0].profile, Profile{});  // a run result has no profile
-    EXPECT_EQ(load.cycles[1].features.freq, 600);
+    EXPECT_EQ(load.cycles[0].features.freq, 441);
+    EXPECT_EQ(load.cycles[0].features.exposureUs, 1234);
+    EXPECT_EQ(load.cycles[0].features.power, 600);
+    EXPECT_EQ(load.cycles[0].profile, Profile{});
+    EXPECT_EQ(load.cycles[1].features.freq, 605);
     EXPECT_EQ(load.cycles[1].profile, profile);
     EXPECT_EQ(load.cycles[1].spectrum[100], 100);
     EXPECT_EQ(load.cycles[1].spectrum[156], 100);
@@ -105,6 +135,8 @@ TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhere) {
         {header + "1,none,20,1,2,3,4,5,6\n1,none,x,1,2,3,4,5,6\n",
          "line 3: freq is no frequency in spectrum lines"},
         {header + "1,none,20,1,2,70000,4,5,6\n", "line 2: vlen is no number 0..65535"},
+        {"cycle,freq_lines,ampl,area,vlen,dmmv,expt_ms,led_power\n1,2.0,1,2,3,4,66,6\n",
+         "line 2: expt_ms is no exposure time in milliseconds"},
         {header.substr(0, header.size() - 1) + ",video_0\n1,none,20,1,2,3,4,5,6,40000\n",
          "line 2: video_0 is no 16-bit value"},
     };

@@ -86,7 +86,7 @@ TEST_P(LineRecognitionTest, EachHeldSurfaceIsRecognisedAsTheRowItWasTaughtInto) 
         const auto teach = runKavrelctl(
             {"teach", "--tcp", tcpOf(sim), "--set", "0", "--row", std::to_string(surface)});
         ASSERT_EQ(teach.exit, 0) << teach.out;
-        EXPECT_EQ(teach.last(), "TEACH new spectrum ... -> Ok!");
+        EXPECT_EQ(teach.lastStatus(), "TEACH new spectrum ... -> Ok!");
     }
 
     for (int surface = 1; surface <= kSurfaces; ++surface) {
@@ -98,18 +98,18 @@ TEST_P(LineRecognitionTest, EachHeldSurfaceIsRecognisedAsTheRowItWasTaughtInto) 
         ASSERT_EQ(run.exit, 0) << run.out;
         const auto lines = linesOf(csv);
         ASSERT_EQ(lines.size(), kResultsPerSurface + 1u);
-        ASSERT_EQ(lines[0].rfind("cycle,row,", 0), 0u);
+        ASSERT_EQ(lines[0].rfind("time,cycle,row,", 0), 0u);
         int recognised = 0;
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const auto fields = fieldsOf(lines[i]);
-            ASSERT_GE(fields.size(), 11u);
-            const std::string& row = fields[1];
+            ASSERT_GE(fields.size(), 12u);
+            const std::string& row = fields[2];
             if (row == std::to_string(surface)) {
                 ++recognised;
-                EXPECT_EQ(fields[10], "1") << "output A lights on a match: " << lines[i];
+                EXPECT_EQ(fields[11], "1") << "output A lights on a match: " << lines[i];
             } else {
                 EXPECT_EQ(row, "none") << "recognised as another surface's row: " << lines[i];
-                EXPECT_EQ(fields[10], "0") << lines[i];
+                EXPECT_EQ(fields[11], "0") << lines[i];
             }
         }
         EXPECT_GE(recognised, kResultsPerSurface * 9 / 10);
@@ -147,7 +147,11 @@ TEST(LineReplay, AVideoRecordingComesBackCycleByCycle) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[0], before[0]);
     const auto header = fieldsOf(before[0]);
-    ASSERT_EQ(header.size(), 11u + 256u + 128u);
+    ASSERT_EQ(header.size(), 18u + 256u + 128u);
+    // From the row on: after the time and the cycle, which are the replay's own.
+    const auto results = [](const std::string& line) {
+        return line.substr(line.find(',', line.find(',') + 1));
+    };
     std::size_t differentCycles = 0;
     for (std::size_t cycle = 1; cycle < before.size(); ++cycle) {
         // Every column: the features, the video and the spectrum, and the evaluation of the
@@ -155,12 +159,10 @@ TEST(LineReplay, AVideoRecordingComesBackCycleByCycle) {
         const auto recorded = fieldsOf(before[cycle]);
         const auto served = fieldsOf(after[cycle]);
         ASSERT_EQ(served.size(), recorded.size());
-        for (std::size_t column = 0; column < recorded.size(); ++column)
+        for (std::size_t column = 1; column < recorded.size(); ++column)
             EXPECT_EQ(served[column], recorded[column])
                 << "cycle " << cycle << ", column " << header[column];
-        if (cycle > 1 && before[cycle].substr(before[cycle].find(',')) !=
-                             before[cycle - 1].substr(before[cycle - 1].find(',')))
-            ++differentCycles;
+        if (cycle > 1 && results(before[cycle]) != results(before[cycle - 1])) ++differentCycles;
     }
     EXPECT_GT(differentCycles, 20u);  // the replay follows the recording, not one cycle
 
@@ -170,9 +172,9 @@ TEST(LineReplay, AVideoRecordingComesBackCycleByCycle) {
     ASSERT_TRUE(next && next->data.size() == 90u);
     const auto result = recordFromBytes<RunResult>(next->data);
     const auto first = fieldsOf(before[1]);
-    EXPECT_EQ(result.freq, std::lround(std::stod(first[2]) * 10.0));
-    EXPECT_EQ(std::to_string(result.ampl), first[3]);
-    EXPECT_EQ(std::to_string(result.vlen), first[5]);
+    EXPECT_EQ(result.freq, std::lround(std::stod(first[3]) * 10.0));
+    EXPECT_EQ(std::to_string(result.ampl), first[4]);
+    EXPECT_EQ(std::to_string(result.vlen), first[6]);
 }
 
 TEST(LineReplay, AFileThatCannotBeReplayedStopsTheStart) {
@@ -203,9 +205,11 @@ TEST(LineClients, ASecondClientLearnsAtOnceThatTheSensorIsBusy) {
     ASSERT_TRUE(holder.exchange(ORDER_ECHO, 0));
 
     const auto second = runKavrelctl({"identify", "--tcp", tcpOf(sim)});
-    EXPECT_EQ(second.exit, 1);
-    EXPECT_EQ(second.last(), "SERVER HAS CLOSED CONNECTION!") << second.out;
-    EXPECT_EQ(second.out.find("TIMEOUT!"), std::string::npos) << second.out;
+    EXPECT_EQ(second.exit, 4);
+    EXPECT_EQ(second.lastStatus(),
+              "kavrelctl: the sensor closed the connection at once: another program may hold it")
+        << second.err;
+    EXPECT_EQ(second.err.find("TIMEOUT!"), std::string::npos) << second.err;
 
     // The first client is still served, and once it has left the next one is.
     EXPECT_EQ(holder.exchange(ORDER_ECHO, 0)->header.argument, 1234);

@@ -45,6 +45,41 @@ TEST(SimOptions, SceneCycleAndReplayOptionsAreReadAndCheckedTheirRange) {
     }
 }
 
+TEST(SimOptions, ValuesFollowAsTheNextWordOrAfterAnEqualsSign) {
+    const OptionsParse parsed =
+        parseOptions({"--tcp=0", "--serial", "4321", "--fault=no-reply:3", "--fault",
+                      "late-reply=50", "--pixels=-5", "--cycle-ms", "20", "--cycle-ms=30"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const SimOptions& o = *parsed.options;
+    EXPECT_EQ(o.tcpPort, 0);
+    EXPECT_EQ(o.identity.serialNumber, 4321);
+    EXPECT_EQ(o.identity.pixelCount, -5);
+    EXPECT_EQ(o.cycleMs, 30);  // the last of a repeated option counts
+    ASSERT_EQ(o.faults.size(), 2u);
+    EXPECT_EQ(o.faults[0].everyN, 3u);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } const cases[] = {
+        {{"--bogus", "1"}, "unknown option --bogus"},
+        {{"--tcp=5000", "-x"}, "unknown option -x"},
+        {{"-bogus=1"}, "unknown option -bogus"},
+        {{"--tcp"}, "option --tcp needs a value"},
+        {{"--version=2"}, "option --version takes no value"},
+        {{"--tcp=70000"}, "option --tcp expects a port 0..65535, got '70000'"},
+        {{"extra"}, "unexpected argument 'extra'"},
+        {{"--", "--tcp", "0"}, "unexpected argument '--tcp'"},
+    };
+    for (const Case& c : cases) {
+        const OptionsParse bad = parseOptions(c.args);
+        EXPECT_FALSE(bad.options) << c.args.front();
+        EXPECT_EQ(bad.error, c.error) << c.args.front();
+    }
+    EXPECT_TRUE(parseOptions({"-h"}).options->help);
+    EXPECT_TRUE(parseOptions({"--help"}).options->help);
+}
+
 TEST(SimOptions, HelpSaysHowASecondClientAndADamagedRequestAreAnswered) {
     const std::string help = usageText();
     EXPECT_NE(help.find("closed at once: the sensor is busy"), std::string::npos);

@@ -34,6 +34,8 @@ KavrelctlRun run(const std::vector<std::string>& args, const std::string& workin
     result.err = process.readAllStandardError().toStdString();
     std::istringstream out(result.out);
     for (std::string line; std::getline(out, line);) result.lines.push_back(line);
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);) result.errLines.push_back(line);
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +11,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "core/acquisition/acquisition_cycle.h"
 #include "core/acquisition/result_csv.h"
@@ -299,14 +302,21 @@ TEST_F(AcquisitionLoopTest, RecordingWritesOneTimeStampedLinePerResult) {
     std::ifstream file(path);
     std::string header;
     std::getline(file, header);
-    EXPECT_EQ(header.rfind("time,row,freq,", 0), 0u) << header;
+    EXPECT_EQ(header.rfind("time,cycle,row,freq_lines,", 0), 0u) << header;
     std::vector<std::string> rows;
     for (std::string line; std::getline(file, line);) rows.push_back(line);
     EXPECT_EQ(static_cast<int>(rows.size()), taken);
     ASSERT_FALSE(rows.empty());
-    // 2024-05-01T12:00:00.123,row,...
+    // 2024-05-01T12:00:00.123+02:00,1,row,...: the time with its zone offset, then the cycle.
     EXPECT_EQ(rows[0][4], '-');
     EXPECT_EQ(rows[0][10], 'T');
+    EXPECT_EQ(rows[0][19], '.');
+    EXPECT_TRUE(rows[0][23] == '+' || rows[0][23] == '-') << rows[0];
+    EXPECT_EQ(rows[0][26], ':') << rows[0];
+    EXPECT_EQ(rows[0].substr(29, 3), ",1,") << rows[0];
+    EXPECT_EQ(rows.back().substr(29, std::to_string(taken).size() + 2),
+              "," + std::to_string(taken) + ",")
+        << rows.back();
 
     control<QCheckBox>(w(), "CHKrecord")->click();
     EXPECT_FALSE(loops().recorder().recording());
@@ -335,22 +345,22 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
         return static_cast<int>(std::count(line.begin(), line.end(), ',')) + 1;
     };
     ASSERT_GE(static_cast<int>(lines.size()), videoCycles + 4);
-    EXPECT_EQ(lines[0], resultCsvHeader(ResultColumns::Video)
-                            .substr(0, resultCsvHeader(ResultColumns::Video).size() - 1));
+    const std::string videoHeader = resultCsvHeader(videoResultColumns(256));
+    const std::string runHeader = resultCsvHeader(kRunResultColumns);
+    EXPECT_EQ(lines[0], videoHeader.substr(0, videoHeader.size() - 1));
     EXPECT_NE(lines[0].find(",corr5,video_0,"), std::string::npos);
     EXPECT_NE(lines[0].find(",video_255,spectrum_0,"), std::string::npos);
     EXPECT_EQ(lines[0].substr(lines[0].rfind(',')), ",spectrum_127");
     for (int i = 1; i <= videoCycles; ++i)
-        EXPECT_EQ(fields(lines[static_cast<std::size_t>(i)]), 17 + 256 + 128);
+        EXPECT_EQ(fields(lines[static_cast<std::size_t>(i)]), 18 + 256 + 128);
     const std::string& lastVideoLine = lines[static_cast<std::size_t>(videoCycles)];
     std::string profileText;
     for (const std::int16_t v : lastVideo) profileText += ',' + std::to_string(v);
     EXPECT_NE(lastVideoLine.find(profileText), std::string::npos);
     EXPECT_EQ(lines[static_cast<std::size_t>(videoCycles) + 1],
-              resultCsvHeader(ResultColumns::Run)
-                  .substr(0, resultCsvHeader(ResultColumns::Run).size() - 1));
+              runHeader.substr(0, runHeader.size() - 1));
     for (std::size_t i = static_cast<std::size_t>(videoCycles) + 2; i < lines.size(); ++i)
-        EXPECT_EQ(fields(lines[i]), 17);
+        EXPECT_EQ(fields(lines[i]), 18);
 
     // The simulator serves the recording: its first result is the first one recorded.
     sim::testing::SimProcess replay({"--tcp", "0", "--replay", path});
@@ -366,6 +376,113 @@ TEST_F(AcquisitionLoopTest, RecordingInVideoModeAddsProfileAndSpectrumThatTheSim
     ASSERT_TRUE(video && video->data.size() == 512u);
     using Samples = std::array<std::int16_t, 256>;
     EXPECT_EQ(recordFromBytes<Samples>(video->data), lastVideo);
+}
+
+// REC appends; lines under a header of other columns (an older version's file, a VIDEO section)
+// get a header of their own first, and lines under the same columns do not.
+TEST_F(AcquisitionLoopTest, RecordingAppendedToAFileStartsAHeaderWhereTheColumnsChange) {
+    const std::string older =
+        "time,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power,group,state_bits,signed,corr1,"
+        "corr2,corr3,corr4,corr5\n"
+        "2024-05-01T12:00:00.123,none,44,178,0,0,0,1000,600,0,0,0,0,0,0,0,0\n";
+    const std::string header = resultCsvHeader(kRunResultColumns);
+    const std::string current =
+        header + resultCsvRow("2024-05-01T12:00:00.123+02:00", 1, RunResult{});
+    struct Case {
+        std::string before;
+        std::size_t headers;  // header lines after the recording
+    } const cases[] = {{older, 1}, {current, 0}, {"", 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = s_.dir.file("appended" + std::to_string(n++) + ".csv");
+        if (!c.before.empty()) std::ofstream(path, std::ios::binary) << c.before;
+        s_.dialogs.fileAnswers.push_back({2, path});
+        control<QCheckBox>(w(), "CHKrecord")->click();
+        ASSERT_TRUE(loops().recorder().recording());
+        const int before = takenCycles();
+        const WhenReady stop([&] { return takenCycles() >= before + 3; },
+                             [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+        control<QPushButton>(w(), "BTNRun")->click();
+        control<QCheckBox>(w(), "CHKrecord")->click();
+        ASSERT_FALSE(loops().recorder().recording());
+
+        std::ifstream file(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) lines.push_back(line + "\n");
+        const std::size_t kept =
+            static_cast<std::size_t>(std::count(c.before.begin(), c.before.end(), '\n'));
+        ASSERT_GT(lines.size(), kept + 3);
+        EXPECT_EQ(std::count(lines.begin() + static_cast<long>(kept), lines.end(), header),
+                  static_cast<long>(c.headers))
+            << path;
+        if (c.headers == 1) {
+            EXPECT_EQ(lines[kept], header) << path;
+        }
+        // The recording's own cycles count from 1.
+        const std::size_t recorded = lines.size() - kept - c.headers;
+        EXPECT_EQ(lines[kept + c.headers].substr(29, 3), ",1,") << lines[kept + c.headers];
+        EXPECT_EQ(lines.back().substr(29, std::to_string(recorded).size() + 2),
+                  "," + std::to_string(recorded) + ",")
+            << lines.back();
+    }
+}
+
+// A small file system of its own for a recording to fill; unmounted again at the end. Empty when
+// this user may not mount one.
+class SmallFileSystem {
+  public:
+    explicit SmallFileSystem(const std::string& at) : at_(at) {
+        std::filesystem::create_directory(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount(at_.c_str());
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// A recording that can no longer write (a full disk, a full device) ends, says why in the
+// last-command line, and the loop goes on taking cycles.
+TEST_F(AcquisitionLoopTest, ARecordingThatCannotWriteStopsAndTheLoopGoesOn) {
+    const SmallFileSystem small(s_.dir.file("small"));
+    struct Case {
+        std::string path;
+        bool available;
+    } const cases[] = {
+        {"/dev/full", true},
+        {s_.dir.file("small/results.csv"), small.mounted()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.available) {
+            std::cout << "no tmpfs can be mounted here; " << c.path << " left out\n";
+            continue;
+        }
+        QCheckBox* record = control<QCheckBox>(w(), "CHKrecord");
+        s_.dialogs.fileAnswers.push_back({2, c.path});
+        record->click();
+        ASSERT_TRUE(loops().recorder().recording());
+        int cyclesAtFailure = -1;
+        const WhenReady failed([this] { return !loops().recorder().recording(); },
+                               [&] { cyclesAtFailure = takenCycles(); });
+        const WhenReady stop(
+            [&] { return cyclesAtFailure >= 0 && takenCycles() >= cyclesAtFailure + 3; },
+            [this] { control<QPushButton>(w(), "BTNStop")->click(); });
+        control<QPushButton>(w(), "BTNVideo")->click();
+        ASSERT_TRUE(failed.done());
+        EXPECT_TRUE(stop.done()) << "the loop ended with the recording";
+        EXPECT_FALSE(record->isChecked());
+        const QLineEdit* last = control<QLineEdit>(w(), "STRINGlastCommand");
+        EXPECT_EQ(last->text().toStdString(), "REC failed: Recording failed, file closed: " +
+                                                  c.path + " (No space left on device)");
+        EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
+    }
 }
 
 // A loop ended by a time-out still owns the sensor's commands: Teach, Clear and the row-label

@@ -377,7 +377,9 @@ TEST_F(DesktopTest, RecentFilesSurviveARestartNewestFirstAndOpenInOneStep) {
     const std::size_t asked = s_.dialogs.fileRequests.size();
     third->trigger();
     EXPECT_EQ(threshold()->value(), 32);
-    EXPECT_EQ(lastCommand(), "OPEN FILE: Parameter read from file!");
+    // The line may first name edits the file replaced; what the open said ends it.
+    EXPECT_TRUE(lastCommand().endsWith("OPEN FILE: Parameter read from file!"))
+        << lastCommand().toStdString();
     EXPECT_EQ(w().desktop().recent().all().front(), second);
     EXPECT_EQ(s_.dialogs.fileRequests.size(), asked);
 

@@ -79,11 +79,11 @@ TEST_F(EvaluationDisplayTest, SpectrumPlotClearsBin0AndPlacesFreqAndFirCursors) 
     EXPECT_EQ(cursor(SpectrumGraph::Large, 2), (PlotPoint{10.0, 1024.0}));
     EXPECT_EQ(cursor(SpectrumGraph::Large, 10), (PlotPoint{40.0, 2.0}));
 
-    // Autoscale fits the data with room above the top; the other graphs stayed untouched.
+    // Autoscale fits the data with room above the top (227 * 1.05), rounded out to a step of
+    // 50; the other graphs stayed untouched.
     control<QCheckBox>(w(), "PageSpectrum", "CHKautoscale")->setChecked(true);
     display().PlotSpectrum(SpectrumGraph::Large);
-    EXPECT_EQ(plot->yAxis->range().lower, 0.0);
-    EXPECT_DOUBLE_EQ(plot->yAxis->range().upper, 227.0 * 1.05);
+    EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 250));
     EXPECT_EQ(display().graph(SpectrumGraph::Small).plot()->graphCount(), 0);
 }
 
@@ -117,9 +117,10 @@ TEST_F(EvaluationDisplayTest, VideoPlotIsOneRedProfileScaledAfterItsSwitch) {
     // The x axis spans the profile's pixel positions, the whole line whatever its length.
     EXPECT_EQ(large->xAxis->range().upper, s_.state.videoXValues[255]);
 
+    // Autoscale: the profile 0..765 rounded out to a step of 100.
     control<QCheckBox>(w(), "PageVideo", "CHKautoscale")->setChecked(true);
     display().PlotVideo(VideoGraph::Large);
-    EXPECT_EQ(large->yAxis->range(), QCPRange(0, 765));
+    EXPECT_EQ(large->yAxis->range(), QCPRange(0, 800));
 }
 
 TEST_F(EvaluationDisplayTest, DraggingTheSplitCursorCouplesOverviewAndSpectrumPages) {
@@ -262,7 +263,7 @@ TEST_F(EvaluationDisplayTest, TeachVectors2DDrawOnlyTheModesGraphAndTheExposureB
         row(r).exposureTime = 500;
         row(r).exposureTolerance = 100;
     }
-    row(1).frequency = 10;  // FREQ band reaches below 1: not drawn in mode 0
+    row(1).frequency = 10;  // FREQ 1.0 -+ 3.0 reaches below the axis: drawn from 1.0 in mode 0
     row(1).areaRatio = 10;  // AREA band from 1.0 in mode 6
     s_.state.currentRow = 2;
 
@@ -270,7 +271,8 @@ TEST_F(EvaluationDisplayTest, TeachVectors2DDrawOnlyTheModesGraphAndTheExposureB
     EXPECT_FALSE(display().graph2D(0).plot()->isHidden());
     for (std::size_t g = 1; g < kProjectionCount2D; ++g)
         EXPECT_TRUE(display().graph2D(g).plot()->isHidden()) << g;
-    EXPECT_EQ(display().graph2D(0).shapeCount(), 2u);
+    EXPECT_EQ(display().graph2D(0).shapeCount(), 3u);
+    EXPECT_EQ(display().graph2D(0).shapes()[1].x, (AxisRange{1.0, 4.0}));
     EXPECT_EQ(display().exposure().shapeCount(), 1u);
     // Row 2's band starts at 1.0 after its raise, which still widens the extent.
     EXPECT_EQ(s_.state.teachExtents.freqMin, 1);
@@ -312,8 +314,9 @@ TEST_F(EvaluationDisplayTest, TeachVectors3DDrawEveryProjection) {
     s_.state.runResult.exposure = 4000;
     display().ShowCurrentResult3D();
     DisplayGraph& freqArea = display().graph3D(0);
-    EXPECT_EQ(freqArea.plot()->xAxis->range(),
-              QCPRange(s_.state.teachExtents.freqMin, s_.state.teachExtents.freqMax));
+    const AxisRange freqAxis = withZoomMargin({static_cast<double>(s_.state.teachExtents.freqMin),
+                                               static_cast<double>(s_.state.teachExtents.freqMax)});
+    EXPECT_EQ(freqArea.plot()->xAxis->range(), QCPRange(freqAxis.min, freqAxis.max));
     EXPECT_EQ(freqArea.cursor(1).position().x, s_.state.teachExtents.freqMax);
     EXPECT_EQ(freqArea.xLabelScale(), 10.0);
     EXPECT_EQ(display().graph3D(8).cursor(1).position().y, 400.0);
@@ -340,8 +343,9 @@ TEST_F(EvaluationDisplayTest, CurrentResult2DFollowsTheZoomSwitch) {
 
     control<QCheckBox>(w(), "CHKzoom")->setChecked(true);
     display().ShowCurrentResult2D();
-    EXPECT_EQ(freqAmpl.plot()->xAxis->range(), QCPRange(25, 35));
-    EXPECT_EQ(freqAmpl.plot()->yAxis->range(), QCPRange(450, 550));
+    // The extents 25..35 and 450..550 with their margin; the cursor stays inside the extent.
+    EXPECT_EQ(freqAmpl.plot()->xAxis->range(), QCPRange(24, 36));
+    EXPECT_EQ(freqAmpl.plot()->yAxis->range(), QCPRange(444, 556));
     EXPECT_EQ(freqAmpl.cursor(1).position(), (PlotPoint{35.0, 480.0}));
     EXPECT_EQ(display().exposure().plot()->yAxis->range(), QCPRange(7, 13));
 }
@@ -358,7 +362,7 @@ TEST_F(EvaluationDisplayTest, AutoscaleShowsTheTallestPeakWhole) {
         // The peak stays clear of the top edge by a visible margin; the base line shows too.
         EXPECT_GE((shown.upper - 900.0) / shown.size(), 0.03) << shown.upper;
         EXPECT_LE(shown.lower, 0.0);
-        EXPECT_LT(shown.upper, 1000.0);
+        EXPECT_LE(shown.upper, 1000.0);  // scaled to the data, not the manual 1024
     }
 }
 

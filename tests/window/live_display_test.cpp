@@ -31,11 +31,11 @@ namespace {
 constexpr double kFrameMs = std::chrono::duration<double, std::milli>(kScreenFrame).count();
 
 // One line of a result recording, by column name.
-using CsvLine = std::map<std::string, int>;
+using CsvLine = std::map<std::string, double>;
 
 // A column's number; a word (the row column's "none") reads -1.
-int number(const std::string& field) {
-    int value = -1;
+double number(const std::string& field) {
+    double value = -1;
     std::from_chars(field.data(), field.data() + field.size(), value);
     return value;
 }
@@ -173,18 +173,19 @@ TEST_F(LiveDisplayTest, AfterStopTheDisplayShowsTheLastCycleTaken) {
         ASSERT_FALSE(recorded.empty());
         const CsvLine& last = recorded.back();
         const RunResult& r = s_.state.runResult;
-        // The state holds the last result taken (the recording has FREQ in whole lines).
+        // The state holds the last result taken (the recording has FREQ in lines, EXPT in ms).
+        ASSERT_EQ(last.at("cycle"), static_cast<double>(recorded.size()));
         ASSERT_EQ(last.at("ampl"), r.ampl);
         ASSERT_EQ(last.at("area"), r.area);
-        ASSERT_EQ(last.at("exposure_us"), r.exposure);
-        ASSERT_EQ(last.at("freq"), r.freq / 10);
+        ASSERT_DOUBLE_EQ(last.at("expt_ms"), r.exposure / 1000.0);
+        ASSERT_DOUBLE_EQ(last.at("freq_lines"), r.freq / 10.0);
 
         EXPECT_EQ(control<QSpinBox>(w(), "NUMresultFreq")->value(), r.freq);
         EXPECT_EQ(control<QSpinBox>(w(), "NUMresultAmp")->value(), last.at("ampl"));
         EXPECT_EQ(control<QSpinBox>(w(), "NUMresultArea")->value(), last.at("area"));
         EXPECT_EQ(control<QSpinBox>(w(), "NUMresultVlen")->value(), last.at("vlen"));
         EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>(w(), "NUMresultExposure")->value(),
-                         last.at("exposure_us") / 1000.0);
+                         last.at("expt_ms"));
         EXPECT_EQ(w().statusLine(), "Data-Transfer Stopped!");
 
         EvaluationDisplay& display = w().evaluation();

@@ -9,6 +9,7 @@
 
 #include "core/protocol/orders.h"
 #include "link/link.h"
+#include "window/widgets/control_values.h"
 #include "window_session.h"
 
 namespace kavrel::test {

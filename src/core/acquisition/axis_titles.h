@@ -7,10 +7,13 @@
 
 namespace kavrel {
 
-// The titles of an evaluation graph's axes: the feature and the unit its tick labels read in.
+// The titles of an evaluation graph's axes: the feature and the unit its tick labels read in,
+// and the feature alone for a graph too small for the unit.
 struct AxisTitles {
     std::string_view x;
     std::string_view y;
+    std::string_view xShort;
+    std::string_view yShort;
 
     friend bool operator==(const AxisTitles&, const AxisTitles&) = default;
 };
@@ -35,11 +38,18 @@ constexpr std::string_view featureAxisTitle(Feature feature) {
     return {};
 }
 
-constexpr AxisTitles projectionAxisTitles(const Projection& projection) {
-    return {featureAxisTitle(projection.x), featureAxisTitle(projection.y)};
+constexpr std::string_view featureName(Feature feature) {
+    const std::string_view title = featureAxisTitle(feature);
+    return title.substr(0, title.find(' '));
 }
 
-// GRAPHexposure: the band of the current row in milliseconds over an axis without meaning.
-inline constexpr AxisTitles kExposureGraphTitles{"", "EXPT [ms]"};
+constexpr AxisTitles projectionAxisTitles(const Projection& projection) {
+    return {featureAxisTitle(projection.x), featureAxisTitle(projection.y),
+            featureName(projection.x), featureName(projection.y)};
+}
+
+// GRAPHexposure: the band of a row and the current exposure in milliseconds, over an x axis
+// that carries no value.
+inline constexpr AxisTitles kExposureGraphTitles{"EXPT band", "EXPT [ms]", "band", "EXPT"};
 
 }  // namespace kavrel

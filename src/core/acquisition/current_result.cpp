@@ -127,8 +127,8 @@ CurrentResult2D planCurrentResult2D(const RunResult& result, const TeachExtents&
         const AxisRange xLimit = zoom ? extentRange(extents, p.x) : fullRange(p.x);
         const AxisRange yLimit = zoom ? extentRange(extents, p.y) : fullRange(p.y);
         ProjectionView& out = view.projections[g];
-        out.x = withWidth(xLimit);
-        out.y = withWidth(yLimit);
+        out.x = zoom ? withZoomMargin(xLimit) : xLimit;
+        out.y = zoom ? withZoomMargin(yLimit) : yLimit;
         out.xLabelScale = axisLabelScale(p.x);
         out.cursor = {limitInto(values.of(p.x), xLimit), limitInto(values.of(p.y), yLimit)};
     }
@@ -152,8 +152,9 @@ CurrentResult3D planCurrentResult3D(const RunResult& result, const TeachExtents&
         const AxisRange xLimit = extentRange(extents, p.x);
         const AxisRange yLimit = extentRange(extents, p.y);
         ProjectionView& out = view.projections[g];
-        out.x = withWidth(xLimit);
-        out.y = withWidth(yLimit);
+        // The page's axes always fit the extents, as the 2D page's do with zoom on.
+        out.x = withZoomMargin(xLimit);
+        out.y = withZoomMargin(yLimit);
         out.xLabelScale = axisLabelScale(p.x);
         out.cursor = {limitInto(values.of(p.x), xLimit), limitInto(values.of(p.y), yLimit)};
     }

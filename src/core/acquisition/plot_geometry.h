@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "core/config/row_colour.h"
@@ -34,6 +35,16 @@ struct PlotShape {
 
     friend bool operator==(const PlotShape&, const PlotShape&) = default;
 };
+
+// A zoomed evaluation axis reaches past the outermost teach box by a share of its span, and by
+// at least one unit, which also covers the extents' cut to whole units: a box is whole, and a
+// cursor limited into the extent never sits on the axis line.
+inline constexpr double kZoomMarginShare = 0.06;
+
+inline AxisRange withZoomMargin(AxisRange range) {
+    const double margin = std::max(kZoomMarginShare * (range.max - range.min), 1.0);
+    return {range.min - margin, range.max + margin};
+}
 
 // An axis set to a manual range, or left to scale itself to the data.
 struct AxisScaling {

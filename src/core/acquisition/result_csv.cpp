@@ -1,68 +1,87 @@
 #include "core/acquisition/result_csv.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <sstream>
+#include <cstdio>
 
 namespace kavrel {
 namespace {
 
-constexpr std::size_t kRunColumns = 17;
-constexpr std::size_t kVideoValues = 256;
-constexpr std::size_t kSpectrumValues = 128;
-
-void writeResult(std::ostream& out, std::string_view timeStamp, const RunResult& r) {
-    out << timeStamp << ',';
-    if (r.matchedVector == kNoMatchedVector)
-        out << "none";
-    else
-        out << r.matchedVector + 1;
-    out << ',' << r.freq / 10.0 << ',' << r.ampl << ',' << r.area << ',' << r.vlen << ',' << r.dmmv
-        << ',' << r.exposure << ',' << r.ledPower << ',' << r.group << ',' << r.stateBits << ','
-        << r.signedResult;
-    for (const std::int16_t c : r.correlations) out << ',' << c;
-}
-
-void writeSamples(std::ostream& out, std::span<const std::int16_t> values, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) out << ',' << (i < values.size() ? values[i] : 0);
+void appendSamples(std::string& out, std::span<const std::int16_t> values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out += ',';
+        out += std::to_string(i < values.size() ? values[i] : 0);
+    }
 }
 
 }  // namespace
 
-std::string resultCsvHeader(ResultColumns columns) {
-    std::string header =
-        "time,row,freq,ampl,area,vlen,dmmv,exposure_us,led_power,group,state_bits,signed,"
-        "corr1,corr2,corr3,corr4,corr5";
-    if (columns == ResultColumns::Video) {
-        for (std::size_t i = 0; i < kVideoValues; ++i) header += ",video_" + std::to_string(i);
-        for (std::size_t i = 0; i < kSpectrumValues; ++i)
-            header += ",spectrum_" + std::to_string(i);
+std::string tenthsAsLines(std::uint16_t tenths) {
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string microsecondsAsMilliseconds(std::uint16_t microseconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%03u", unsigned{microseconds} / 1000U,
+                  unsigned{microseconds} % 1000U);
+    return text;
+}
+
+std::string resultCsvHeader(const ResultColumns& columns) {
+    std::string header;
+    for (const std::string_view name : kResultCsvColumns) {
+        if (!header.empty()) header += ',';
+        header += name;
     }
+    for (std::size_t i = 0; i < columns.video; ++i)
+        header += "," + std::string(kVideoColumnPrefix) + std::to_string(i);
+    for (std::size_t i = 0; i < columns.spectrum; ++i)
+        header += "," + std::string(kSpectrumColumnPrefix) + std::to_string(i);
     return header + '\n';
 }
 
-std::string resultCsvRow(std::string_view timeStamp, const RunResult& r) {
-    std::ostringstream out;
-    writeResult(out, timeStamp, r);
-    out << '\n';
-    return out.str();
-}
-
-std::string resultCsvRow(std::string_view timeStamp, const RunResult& r,
-                         std::span<const std::int16_t> video,
+std::string resultCsvRow(std::string_view time, long cycle, const RunResult& r,
+                         const ResultColumns& columns, std::span<const std::int16_t> video,
                          std::span<const std::int16_t> spectrum) {
-    std::ostringstream out;
-    writeResult(out, timeStamp, r);
-    writeSamples(out, video, kVideoValues);
-    writeSamples(out, spectrum, kSpectrumValues);
-    out << '\n';
-    return out.str();
+    std::string out(time);
+    out += ',' + std::to_string(cycle) + ',';
+    out += r.matchedVector == kNoMatchedVector ? std::string("none")
+                                               : std::to_string(r.matchedVector + 1);
+    out += ',' + tenthsAsLines(r.freq);
+    for (const unsigned v :
+         {unsigned{r.ampl}, unsigned{r.area}, unsigned{r.vlen}, unsigned{r.dmmv}})
+        out += ',' + std::to_string(v);
+    out += ',' + microsecondsAsMilliseconds(r.exposure);
+    for (const unsigned v : {unsigned{r.ledPower}, unsigned{r.group}, unsigned{r.stateBits}})
+        out += ',' + std::to_string(v);
+    out += ',' + std::to_string(r.signedResult);
+    for (const std::int16_t c : r.correlations) out += ',' + std::to_string(c);
+    appendSamples(out, video, columns.video);
+    appendSamples(out, spectrum, columns.spectrum);
+    return out + '\n';
 }
 
-ResultColumns resultColumnsOfLine(std::string_view line) {
-    const auto fields = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
-    if (fields == kRunColumns) return ResultColumns::Run;
-    if (fields == kRunColumns + kVideoValues + kSpectrumValues) return ResultColumns::Video;
-    return ResultColumns::Unknown;
+std::size_t csvFieldCount(std::string_view line) {
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+}
+
+std::string isoTimeWithOffset(std::chrono::system_clock::time_point when) {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(when.time_since_epoch()).count();
+    const time_t seconds = static_cast<time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    const auto milli = static_cast<int>((ms % 1000 + 1000) % 1000);
+    tm local{};
+    localtime_r(&seconds, &local);
+    const long offset = local.tm_gmtoff;
+    // Zones lie within a day of UTC.
+    const int minutes = static_cast<int>(((offset < 0 ? -offset : offset) / 60) % (24 * 60));
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, milli, offset < 0 ? '-' : '+', minutes / 60,
+                  minutes % 60);
+    return text;
 }
 
 }  // namespace kavrel

@@ -1,27 +1,34 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/acquisition/result_csv_columns.h"
 #include "core/acquisition/run_result.h"
 
 namespace kavrel {
 
-// The recording file of the run and video loops: one line per result, with the time it arrived.
-// The row is counted from 1 as the teach table numbers it, "none" when no vector matched. Video
-// mode adds the intensity profile (video_0..video_255) and the first 128 values of the sensor's
-// spectrum (spectrum_0..spectrum_127), the columns `kavrelctl video --csv` writes.
-enum class ResultColumns { Unknown, Run, Video };
+// The one writer of recorded results (columns in result_csv_columns.h).
+std::string resultCsvHeader(const ResultColumns& columns);
+// One result line; `video` and `spectrum` fill the sample columns of `columns` (missing values
+// as 0, extra ones left out).
+std::string resultCsvRow(std::string_view time, long cycle, const RunResult& result,
+                         const ResultColumns& columns = kRunResultColumns,
+                         std::span<const std::int16_t> video = {},
+                         std::span<const std::int16_t> spectrum = {});
 
-std::string resultCsvHeader(ResultColumns columns = ResultColumns::Run);
-std::string resultCsvRow(std::string_view timeStamp, const RunResult& result);
-std::string resultCsvRow(std::string_view timeStamp, const RunResult& result,
-                         std::span<const std::int16_t> video,
-                         std::span<const std::int16_t> spectrum);
+// How many fields a CSV line holds (the recording's fields hold no commas).
+std::size_t csvFieldCount(std::string_view line);
 
-// Which columns a header or result line of a recording file has, told by how many it has.
-ResultColumns resultColumnsOfLine(std::string_view line);
+// "2026-12-19T17:05:03.042+01:00": local time with milliseconds and the zone's offset.
+std::string isoTimeWithOffset(std::chrono::system_clock::time_point when);
+
+// FREQ in tenths of a line as lines with one decimal ("44.0"); EXPT in microseconds as
+// milliseconds with three decimals ("1.250").
+std::string tenthsAsLines(std::uint16_t tenths);
+std::string microsecondsAsMilliseconds(std::uint16_t microseconds);
 
 }  // namespace kavrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/acquisition/autoscale_range.h"
 #include "core/config/calc_modes.h"
 
 namespace kavrel {
@@ -17,10 +18,8 @@ constexpr double kAutoscaleHeadroom = 0.05;
 
 AxisRange dataRange(const std::array<std::int16_t, kSpectrumBins>& values) {
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    // A flat spectrum still needs an axis with width.
-    if (*lo == *hi) return {*lo - 1.0, *hi + 1.0};
     const double span = static_cast<double>(*hi) - *lo;
-    return {static_cast<double>(*lo), *hi + span * kAutoscaleHeadroom};
+    return autoscaleRange(*lo, *hi + span * kAutoscaleHeadroom);
 }
 
 SpectrumCursors cursorsFor(const ParameterSet& p, const RunResult& r, AxisRange y) {

@@ -6,8 +6,9 @@
 namespace kavrel {
 namespace {
 
-FeatureBounds raised(double lo, double hi) {
-    return {lo <= 0.0 ? 1.0 : lo, hi};
+FeatureBounds raised(double value, double lo, double hi) {
+    if (lo > 0.0) return {lo, hi, false};
+    return {1.0, hi, value > 0.0};
 }
 
 // Integer features: value -+ tolerance in signed arithmetic, so a tolerance larger than the
@@ -15,7 +16,7 @@ FeatureBounds raised(double lo, double hi) {
 FeatureBounds integerBounds(std::uint16_t value, std::uint16_t tolerance) {
     const int v = value;
     const int t = tolerance;
-    return raised(v - t, v + t);
+    return raised(v, v - t, v + t);
 }
 
 void widen(std::int32_t& min, std::int32_t& max, const FeatureBounds& b) {
@@ -76,14 +77,14 @@ TeachVectorBounds teachVectorBounds(const TeachVector& v) {
     TeachVectorBounds b;
     const double freq = v.frequency / 10.0;
     const double freqTolerance = v.tolerance / 10.0;
-    b.freq = raised(freq - freqTolerance, freq + freqTolerance);
+    b.freq = raised(freq, freq - freqTolerance, freq + freqTolerance);
     b.ampl = integerBounds(v.amplitude, v.tolerance);
     b.area = integerBounds(v.areaRatio, v.tolerance);
     b.vlen = integerBounds(v.vlen, v.tolerance);
     b.dmmv = integerBounds(v.dmmv, v.tolerance);
     const double exposure = v.exposureTime / 100.0;
     const double exposureTolerance = v.exposureTolerance / 100.0;
-    b.exposure2d = raised(exposure - exposureTolerance, exposure + exposureTolerance);
+    b.exposure2d = raised(exposure, exposure - exposureTolerance, exposure + exposureTolerance);
     b.expt3d = integerBounds(v.exposureTime, v.tolerance);
     return b;
 }

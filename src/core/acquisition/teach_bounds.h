@@ -10,6 +10,9 @@ namespace kavrel {
 struct FeatureBounds {
     double lo = 0.0;
     double hi = 0.0;
+    // The tolerance reached below the axis origin (the lower bound was raised) while the taught
+    // value itself lies on the axis: such a row can match, so it is drawn from the raised bound.
+    bool reachesBelowAxis = false;
 
     friend bool operator==(const FeatureBounds&, const FeatureBounds&) = default;
 };

@@ -17,7 +17,9 @@ constexpr std::size_t kVlenDmmv = 6;
 
 // How a 2D calculation mode draws a vector: which feature must lie above 1 for it to be drawn
 // (strictly in the single-feature modes and mode 5, at 1 or above in modes 6..10) and whether it
-// is a band across the graph or an ellipse in the feature box.
+// is a band across the graph or an ellipse in the feature box. A vector whose tolerance reaches
+// below the axis while its taught value lies on it passes the lower test in every mode: it is the
+// row that matches the most parts, and modes 6..10 already draw it from the raised bound.
 enum class Band2D { None, FreqAcross, ValueAcross };
 
 struct Mode2D {
@@ -55,7 +57,8 @@ Mode2D mode2D(std::uint16_t calcMode) {
 }
 
 bool passes(const FeatureBounds& b, bool strictlyAboveOne) {
-    return strictlyAboveOne ? (b.lo > 1.0 && b.hi > 1.0) : (b.lo >= 1.0 && b.hi >= 1.0);
+    if (!strictlyAboveOne) return b.lo >= 1.0 && b.hi >= 1.0;
+    return (b.lo > 1.0 || b.reachesBelowAxis) && b.hi > 1.0;
 }
 
 AxisRange span(const FeatureBounds& b) {

@@ -1,5 +1,6 @@
 #include "window/acquisition/evaluation_display.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "core/acquisition/acquisition_cycle.h"
+#include "core/acquisition/autoscale_range.h"
 #include "core/acquisition/axis_titles.h"
 #include "core/acquisition/current_result.h"
 #include "core/acquisition/run_result_view.h"
@@ -29,6 +31,8 @@
 #include "ui_page_teach.h"
 #include "ui_page_video.h"
 #include "window/acquisition/display_graph.h"
+#include "window/acquisition/large_projection.h"
+#include "window/acquisition/recording.h"
 #include "window/desktop/graph_export.h"
 #include "window/widgets/control_values.h"
 #include "window/window_effects.h"
@@ -53,6 +57,9 @@ void showProjection(DisplayGraph& projection, const ProjectionView& view) {
     projection.redraw();
 }
 constexpr Rgb kSplitOrange = 0xFF8000;
+// The current value in the evaluation graphs: a colour that no teach-table row is drawn in, with
+// lines twice as wide as the rows' frames.
+constexpr Rgb kCurrentValueOrange = 0xFF7000;
 constexpr Rgb kTaughtBlue = 0x0000C0;
 const QColor kLampOn(0x00, 0xE0, 0x00);
 const QColor kLampOff(0x50, 0x50, 0x50);
@@ -71,9 +78,10 @@ constexpr std::array<CursorSpec, 11> kSpectrumCursors = {{
     {CursorStyle::Square, kFirMagenta},
     {CursorStyle::Vertical, kSplitOrange},
 }};
-constexpr std::array<CursorSpec, 1> kProjectionCursors = {{{CursorStyle::Crosshair, kCursorRed}}};
+constexpr std::array<CursorSpec, 1> kProjectionCursors = {
+    {{CursorStyle::WideCrosshair, kCurrentValueOrange}}};
 constexpr std::array<CursorSpec, 2> kExposureCursors = {{
-    {CursorStyle::Crosshair, kCursorRed},
+    {CursorStyle::WideCrosshair, kCurrentValueOrange},
     {CursorStyle::Circle, kTaughtBlue},
 }};
 
@@ -106,9 +114,13 @@ void setTableNumber(QTableWidgetItem* item, int value) {
     if (item->text() != text) item->setText(text);
 }
 
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void showAxisTitles(DisplayGraph& graph, const AxisTitles& titles) {
-    graph.plot()->xAxis->setLabel(QString::fromLatin1(titles.x.data(), titles.x.size()));
-    graph.plot()->yAxis->setLabel(QString::fromLatin1(titles.y.data(), titles.y.size()));
+    graph.setTitles(
+        {latin1(titles.x), latin1(titles.xShort), latin1(titles.y), latin1(titles.yShort)});
 }
 
 }  // namespace
@@ -124,6 +136,14 @@ struct EvaluationDisplay::Graphs {
 // What the last ShowRunResult marked, so a cycle touches only what changed.
 struct EvaluationDisplay::Marks {
     std::optional<Rgb> vectorBackground;
+    // The rows the teach table shows marked, while nothing else touched the table since; the
+    // table is gone over again only when the marks or the table changed.
+    struct TableMarks {
+        std::uint16_t green;
+        std::uint16_t bold;
+        friend bool operator==(const TableMarks&, const TableMarks&) = default;
+    };
+    std::optional<TableMarks> table;
     // The spectrum graph whose split cursor the mouse is dragging.
     std::optional<SpectrumGraph> dragging;
 };
@@ -183,6 +203,33 @@ void EvaluationDisplay::setUpGraphs() {
         showAxisTitles(graph3D(g), projectionAxisTitles(kProjections3D[g]));
     }
     showAxisTitles(exposure(), kExposureGraphTitles);
+    // The band spans an x axis without values; its numbers would only mislead.
+    exposure().plot()->xAxis->setTickLabels(false);
+
+    // A double-click shows a projection large; the large view follows its every redraw.
+    const auto openOnDoubleClick = [this](DisplayGraph& projection, const Projection& features) {
+        QCustomPlot* plot = projection.plot();
+        plot->setToolTip(QStringLiteral("Double-click: show this projection large"));
+        QObject::connect(plot, &QCustomPlot::mouseDoubleClick, this, [this, plot, features] {
+            for (auto* graphs : {&graphs_->projections2D, &graphs_->projections3D})
+                for (DisplayGraph& g : *graphs)
+                    if (g.plot() == plot) openLarge(g, features);
+        });
+    };
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g)
+        openOnDoubleClick(graph2D(g), kProjections2D[g]);
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g)
+        openOnDoubleClick(graph3D(g), kProjections3D[g]);
+
+    // ZOOM switched shows at once, with or without a loop.
+    QObject::connect(w.eval2d->CHKzoom, &QCheckBox::toggled, this, [this] { fitAxes2D(); });
+
+    // Whoever changes the teach table (an edit, a set shown) makes the next run result mark it
+    // afresh.
+    QTableWidget* teach = w.teach->TABLEteach;
+    QObject::connect(teach, &QTableWidget::itemChanged, this, [this] { marks_->table.reset(); });
+    QObject::connect(teach->model(), &QAbstractItemModel::modelReset, this,
+                     [this] { marks_->table.reset(); });
 
     for (SpectrumGraph which : {SpectrumGraph::Small, SpectrumGraph::Large, SpectrumGraph::Eval}) {
         QCustomPlot* plot = graph(which).plot();
@@ -226,6 +273,14 @@ DisplayGraph& EvaluationDisplay::exposure() {
     return *graphs_->exposure;
 }
 
+void EvaluationDisplay::openLarge(DisplayGraph& projection, const Projection& features) {
+    if (!large_)
+        large_ = std::make_unique<LargeProjection>(projection.plot()->window(), kProjectionCursors);
+    const std::string_view x = featureName(features.x);
+    const std::string_view y = featureName(features.y);
+    large_->open(projection, latin1(x) + QStringLiteral(" / ") + latin1(y));
+}
+
 void EvaluationDisplay::DrawTeachVectors2D() {
     const AppState& s = state_;
     DrawTeachVectors2D(s.currentParams().calcMode, s.currentTeachTable());
@@ -249,31 +304,61 @@ void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTa
         {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
     for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
         DisplayGraph& projection = graph2D(g);
-        projection.clearPlots();
         projection.plot()->setVisible(g == drawing.visibleProjection);
-        for (const PlotShape& shape : drawing.shapes[g]) projection.addShape(shape);
+        projection.showShapes(drawing.shapes[g]);
         projection.redraw();
     }
-    exposure().clearPlots();
-    if (drawing.exposureBand) exposure().addShape(*drawing.exposureBand);
+    if (drawing.exposureBand)
+        exposure().showShapes(std::span(&*drawing.exposureBand, 1));
+    else
+        exposure().clearShapes();
     exposure().redraw();
     s.teachExtents = drawing.extents;
+    fitAxes2D();
     parkSpectrumCursors();
 }
 
 void EvaluationDisplay::DrawTeachVectors3D(std::uint16_t calcMode, const TeachTable& table) {
     AppState& s = state_;
-    for (DisplayGraph& projection : graphs_->projections3D) projection.clearPlots();
     emit modePagesNeeded(calcMode);
     const TeachDrawing3D drawing = planTeachVectors3D(
         {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
     for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
         DisplayGraph& projection = graph3D(g);
-        for (const PlotShape& shape : drawing.shapes[g]) projection.addShape(shape);
+        projection.showShapes(drawing.shapes[g]);
         projection.redraw();
     }
     s.teachExtents = drawing.extents;
+    fitAxes3D();
     parkSpectrumCursors();
+}
+
+// The axes a current result would take, set as soon as the rows are drawn: a set shown without a
+// loop (after identification, a Get, a file, a teach, a sent edit) shows its rows at once, and a
+// new sensor's rows replace the old sensor's axes. The cursors wait for the next result.
+void EvaluationDisplay::fitAxes2D() {
+    const AppState& s = state_;
+    const CurrentResult2D view = planCurrentResult2D(
+        s.runResult, s.teachExtents, pages_.eval2d->CHKzoom->isChecked(), s.currentTeachTable());
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
+        DisplayGraph& projection = graph2D(g);
+        projection.setXRange(view.projections[g].x);
+        projection.setYRange(view.projections[g].y);
+        projection.redraw();
+    }
+    exposure().setYRange(view.exposureY);
+    exposure().redraw();
+}
+
+void EvaluationDisplay::fitAxes3D() {
+    const AppState& s = state_;
+    const CurrentResult3D view = planCurrentResult3D(s.runResult, s.teachExtents);
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
+        DisplayGraph& projection = graph3D(g);
+        projection.setXRange(view.projections[g].x);
+        projection.setYRange(view.projections[g].y);
+        projection.redraw();
+    }
 }
 
 void EvaluationDisplay::parkSpectrumCursors() {
@@ -285,8 +370,7 @@ void EvaluationDisplay::parkSpectrumCursors() {
 
 void EvaluationDisplay::showExposureBand(const TeachVector& vector) {
     const ExposureBand band = taughtExposureBand(vector);
-    exposure().clearPlots();
-    exposure().addShape(band.band);
+    exposure().showShapes(std::span(&band.band, 1));
     exposure().cursor(2).moveTo(band.cursor2);
     exposure().redraw();
 }
@@ -352,6 +436,20 @@ void EvaluationDisplay::showIndicators(const RunResultView& view) {
 }
 
 void EvaluationDisplay::showTableMarks(const RunResultView& view) {
+    const Marks::TableMarks marks{view.greenRow, view.boldRow};
+    if (marks_->table != marks) {
+        markTableRows(view);
+        // Marking the rows changed items too; only changes after this one count.
+        marks_->table = marks;
+    }
+    QTableWidget* correlation = pages_.teach->TABLEcorrelation;
+    for (int r = 0; r < std::min(correlation->rowCount(), 5); ++r) {
+        if (QTableWidgetItem* item = correlation->item(r, 0))
+            setTableNumber(item, view.correlations[static_cast<std::size_t>(r)]);
+    }
+}
+
+void EvaluationDisplay::markTableRows(const RunResultView& view) {
     QTableWidget* table = pages_.teach->TABLEteach;
     const QColor white = toQColor(colours::kWhite);
     const QColor green = toQColor(colours::kLightGreen);
@@ -372,11 +470,6 @@ void EvaluationDisplay::showTableMarks(const RunResultView& view) {
             }
         }
     }
-    QTableWidget* correlation = pages_.teach->TABLEcorrelation;
-    for (int r = 0; r < std::min(correlation->rowCount(), 5); ++r) {
-        if (QTableWidgetItem* item = correlation->item(r, 0))
-            setTableNumber(item, view.correlations[static_cast<std::size_t>(r)]);
-    }
 }
 
 void EvaluationDisplay::ShowCurrentResult2D() {
@@ -388,8 +481,7 @@ void EvaluationDisplay::ShowCurrentResult2D() {
     exposure().setXRange(kExposureGraphX);
     exposure().setYRange(view.exposureY);
     if (view.matchedBand) {
-        exposure().clearPlots();
-        exposure().addShape(view.matchedBand->band);
+        exposure().showShapes(std::span(&view.matchedBand->band, 1));
         exposure().cursor(2).moveTo(view.matchedBand->cursor2);
     }
     exposure().cursor(1).moveTo(view.exposureCursor1);
@@ -435,10 +527,12 @@ void EvaluationDisplay::PlotVideo(VideoGraph which) {
                  QCPGraph::lsLine);
     g.setXRange(plot.xAxis);
     const AxisScaling y = videoYScaling(which, autoscaleOn(which), s.videoMax);
-    if (y.automatic)
-        g.plot()->graph(0)->rescaleValueAxis(false, false);
-    else
+    if (y.automatic) {
+        const auto [lo, hi] = std::minmax_element(plot.y.begin(), plot.y.end());
+        g.setYRange(autoscaleRange(*lo, *hi));
+    } else {
         g.setYRange(y.range);
+    }
     showSaturation(which, findSaturation(s.videoBuffer, s.videoMax), plot.x);
     g.redraw();
 }
@@ -446,11 +540,8 @@ void EvaluationDisplay::PlotVideo(VideoGraph which) {
 void EvaluationDisplay::showSaturation(VideoGraph which, const VideoSaturation& saturation,
                                        const std::array<double, kVideoSamples>& xValues) {
     DisplayGraph& g = graph(which);
-    if (g.shapeCount() > 0 || saturation.saturated) {
-        g.clearShapes();
-        for (const PlotShape& mark : saturationMarks(saturation, xValues, state_.videoMax))
-            g.addShape(mark);
-    }
+    if (g.shapeCount() > 0 || saturation.saturated)
+        g.showShapes(saturationMarks(saturation, xValues, state_.videoMax));
     // The 3D evaluation page has no room beside its small video graph; the band marks it there.
     QLabel* label = which == VideoGraph::Large   ? pages_.video->TEXTsaturation
                     : which == VideoGraph::Small ? pages_.overview->TEXTsaturation

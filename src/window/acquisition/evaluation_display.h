@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/acquisition/evaluation_features.h"
 #include "core/acquisition/video_plot.h"
 #include "core/config/parameter_set.h"
 #include "window/ui_pages.h"
@@ -17,6 +18,7 @@ namespace kavrel {
 class Dialogs;
 class DisplayGraph;
 class FileFolders;
+class LargeProjection;
 class WindowEffects;
 struct AppState;
 struct RunResultView;
@@ -95,6 +97,9 @@ class EvaluationDisplay : public QObject {
     DisplayGraph& graph2D(std::size_t index);
     DisplayGraph& graph3D(std::size_t index);
     DisplayGraph& exposure();
+    // The projection the user opened large (a double-click on it), if one was ever opened.
+    LargeProjection* largeView() const { return large_.get(); }
+    void openLarge(DisplayGraph& projection, const Projection& features);
 
   signals:
     // The 3D drawing of `calcMode`'s teach vectors wants that mode's pages shown.
@@ -114,8 +119,11 @@ class EvaluationDisplay : public QObject {
     void splitCursorMoved(SpectrumGraph graph);
     void splitCursorCallback(SpectrumGraph graph, Event event);
     void parkSpectrumCursors();
+    void fitAxes2D();
+    void fitAxes3D();
     void showIndicators(const RunResultView& view);
     void showTableMarks(const RunResultView& view);
+    void markTableRows(const RunResultView& view);
     bool autoscaleOn(SpectrumGraph graph) const;
     bool autoscaleOn(VideoGraph graph) const;
 
@@ -126,6 +134,8 @@ class EvaluationDisplay : public QObject {
     WindowEffects& effects_;
     std::unique_ptr<Graphs> graphs_;
     std::unique_ptr<Marks> marks_;
+    // Destroyed before the graphs it follows.
+    std::unique_ptr<LargeProjection> large_;
 };
 
 }  // namespace kavrel

@@ -80,9 +80,8 @@ int main(int argc, char** argv) {
         std::fputs("kavrel-zezir: give at most one parameter file\n", stderr);
         return 2;
     }
-
-    // Named from where the program was started, before --work-in-state-dir moves it.
-    const QString givenFile =
+    // Taken from the folder the program was started in, before --work-in-state-dir leaves it.
+    const QString startFile =
         files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
 
     const kavrel::ProgramPaths paths = kavrel::programPaths(
@@ -100,7 +99,7 @@ int main(int argc, char** argv) {
     const auto window = kavrel::StartUp(state, dialogs, start);
     dialogs.setParent(window.get());
     const kavrel::CloseOnSignal closeOnSignal([&window] { window->closeAtOnce(); });
-    if (!givenFile.isEmpty()) window->desktop().openParameterFile(givenFile.toStdString());
+    if (!startFile.isEmpty()) window->desktop().openParameterFile(startFile.toStdString());
 
     int result = 0;
     if (options.isSet(screenshotOption)) {

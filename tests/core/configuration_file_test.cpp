@@ -315,10 +315,17 @@ TEST(ConfigurationFile, MissingAndUnreadableFilesGiveTheLinkDefaults) {
     EXPECT_EQ(unreadable.values.comPort, 1);
 
     const std::string damaged = dir.file("damaged.ini");
-    writeBytes(damaged, std::string("\0\xff[CONNECTION\n=\n", 16));
+    writeBytes(damaged, "\xff[CONNECTION\n=\n");
     const ConfigurationRead junk = readConfigurationFile(damaged, start);
     EXPECT_EQ(junk.source, ConfigurationSource::File);
     EXPECT_EQ(junk.values.comPort, 12);
+
+    // A NUL byte makes it some other file, not an INI text.
+    const std::string binary = dir.file("binary.ini");
+    writeBytes(binary, std::string("\0\xff[CONNECTION\n=\n", 16));
+    const ConfigurationRead other = readConfigurationFile(binary, start);
+    EXPECT_EQ(other.source, ConfigurationSource::Unreadable);
+    EXPECT_EQ(other.values.comPort, 1);
 }
 
 }  // namespace

@@ -148,12 +148,14 @@ TEST_P(FloodedKavrelctl, RunGoesOnAfterTheFloodAndCountsIt) {
     ::kill(static_cast<pid_t>(run.processId()), SIGINT);
     ASSERT_TRUE(run.waitForFinished(30000));
     readOut();
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    // The statistics are said on standard error, beside the status texts.
+    const std::string err = run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << err;
     EXPECT_LT(most, before + kResidentGrowthLimit) << (most - before) / kMiB << " MiB more";
-    const auto stats = out.find("link statistics: ");
+    const auto stats = err.find("link statistics: ");
     ASSERT_NE(stats, std::string::npos)
-        << out.substr(out.size() - std::min<std::size_t>(out.size(), 500));
-    const std::string line = out.substr(stats, out.find('\n', stats) - stats);
+        << err.substr(err.size() - std::min<std::size_t>(err.size(), 500));
+    const std::string line = err.substr(stats, err.find('\n', stats) - stats);
     EXPECT_NE(line.find(" unexpected bytes"), std::string::npos) << line;
 }
 

@@ -94,6 +94,26 @@ TEST(Kavrelctl, PushLaysAFileOverTheSensorsSets) {
     EXPECT_TRUE(fileText(back) == expected) << fileText(back).substr(0, 200);
 }
 
+TEST(Kavrelctl, PushNamesWhatItCutTo16BitsAndTheLinesItCouldNotRead) {
+    SimProcess sim({"--tcp", "0"});
+    ASSERT_TRUE(sim.ready());
+    TempDir dir;
+    const std::string edited = dir.file("edited.ini"), back = dir.file("back.ini");
+    std::ofstream(edited) << "[PSET0]\nPower = 66000\nPower 2#57 ==\n";
+    const KavrelctlRun push =
+        runKavrelctl({"push", "--tcp", tcpOf(sim), "--to", "ram", "-i", edited, "--set", "0"});
+    EXPECT_EQ(push.exit, 0);
+    // The remarks come first on standard error, before the transfer's own texts.
+    const std::string remarks = "kavrelctl push: " + edited +
+                                " line 2: [PSET0] Power = 66000 is outside 0..65535, taken as 464\n"
+                                "kavrelctl push: " +
+                                edited + " line 3 could not be read\n";
+    EXPECT_EQ(push.err.substr(0, remarks.size()), remarks) << push.err;
+    // The file format's rule still holds: the low 16 bits reach the sensor.
+    ASSERT_EQ(runKavrelctl({"pull", "--tcp", tcpOf(sim), "-o", back}).exit, 0);
+    EXPECT_NE(fileText(back).find("[PSET0]\r\nPower = 464\r\n"), std::string::npos);
+}
+
 TEST(Kavrelctl, PollingAndSingleOrderVerbs) {
     SimProcess sim({"--tcp", "0"});
     ASSERT_TRUE(sim.ready());

@@ -46,8 +46,8 @@ struct Outcome {
 };
 
 // The environment without anything that points Qt at a display or a stand-in for one, and with
-// `extra` ("QT_QPA_PLATFORM=offscreen") when given.
-std::vector<char*> environmentWithoutDisplay(char* extra = nullptr) {
+// the `extra` entries ("QT_QPA_PLATFORM=offscreen").
+std::vector<char*> environmentWithoutDisplay(std::vector<std::string>& extra) {
     std::vector<char*> kept;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
@@ -55,13 +55,13 @@ std::vector<char*> environmentWithoutDisplay(char* extra = nullptr) {
                              text.starts_with("QT_QPA_PLATFORM=");
         if (!display) kept.push_back(*entry);
     }
-    if (extra != nullptr) kept.push_back(extra);
+    for (std::string& entry : extra) kept.push_back(entry.data());
     kept.push_back(nullptr);
     return kept;
 }
 
 Outcome runWithoutDisplay(const Program& program, std::vector<std::string> args,
-                          char* extraEnvironment = nullptr) {
+                          std::vector<std::string> extraEnvironment = {}) {
     const TempDir dir;
     const std::string outPath = dir.file("stdout.txt");
     const std::string errPath = dir.file("stderr.txt");
@@ -165,7 +165,7 @@ TEST(WindowProgramOptions, AParameterFileNamedAtStartIsOpened) {
     testing::writeBytes(parameters, "[PSET0]\r\nCorr-Threshold = 55\r\n");
     const std::string notParameters = dir.file("other.ini");
     testing::writeBytes(notParameters, "[SOMETHING]\r\nkey = 1\r\n");
-    std::string offscreen = "QT_QPA_PLATFORM=offscreen";
+    const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
     struct Case {
         std::string file;
         bool listed;
@@ -175,15 +175,26 @@ TEST(WindowProgramOptions, AParameterFileNamedAtStartIsOpened) {
         const std::string config = dir.file("config.ini");
         testing::writeBytes(config, "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n");
         const Outcome outcome = runWithoutDisplay(
-            kPrograms[0], {"--config", config, "--exit-when-shown", c.file}, offscreen.data());
+            kPrograms[0], {"--config", config, "--exit-when-shown", c.file}, offscreen);
         EXPECT_EQ(outcome.exitCode, 0) << c.file << ": " << outcome.err;
         const std::string written = readBytes(config);
         EXPECT_EQ(written.find("FILE 1 = \"" + c.file + "\"") != std::string::npos, c.listed)
             << c.file << ":\n"
             << written;
     }
-    const Outcome two =
-        runWithoutDisplay(kPrograms[0], {parameters, notParameters}, offscreen.data());
+    // Named from the folder it was started in, the file is found even when the program then
+    // works in its state folder. The program starts in a temporary folder beside `dir`.
+    const std::string config = dir.file("config.ini");
+    testing::writeBytes(config, "[CONNECTION]\r\nCOMM TYPE = 0\r\nRS232 PORT = 200\r\n");
+    const std::string relative = "../" + dir.path().filename().string() + "/start.ini";
+    const Outcome moved = runWithoutDisplay(
+        kPrograms[0], {"--config", config, "--work-in-state-dir", "--exit-when-shown", relative},
+        {"QT_QPA_PLATFORM=offscreen", "XDG_STATE_HOME=" + dir.file("state")});
+    EXPECT_EQ(moved.exitCode, 0) << moved.err;
+    EXPECT_NE(readBytes(config).find("FILE 1 = \"" + parameters + "\""), std::string::npos)
+        << readBytes(config);
+
+    const Outcome two = runWithoutDisplay(kPrograms[0], {parameters, notParameters}, offscreen);
     EXPECT_EQ(two.exitCode, 2);
     EXPECT_NE(two.err.find("at most one parameter file"), std::string::npos) << two.err;
 }

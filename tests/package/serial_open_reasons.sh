@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What kavrelctl, run as an unprivileged user (nobody), says on standard error of a serial device
 # that does not open: the device, the reason and the mend, beside the line with the open error
-# text.
+# text; standard output, which carries results only, stays empty.
 # Needs root to set the pseudo-terminals up; elsewhere it reports itself skipped (exit 77).
 #   serial_open_reasons.sh KAVRELCTL
 set -euo pipefail
@@ -74,8 +74,9 @@ check() {
     fail "$name: kavrelctl succeeded"
     return
   fi
+  [ ! -s "$work/out" ] || fail "$name: standard output is not empty: $(cat "$work/out")"
   grep -qxF "kavrelctl: cannot open $device at 115200 bit/s: $status" "$work/err" ||
-    fail "$name: standard error lacks the open error text '$status': $(cat "$work/err")"
+    fail "$name: standard error lacks the open error '$status'; it says: $(cat "$work/err")"
   grep -qxF "kavrelctl: $reason" "$work/err" ||
     fail "$name: standard error lacks 'kavrelctl: $reason'; it says: $(cat "$work/err")"
 }

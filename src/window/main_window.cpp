@@ -429,15 +429,7 @@ void MainWindow::showComPort(int port) {
 
 void MainWindow::explainSerialOpenFailure(int port, const std::string& reason) {
     openFailure_ = {port, reason};
-    const std::string said =
-        commandOutcome("OPEN COM" + std::to_string(port), Outcome::Failed, reason).text;
-    // During start-up the line may already hold what start-up had to say (a configuration file
-    // it could not read): both stay, that one first.
-    const QString before = ui->STRINGlastCommand->text();
-    if (!isVisible() && !before.isEmpty())
-        showNote(before.toStdString() + " | " + said, true);
-    else
-        showNote(said, true);
+    showCommandOutcome("OPEN COM" + std::to_string(port), false, reason);
     noteLinkEvent(reason);
     ui->NUMcomPortIndicator->setToolTip(QString::fromStdString(reason));
 }

@@ -1,10 +1,12 @@
 // identify: the connection page's identification; what the sensor told about itself on standard
 // output, the connection log on standard error.
+#include <iostream>
 #include <sstream>
 
 #include "core/config/mode_texts.h"
 #include "link/identification.h"
 #include "messages.h"
+#include "overlap_lines.h"
 #include "record_output.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
@@ -55,6 +57,9 @@ int runIdentify(const std::vector<std::string>& args) {
     std::istringstream log(session.effects().connectionLog());
     for (std::string line; std::getline(log, line);) sayStatus(line);
     if (accepted) printRecord(start->link.format, identityOf(session.state()));
+    if (accepted && start->link.format == OutputFormat::Text)
+        for (int set = 0; set < kSetCount; ++set)
+            printOverlaps(std::cout, session.state().config, set);
     return session.finish(accepted);
 }
 

@@ -8,6 +8,7 @@
 #include "file_streams.h"
 #include "messages.h"
 #include "output_format.h"
+#include "overlap_lines.h"
 #include "parameter_file_remarks.h"
 #include "record_output.h"
 #include "result_lines.h"
@@ -119,6 +120,7 @@ int runShow(const std::vector<std::string>& args) {
     for (int set = 0; set < kSetCount; ++set) printSet(config, set);
     for (int set = 0; set < kSetCount; ++set) printTable(config, set);
     std::fflush(stdout);
+    for (int set = 0; set < kSetCount; ++set) printOverlaps(std::cout, config, set);
     return kExitOk;
 }
 

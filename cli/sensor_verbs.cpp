@@ -66,10 +66,15 @@ const std::vector<Verb>& sensorVerbs() {
          runPush},
         {"teach", "teach one teach-table row",
          "usage: kavrelctl teach" KAVREL_LINK_USAGE KAVREL_EXPECT_USAGE KAVREL_FORMAT_USAGE
-         " --set 0|1 --row 1..21\n" KAVREL_LINK_WHERE
+         " --set 0|1 --row 1..21 [--tolerance auto [--seconds T]]\n" KAVREL_LINK_WHERE
          "Teaches teach-table row 1..21 (as the teach table numbers them) and prints the new\n"
-         "vector: FREQ in spectrum lines with one decimal, EXPT in ms.\n" KAVREL_EXPECT_HELP
-             KAVREL_LINK_HELP,
+         "vector: FREQ in spectrum lines with one decimal, EXPT in ms.\n"
+         "--tolerance auto first watches the part for T seconds (2 when omitted), then teaches\n"
+         "the row, sets its TOL (and E-TOL where the mode compares EXPT with it) so that its\n"
+         "tolerance box holds what was seen with a margin, and sends the set with its teach\n"
+         "table to RAM. It prints the proposal with its reason and names overlapping rows; where\n"
+         "the proposal would overlap another row, the largest TOL that does not is taken.\n"
+         "It prints text only.\n" KAVREL_EXPECT_HELP KAVREL_LINK_HELP,
          runTeach},
         {"reset-spectra", "reset RAM spectra of a set",
          "usage: kavrelctl reset-spectra" KAVREL_LINK_USAGE KAVREL_EXPECT_USAGE

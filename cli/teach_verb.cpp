@@ -7,14 +7,16 @@
 #include "result_lines.h"
 #include "sensor_session.h"
 #include "sensor_verb_runs.h"
+#include "teach_auto.h"
 #include "verb.h"
 
 namespace kavrel::cli {
 
 int runTeach(const std::vector<std::string>& args) {
     int exit = kExitUsage;
-    const auto start =
-        startVerb("teach", args, {"--set", "--row", "--expect-serial", kFormatOption}, exit);
+    const auto start = startVerb(
+        "teach", args,
+        {"--set", "--row", "--expect-serial", kFormatOption, "--tolerance", "--seconds"}, exit);
     if (!start) return exit;
     const auto set = setOption(start->args, "--set", -1);
     const auto rowText = start->args.option("--row");
@@ -27,10 +29,19 @@ int runTeach(const std::vector<std::string>& args) {
     if (!expectedSerialOption(start->args, expected))
         return usageError("teach", kExpectSerialError);
 
+    const auto tolerance = start->args.option("--tolerance");
+    if (tolerance && *tolerance != "auto") return usageError("teach", "--tolerance takes auto");
+    const auto watch = watchOption(start->args);
+    if (!watch || (start->args.option("--seconds") && !tolerance))
+        return usageError("teach", "--seconds takes 0.1 to 60 seconds, with --tolerance auto");
+    if (tolerance && start->link.format != OutputFormat::Text)
+        return usageError("teach", "--tolerance auto prints text only");
+
     SensorSession session(start->link);
     if (!session.open()) return session.finish(false);
     if (expected && !session.isExpectedSensor(*expected)) return session.finish(false);
     const int index = static_cast<int>(row) - kFirstRow;
+    if (tolerance) return session.finish(teachWithProposedTolerance(session, *set, index, *watch));
     const bool ok = TeachSpectrum(session.link(), index, *set).done();
     if (ok) {
         const TeachVector& v =

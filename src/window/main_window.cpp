@@ -38,6 +38,7 @@
 #include "window/panel/feature_spread_view.h"
 #include "window/panel/mode_layout_view.h"
 #include "window/panel/parameter_panel.h"
+#include "window/panel/teach_assistant.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/panel/unsent_edit_marks.h"
 #include "window/screen_fit.h"
@@ -152,6 +153,10 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     acquisition_ =
         std::make_unique<AcquisitionCommands>(ui.get(), state_, *link_, *commands_, dialogs_,
                                               fileFolders_, *this, *evaluation_, *spread_);
+    teachAssistant_ = std::make_unique<TeachAssistant>(
+        teach.get(), TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_,
+                                                   *panel_, dialogs_, fileFolders_, *this});
+    acquisition_->setCycleObserver(teachAssistant_.get());
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });
     // The page stops a loop's reconnect, so it comes after the loops.
@@ -259,6 +264,7 @@ void MainWindow::bindCallbacks() {
     acquisition_->bind();
     compare_->bind();
     editUndo_->bind();
+    teachAssistant_->bind(pa1->DROPcalcmode, pa1->DROPevalmode);
 }
 
 void MainWindow::ShowHelp(int top, int left, const std::string& text) {

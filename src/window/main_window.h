@@ -33,6 +33,7 @@ struct StartOptions;
 class Link;
 class ModeLayoutView;
 class ParameterPanel;
+class TeachAssistant;
 class SensorCommands;
 class TeachTableEditor;
 class TransferCommands;
@@ -173,6 +174,7 @@ class MainWindow : public QWidget, public WindowEffects {
     std::unique_ptr<LinkEvents> linkEvents_;
     std::unique_ptr<EditUndo> editUndo_;
     std::unique_ptr<RestartCheck> restartCheck_;
+    std::unique_ptr<TeachAssistant> teachAssistant_;
     int busyDepth_ = 0;
     bool closing_ = false;
     bool closeAtOnce_ = false;

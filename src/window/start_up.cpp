@@ -145,6 +145,7 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
         window->showMainPage(MainPage::Connection);
     }
     InitUserInterface(*window);
+    remindUnreadConfiguration(window->configurationParts());
 
     window->show();
     window->activateWindow();

@@ -8,6 +8,7 @@
 #include "core/acquisition/acquisition_cycle.h"
 #include "core/acquisition/reconnect_plan.h"
 #include "core/protocol/operation_result.h"
+#include "window/acquisition/cycle_observer.h"
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
@@ -55,6 +56,9 @@ class AcquisitionCommands : public QObject {
     // Goes on with the loop of `mode` once its link is won back.
     void resumeLoop(LoopMode mode);
 
+    // Told of every loop's start, cycle and end from now on.
+    void setCycleObserver(CycleObserver* observer) { observer_ = observer; }
+
     ResultRecorder& recorder() { return recorder_; }
     LoopReconnect& reconnect() { return reconnect_; }
     RedrawScheduler& redrawScheduler() { return redraws_; }
@@ -98,6 +102,7 @@ class AcquisitionCommands : public QObject {
     WindowEffects& effects_;
     EvaluationDisplay& display_;
     FeatureSpreadView& spread_;
+    CycleObserver* observer_ = nullptr;
     ResultRecorder recorder_;
     RedrawScheduler redraws_;
     // The status line's arrow of the running loop; a loop starts it anew.

@@ -129,7 +129,10 @@ void AcquisitionCommands::beginLoop() {
     ui_->BTNStop->setFocus(Qt::OtherFocusReason);
     emit ramTargetNeeded();
     // A run started inside the video loop goes on with the same parts under the sensor.
-    if (runDepth_ == 0 && videoDepth_ == 0) spread_.restart();
+    if (runDepth_ == 0 && videoDepth_ == 0) {
+        spread_.restart();
+        if (observer_) observer_->loopStarted();
+    }
     beginAcquisition(state_);
     lineOk_ = LineOkToggle{};
     // A run started inside the video loop shows the video cycle it interrupts first.
@@ -165,6 +168,7 @@ void AcquisitionCommands::cycleDone(bool videoCycle) {
     else
         recorder_.record(s.runResult);
     spread_.cycleTaken(s.runResult);
+    if (observer_) observer_->cycleTaken(s.runResult);
     serveRequestFlags();
 }
 
@@ -266,6 +270,7 @@ void AcquisitionCommands::EndAcquisition() {
     if (runDepth_ != 0 || videoDepth_ != 0) return;
     recorder_.loopEnded();
     spread_.showNow();
+    if (observer_) observer_->loopEnded();
     if (const auto lost = std::exchange(lostLoop_, std::nullopt))
         reconnect_.loopEnded(lost->mode, lost->end);
 }

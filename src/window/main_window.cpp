@@ -225,7 +225,11 @@ void MainWindow::connectPanelComponents() {
                     evaluation_->DrawTeachVectors3D(calcMode, teachTable);
                 else
                     evaluation_->DrawTeachVectors2D(calcMode, teachTable);
+                spread_->modeShown(calcMode);
             });
+    // A mode shown or chosen while no loop runs changes which features the spread line names.
+    connect(panel_.get(), &ParameterPanel::calcModeChosen, this,
+            [this](std::uint16_t calcMode) { spread_->modeShown(calcMode); });
     connect(panel_.get(), &ParameterPanel::splitFrequencyShown, this,
             [this](std::uint16_t frequency) { evaluation_->showSplitFrequency(frequency); });
 }

@@ -187,6 +187,29 @@ TEST_F(FeatureSpreadTest, ARunFillsTheSpreadOfTheModesFeatures) {
     }
 }
 
+// Before any loop and after a mode chosen without one, the line names the features of the mode
+// shown and no others.
+TEST_F(FeatureSpreadTest, IdleItNamesOnlyTheFeaturesOfTheModeShown) {
+    struct Case {
+        int mode;
+        std::vector<const char*> shown;
+        std::vector<const char*> hidden;
+    };
+    ASSERT_EQ(s_.state.currentParams().calcMode, 5);  // FREQ/AMPL + EXPT, as identified
+    const std::vector<Case> cases = {
+        {5, {"FREQ", "AMPL", "EXPT"}, {"AREA", "VLEN", "DMMV"}},
+        {0, {"FREQ"}, {"AMPL", "AREA", "VLEN", "DMMV", "EXPT"}},
+        {16, {"VLEN", "DMMV", "EXPT"}, {"FREQ", "AMPL", "AREA"}},
+        {6, {"FREQ", "AREA", "EXPT"}, {"AMPL", "VLEN", "DMMV"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        if (c.mode != 5) choose(control<QComboBox>(w(), "DROPcalcmode"), c.mode);
+        for (const char* feature : c.shown) EXPECT_TRUE(shown(feature)) << feature;
+        for (const char* feature : c.hidden) EXPECT_FALSE(shown(feature)) << feature;
+    }
+}
+
 TEST_F(FeatureSpreadTest, TheVideoLoopFillsItAfterARun) {
     const WhenReady firstStop([this] { return cycles_ >= 3; }, [this] { stop(); });
     control<QPushButton>(w(), "BTNRun")->click();

@@ -26,11 +26,19 @@ void FeatureSpreadView::showNow() {
     showTexts();
 }
 
+void FeatureSpreadView::modeShown(std::uint16_t calcMode) {
+    showTexts(calcMode);
+}
+
 void FeatureSpreadView::showTexts() {
+    showTexts(state_.currentParams().calcMode);
+}
+
+void FeatureSpreadView::showTexts(std::uint16_t calcMode) {
     const std::array<QLabel*, kFeatureCount> labels = {page_.TEXTspreadFREQ, page_.TEXTspreadAMPL,
                                                        page_.TEXTspreadAREA, page_.TEXTspreadVLEN,
                                                        page_.TEXTspreadDMMV, page_.TEXTspreadEXPT};
-    const auto used = featuresUsedByMode(state_.currentParams().calcMode);
+    const auto used = featuresUsedByMode(calcMode);
     for (std::size_t i = 0; i < kFeatureCount; ++i) {
         const Feature feature = kTeachFeatures[i];
         labels[i]->setText(QString::fromStdString(spreadText(feature, spreads_.spread(feature))));

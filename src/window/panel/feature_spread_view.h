@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/acquisition/feature_spread.h"
 #include "window/ui_pages.h"
 
@@ -23,9 +25,13 @@ class FeatureSpreadView {
     void cycleTaken(const RunResult& result);
     // The loop ended: the texts show the spread up to its last cycle and stay.
     void showNow();
+    // The shown set's mode became `calcMode` (it may not be in the records yet): the texts name
+    // the features that mode compares.
+    void modeShown(std::uint16_t calcMode);
 
   private:
     void showTexts();
+    void showTexts(std::uint16_t calcMode);
 
     const Ui::PageTeach& page_;
     const AppState& state_;

@@ -426,6 +426,7 @@ void ParameterPanel::CC_DROPcalcmode(Event event) {
     modeLayout_.showColumnLayout(out.layout);
     teachTable_.showCells(out.cells);
     marks_.reportDropped(droppedCells);
+    emit calcModeChosen(static_cast<std::uint16_t>(ringValue(pa1_->DROPcalcmode)));
 }
 
 void ParameterPanel::CC_DROPpowerMode(Event event) {

@@ -106,6 +106,8 @@ class ParameterPanel : public QObject {
     void splitFrequencyShown(std::uint16_t frequency);
     // showParameterSet has shown set `set`.
     void setShown(int set);
+    // The user chose calculation mode `calcMode` on PA1 (not yet in the records).
+    void calcModeChosen(std::uint16_t calcMode);
 
   private:
     void bindExposureEntry();

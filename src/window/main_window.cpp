@@ -150,9 +150,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                      [this](int frequency) { panel_->moveSplitFrequency(frequency); });
     evaluation_->setUpGraphs();
     spread_ = std::make_unique<FeatureSpreadView>(*teach, state_);
-    acquisition_ = std::make_unique<AcquisitionCommands>(ui.get(), state_, *link_, *commands_,
-                                                         dialogs_, fileFolders_, *this, *this,
-                                                         *this, *this, *evaluation_, *spread_);
+    acquisition_ = std::make_unique<AcquisitionCommands>(
+        AcquisitionControls{ui->BTNRun, ui->BTNStop, ui->BTNVideo, ui->BTNGet, ui->TABdisplay,
+                            ui->CHKrecord},
+        state_, *link_, *commands_, dialogs_, fileFolders_, *this, *this, *this, *this,
+        *evaluation_, *spread_);
     teachAssistant_ = std::make_unique<TeachAssistant>(
         teach.get(), TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_,
                                                    *panel_, dialogs_, fileFolders_, *this});

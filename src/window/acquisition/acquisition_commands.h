@@ -12,8 +12,11 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
-#include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
 
 namespace kavrel {
 
@@ -29,6 +32,16 @@ class SensorCommands;
 class StatusLine;
 struct AppState;
 
+// The panel's controls the loops use: Run, Stop, Video, Get, TABdisplay and CHKrecord.
+struct AcquisitionControls {
+    QPushButton* run;
+    QPushButton* stop;
+    QPushButton* video;
+    QPushButton* get;
+    QTabWidget* displayTabs;
+    QCheckBox* record;
+};
+
 // Run, Stop and Video with the two acquisition loops. A loop is an ordinary function called from
 // the button's commit; events run nested only inside the link's reply waits and, in video mode,
 // once between two cycles. Buttons that need the link raise request flags meanwhile, which the
@@ -38,12 +51,11 @@ class AcquisitionCommands : public QObject {
     Q_OBJECT
 
   public:
-    // The panel's Run, Stop, Video, Get, TABdisplay and CHKrecord; the loops draw through
-    // `display` and tell the teach page's spread line about every cycle.
-    AcquisitionCommands(Ui::MainPanel* panel, AppState& state, Link& link, SensorCommands& commands,
-                        Dialogs& dialogs, FileFolders& folders, StatusLine& status,
-                        PageSwitcher& pages, HelpPlacement& help, LinkView& linkView,
-                        EvaluationDisplay& display, FeatureSpreadView& spread);
+    // The loops draw through `display` and tell the teach page's spread line about every cycle.
+    AcquisitionCommands(const AcquisitionControls& controls, AppState& state, Link& link,
+                        SensorCommands& commands, Dialogs& dialogs, FileFolders& folders,
+                        StatusLine& status, PageSwitcher& pages, HelpPlacement& help,
+                        LinkView& linkView, EvaluationDisplay& display, FeatureSpreadView& spread);
 
     void bind();
 
@@ -99,7 +111,7 @@ class AcquisitionCommands : public QObject {
     void reportTimeout(const TimeoutReport& report);
     int activeDisplayPage() const;
 
-    Ui::MainPanel* ui_;
+    AcquisitionControls controls_;
     AppState& state_;
     Link& link_;
     SensorCommands& commands_;

@@ -1,12 +1,12 @@
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "core/acquisition/video_plot.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "qcustomplot.h"
-#include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
@@ -24,11 +24,11 @@ void AcquisitionCommands::CC_BTNVideo(Event event) {
             DisplayGraph& video = display_.graph(VideoGraph::Large);
             video.plot()->yAxis->rescale();
             video.setXRange(planVideoPlot(s.videoXValues, s.videoBuffer).xAxis);
-            ui_->TABdisplay->setCurrentIndex(page);
+            controls_.displayTabs->setCurrentIndex(page);
             return;
         }
         case Event::RightClick:
-            help_.showHelpBeside(ui_->BTNVideo, -40, 10,
+            help_.showHelpBeside(controls_.video, -40, 10,
                                  "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
                                  "intensity profile of linear-line-sensor,\nvia serial "
                                  "communication interface to PC.");

@@ -46,7 +46,7 @@ class UnsentEditMarks {
     UnsentEdits uncollected() const;
     bool isMarked(PanelControl id) const;
 
-    // Tells the user, in the status line, that a flow replaced `count` unsent edits.
+    // Tells the user, on the last-command line, that a flow replaced `count` unsent edits.
     void reportDropped(int count);
 
   private:

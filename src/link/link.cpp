@@ -172,12 +172,14 @@ void Link::countReconnect(const LinkStatistics& before) {
     ++statistics_.reconnects;
 }
 
-bool Link::startTrace(const std::string& path, std::size_t capBytes) {
-    return trace_.start(path, capBytes);
+bool Link::startTrace(const std::string& path, std::size_t capBytes, LinkAtPath links,
+                      std::function<void(const std::string&)> onFailure) {
+    trace_.onFailure(std::move(onFailure));
+    return trace_.start(path, capBytes, links);
 }
 
-void Link::stopTrace() {
-    trace_.stop();
+bool Link::stopTrace() {
+    return trace_.stop();
 }
 
 void Link::traceEvent(std::string text) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,13 +107,20 @@ class Link : public QObject {
 
     // Writes every frame sent and received to `path`, one line each (time, direction, bytes and
     // what they say), with time-outs, line errors and a lost line on lines of their own, until
-    // stopTrace or `capBytes`. Returns false when the file cannot be written.
-    bool startTrace(const std::string& path, std::size_t capBytes = kDefaultTraceCapBytes);
-    void stopTrace();
+    // stopTrace or `capBytes`. Returns false when the file cannot be written. `links` says what
+    // becomes of a symbolic link at the path (the program's own default file replaces it). A
+    // trace that cannot be written on stops, and `onFailure` gets the file and the reason.
+    bool startTrace(const std::string& path, std::size_t capBytes = kDefaultTraceCapBytes,
+                    LinkAtPath links = LinkAtPath::WriteTarget,
+                    std::function<void(const std::string&)> onFailure = nullptr);
+    // Ends the trace; false when its last writes or its close failed (traceFailure() says why).
+    bool stopTrace();
     bool tracing() const { return trace_.active(); }
-    // The trace stopped because a line or its close did not reach the file; the error number.
+    // The trace stopped or could not start because a line, its opening or its close did not
+    // reach the file; the error number (0 when none is known), and the file and reason as a text.
     bool traceFailed() const { return trace_.failed(); }
     int traceFailure() const { return trace_.failure(); }
+    const std::string& traceFailureText() const { return trace_.failureText(); }
 
     // What the exchanges since the last successful OpenComPort or ConnectTcp came to (the
     // reopen of a baud-rate change keeps counting).

@@ -35,7 +35,7 @@ constexpr int kTcpBadPortCode = -9;      // "InvalidParameter": port outside 0..
 constexpr int kTcpConnectTimeoutCode = -11;
 
 // How often, and how much at most each time, a server that keeps sending while no exchange waits
-// is read and dropped: some 12 MB/s, a small part of one core, and far more than a sensor sends.
+// is read and dropped: some 16 MB/s, a few percent of one core, far more than a sensor sends.
 constexpr int kIdleDrainIntervalMs = 20;
 constexpr std::size_t kIdleDrainBytes = 256 * 1024;
 constexpr std::size_t kScratchBytes = 64 * 1024;

@@ -28,14 +28,17 @@ QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Positions are in pixels on the band, sizes in points, as the brand's entry gives them.
+// The entry's sizes are points on the original's screen; taken as points on a 96-dpi screen the
+// 18-point name runs into the version beside it (24 px letters in the 140 px between them), so
+// they are taken in pixels, like the positions, and the texts keep their places on the band at
+// any screen resolution and scaling.
 void addBrandLabel(QWidget* band, const char* name, const QString& text, const BrandText& where,
                    const BrandEntry& entry, const QString& toolTip) {
     auto* label = new QLabel(band);
     label->setObjectName(QString::fromLatin1(name));
     label->move(where.left, where.top);
     QFont font = label->font();
-    font.setPointSize(where.size);
+    font.setPixelSize(where.size);
     label->setFont(font);
     label->setAutoFillBackground(true);
     QPalette colours = label->palette();

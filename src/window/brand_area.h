@@ -11,7 +11,7 @@ namespace kavrel {
 
 struct AppState;
 
-// One text of the brand band: position in pixels and size in points.
+// One text of the brand band: position and size in pixels.
 struct BrandText {
     std::string_view text;
     int left;

@@ -167,12 +167,27 @@ void ConnectionPage::switchWireTrace(bool on) {
     Link& link = link_;
     if (!on) {
         if (!link.tracing()) return;
-        link.stopTrace();
+        if (!link.stopTrace()) {
+            effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
+            effects_.noteLinkEvent("Wire trace not written whole: " + link.traceFailureText());
+            return;
+        }
         effects_.noteLinkEvent("Wire trace ended: " + traceFilePath());
         return;
     }
     const std::string path = traceFilePath();
-    if (!link.startTrace(path)) {
+    // The default file is the program's own: a symbolic link put at its name is replaced, not
+    // written through; a file the user chose is written where its link points.
+    const LinkAtPath links =
+        chosenTracePath_.empty() ? LinkAtPath::Replace : LinkAtPath::WriteTarget;
+    const auto stopped = [this](const std::string& why) {
+        effects_.showCommandOutcome("WIRE TRACE", false, why);
+        effects_.noteLinkEvent("Wire trace stopped: " + why);
+        const QSignalBlocker blocker(page_.CHECKwireTrace);
+        page_.CHECKwireTrace->setChecked(false);
+    };
+    if (!link.startTrace(path, kDefaultTraceCapBytes, links, stopped)) {
+        effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
         effects_.noteLinkEvent("Wire trace cannot be written: " + path);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);
@@ -416,7 +431,7 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
     if (event != Event::Commit) return;
     readSettings();
     steps_.writeConfiguration(ConfigurationSave::Asked);
-    effects_.showMainPage(MainPage::Pa1);
+    effects_.showMainPage(MainPage::PA1);
     indicators_.displayTabs->setCurrentIndex(0);
 }
 

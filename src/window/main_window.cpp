@@ -168,7 +168,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         ConnectionPageSteps{
             [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
-            [this] { InitUserInterface(*this); }});
+            [this] { InitUserInterface(); }});
     compare_ = std::make_unique<CompareDialog>(
         this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });

@@ -29,7 +29,6 @@ class EvaluationDisplay;
 class FeatureSpreadView;
 class HelpPopup;
 class LinkEvents;
-struct StartOptions;
 class Link;
 class ModeLayoutView;
 class ParameterPanel;
@@ -114,18 +113,22 @@ class MainWindow : public QWidget, public WindowEffects {
     static constexpr int kDefaultWidth = 964;
     static constexpr int kDefaultHeight = 640;
 
+    // Start-up's steps on the window (defined with the start-up).
+    // Brings the controls into line with AppState: link-dependent controls, indicators, the teach
+    // table's row marker and legend, the hidden page, the autoscale switches, and the display
+    // pages and editable teach-table cells of the shown set's modes.
+    void InitUserInterface();
+    // The brand band with its logo and texts.
+    void showBrand();
+    // PA1 and the overview with an identified sensor, else the connection page.
+    void showStartPages(bool identified);
+    void focusStop();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    // The start-up and the display pictures work on the whole window, as its constructor does.
-    friend std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
-                                               const StartOptions& options);
-    friend void InitAppState(MainWindow& window, const StartOptions& options);
-    friend void InitUserInterface(MainWindow& window);
-    friend bool takeVideoScreenshots(MainWindow& window, const std::string& directory);
-
     void addPage(QTabWidget* tabs, QWidget* page, const char* title);
     // NUMcomPortIndicator shows the port; its tooltip the device, or why it did not open.
     void showComPort(int port);

@@ -69,8 +69,8 @@ bool saveDeviceListScreenshot(MainWindow& window, const QString& path) {
 
 bool takeScreenshots(MainWindow& window, const std::string& directory) {
     const QDir dir(QString::fromStdString(directory));
-    bool saved = savePage(window, MainPage::Pa1, dir.filePath(QStringLiteral("main-pa1.png")));
-    saved = savePage(window, MainPage::Pa2, dir.filePath(QStringLiteral("main-pa2.png"))) && saved;
+    bool saved = savePage(window, MainPage::PA1, dir.filePath(QStringLiteral("main-pa1.png")));
+    saved = savePage(window, MainPage::PA2, dir.filePath(QStringLiteral("main-pa2.png"))) && saved;
     saved = savePage(window, MainPage::TeachTable,
                      dir.filePath(QStringLiteral("main-teach-table.png"))) &&
             saved;

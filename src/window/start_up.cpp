@@ -36,51 +36,50 @@ void exportTwiddleTables(const std::string& directory) {
     ExportTwiddleTables(table, kTwiddlePoints / 2, directory);
 }
 
-void setLinkDefaults(AppState& s, std::int32_t tcpPort) {
-    s.linkKind = LinkKind::Rs232;
-    s.baudIndex = 4;
-    s.comPort = 1;
-    s.comOpenResult = 0;
-    s.tcpConnectResult = 0;
-    s.tcpPort = tcpPort;
-    s.rxCount = 0;
-    s.lastHeader = FrameHeader{kFrameStart, 1, 0, 0, 0, 0};
-}
-
 }  // namespace
 
 void InitAppState(MainWindow& window, const StartOptions& options) {
     AppState& s = window.state();
     exportTwiddleTables(options.twiddleDir);
     initParameterData(s.config);
-    s.currentSet = 0;
-    setLinkDefaults(s, options.tcpPort);
-    s.transferTarget = TransferTarget::Ram;
-    s.teachRequest = 0;
-    s.loopState = kLoopIdle;
-    s.currentRow = 0;
-    s.videoMax = 4096;
-    s.hardwareType = 0;
-    s.maxVecDirect = 5;
-    s.maxVecBinary = 21;
-    s.maxVecGroup = 21;
-    s.teachExtents = TeachExtents{};
-    s.versionText = "V2.1";
-    s.buildText = "Build: V2.1.1  02/Dec/2016";
-    s.productName = "KAVREL-Zezir";
+    // The start values are AppState's own member initialisers; start-up sets the members that
+    // have one again, so a state used before (a test's) starts as a fresh one.
+    const AppState start;
+    s.currentSet = start.currentSet;
+    s.linkKind = start.linkKind;
+    s.baudIndex = start.baudIndex;
+    s.comPort = start.comPort;
+    s.comOpenResult = start.comOpenResult;
+    s.tcpConnectResult = start.tcpConnectResult;
+    s.tcpPort = options.tcpPort;
+    s.rxCount = start.rxCount;
+    s.lastHeader = start.lastHeader;
+    s.transferTarget = start.transferTarget;
+    s.teachRequest = start.teachRequest;
+    s.loopState = start.loopState;
+    s.currentRow = start.currentRow;
+    s.videoMax = start.videoMax;
+    s.hardwareType = start.hardwareType;
+    s.maxVecDirect = start.maxVecDirect;
+    s.maxVecBinary = start.maxVecBinary;
+    s.maxVecGroup = start.maxVecGroup;
+    s.teachExtents = start.teachExtents;
+    s.versionText = start.versionText;
+    s.buildText = start.buildText;
+    s.productName = start.productName;
     window.setWindowTitle(QStringLiteral("KAVREL-Series CONTROL-PANEL"));
-    ShowBrand(window.ui->DECORbrand, window.ui->PICTlogo, s, ourBrand());
+    window.showBrand();
     s.projectDir = options.projectDir;
     s.configPath = options.configPath;
     s.stateDir = options.stateDir;
     readConfiguration(window.configurationParts());
-    for (std::size_t i = 0; i < s.videoXValues.size(); ++i)
-        s.videoXValues[i] = 4.0 * static_cast<double>(i);
-    s.sensorSpectrum.fill(0);
-    s.spectrumPlot.fill(0);
+    s.videoXValues = start.videoXValues;
+    s.sensorSpectrum = start.sensorSpectrum;
+    s.spectrumPlot = start.spectrumPlot;
 }
 
-void InitUserInterface(MainWindow& window) {
+void MainWindow::InitUserInterface() {
+    MainWindow& window = *this;
     const AppState& s = window.state();
     window.connectionPage().applyLinkKindVisibility(s.linkKind);
     showComPortOf(window, s.comPort);
@@ -138,18 +137,31 @@ std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs,
         window->showOperationView(identification.view);
         identified = identification.done();
     }
-    if (identified) {
-        window->showMainPage(MainPage::Pa1);
-        window->ui->TABdisplay->setCurrentIndex(0);
-    } else {
-        window->showMainPage(MainPage::Connection);
-    }
-    InitUserInterface(*window);
+    window->showStartPages(identified);
+    window->InitUserInterface();
+    remindUnreadConfiguration(window->configurationParts());
 
     window->show();
     window->activateWindow();
-    window->ui->BTNStop->setFocus();
+    window->focusStop();
     return window;
+}
+
+void MainWindow::showStartPages(bool identified) {
+    if (identified) {
+        showMainPage(MainPage::PA1);
+        ui->TABdisplay->setCurrentIndex(0);
+    } else {
+        showMainPage(MainPage::Connection);
+    }
+}
+
+void MainWindow::focusStop() {
+    ui->BTNStop->setFocus();
+}
+
+void MainWindow::showBrand() {
+    ShowBrand(ui->DECORbrand, ui->PICTlogo, state_, ourBrand());
 }
 
 void ShutDown(MainWindow& window) {

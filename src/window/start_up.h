@@ -26,16 +26,12 @@ struct StartOptions {
 };
 
 // Start-up up to the shown window: the window with its pages, InitAppState, the configured link
-// opened and the sensor identified, InitUserInterface, the window shown with BTNStop focused.
+// opened and the sensor identified, MainWindow::InitUserInterface, the window shown with BTNStop
+// focused.
 std::unique_ptr<MainWindow> StartUp(AppState& state, Dialogs& dialogs, const StartOptions& options);
 
 // Start values of AppState and both configurations, the brand area, and the configuration file.
 void InitAppState(MainWindow& window, const StartOptions& options);
-
-// Brings the controls into line with AppState: link-dependent controls, indicators, the teach
-// table's row marker and legend, the hidden page, the autoscale switches, and the display pages
-// and editable teach-table cells of the shown set's modes.
-void InitUserInterface(MainWindow& window);
 
 // After the event loop: the link closed.
 void ShutDown(MainWindow& window);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/config/panel_controls.h"
 #include "window/link_view.h"
 
 class QColor;
@@ -11,8 +12,8 @@ class QWidget;
 
 namespace kavrel {
 
-// Pages of TABmain by index.
-enum class MainPage : int { Pa1 = 0, Pa2 = 1, TeachTable = 2, Hidden = 3, Connection = 4 };
+// Pages of TABmain by index: the one tab order, as the panel's control table knows it.
+using MainPage = PanelPage;
 
 // What the window's components do to the frame they share: the link's effects (status line,
 // connection log, busy cursor, ...) and the help popup, the message colour, the main page in front,

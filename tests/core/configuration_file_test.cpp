@@ -314,18 +314,20 @@ TEST(ConfigurationFile, MissingAndUnreadableFilesGiveTheLinkDefaults) {
     EXPECT_FALSE(unreadable.message.empty());
     EXPECT_EQ(unreadable.values.comPort, 1);
 
+    // Damaged text is read for what it holds; the values it lacks keep their start values.
     const std::string damaged = dir.file("damaged.ini");
-    writeBytes(damaged, "\xff[CONNECTION\n=\n");
+    writeBytes(damaged, std::string("\xff[CONNECTION\n=\n"));
     const ConfigurationRead junk = readConfigurationFile(damaged, start);
     EXPECT_EQ(junk.source, ConfigurationSource::File);
     EXPECT_EQ(junk.values.comPort, 12);
 
-    // A NUL byte makes it some other file, not an INI text.
+    // A binary file is no configuration at all: not read, so that it is not replaced either.
     const std::string binary = dir.file("binary.ini");
     writeBytes(binary, std::string("\0\xff[CONNECTION\n=\n", 16));
-    const ConfigurationRead other = readConfigurationFile(binary, start);
-    EXPECT_EQ(other.source, ConfigurationSource::Unreadable);
-    EXPECT_EQ(other.values.comPort, 1);
+    const ConfigurationRead notText = readConfigurationFile(binary, start);
+    EXPECT_EQ(notText.source, ConfigurationSource::Unreadable);
+    EXPECT_NE(notText.message.find("not a text file"), std::string::npos) << notText.message;
+    EXPECT_EQ(notText.values.comPort, 1);
 }
 
 }  // namespace

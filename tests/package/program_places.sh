@@ -2,9 +2,10 @@
 # Where the window program puts its configuration file and the files nobody asked for, run from
 # a bin folder as an installed program is: as the user the tests run as and, when that is root,
 # also as the unprivileged user nobody.
-#   program_places.sh PROGRAM
+#   program_places.sh PROGRAM KAVRELCTL
 set -euo pipefail
 program=$1
+kavrelctl=$2
 here=$(dirname "$0")
 # shellcheck source=run_and_close.sh
 . "$here/run_and_close.sh"
@@ -112,6 +113,14 @@ check_user() {
     written "$CASE_ROOT/home/settings/KAVREL-Zezir/KAVREL-Zezir.ini" ||
       fail "$user/xdg: \$XDG_CONFIG_HOME was not followed"
     [ ! -e "$CASE_ROOT/$config" ] || fail "$user/xdg: a file in ~/.config despite \$XDG_CONFIG_HOME"
+  fi
+
+  # A parameter file named relative to where the program was started, as a shell passes it.
+  mkdir -p "$work/$user-menu-file/cwd"
+  "$kavrelctl" params defaults -o "$work/$user-menu-file/cwd/para.ini" >/dev/null
+  if run_case "$user" menu-file none --work-in-state-dir para.ini; then
+    grep -qF "\"$CASE_ROOT/cwd/para.ini\"" "$CASE_ROOT/$config" ||
+      fail "$user/menu-file: para.ini was not opened from the start folder"
   fi
 
   if run_case "$user" menu none --work-in-state-dir; then

@@ -236,7 +236,7 @@ TEST_F(AcquisitionLoopTest, NoReplyEndsEachLoopWithItsTimeoutTexts) {
     // Video uses the RS-232 words on any link, in red, with the connection page in front.
     sim_->control("fault off");
     statuses_.clear();
-    w().showMainPage(MainPage::Pa1);
+    w().showMainPage(MainPage::PA1);
     WhenReady videoFault([this] { return cycles() >= 2; },
                          [this] { sim_->control("fault no-reply"); });
     control<QPushButton>(w(), "BTNVideo")->click();

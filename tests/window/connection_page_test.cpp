@@ -48,7 +48,7 @@ TEST_F(ConnectionPageTest, ConnectIdentifiesTheSensorAndAcceptStoresTheSettings)
     EXPECT_EQ(control<QLineEdit>(w, "STRINGipAddressIndicator")->text(), "127.0.0.1");
 
     control<QPushButton>(w, "CBTNAcceptComSetting")->click();
-    EXPECT_EQ(w.activeMainPage(), MainPage::Pa1);
+    EXPECT_EQ(w.activeMainPage(), MainPage::PA1);
     IniDocument ini;
     ASSERT_TRUE(readIniFile(s_.configPath, ini).ok());
     EXPECT_EQ(ini.getInt("CONNECTION", "COMM TYPE").value, 1);

@@ -133,7 +133,7 @@ TEST_F(ControlInputTest, TypedAddressesFormTheListLatestFirstAndDimAccept) {
 }
 
 TEST_F(ControlInputTest, EveryStepOfTheSplitFrequencyMovesTheSplitCursor) {
-    w().showMainPage(MainPage::Pa2);
+    w().showMainPage(MainPage::PA2);
     QSpinBox* split = control<QSpinBox>(w(), "NUMsplitfreq");
     const double before = splitCursorX(SpectrumGraph::Large);
     ASSERT_NE(before, 50.0);
@@ -166,7 +166,7 @@ TEST_F(ControlInputTest, TheSplitCursorOfThe3DPageFollowsTheSplitFrequency) {
     show(p);
     EXPECT_EQ(splitCursorX(SpectrumGraph::Eval), 77.0);
 
-    w().showMainPage(MainPage::Pa2);
+    w().showMainPage(MainPage::PA2);
     QSpinBox* split = control<QSpinBox>(w(), "NUMsplitfreq");
     typeAndEnter(split, QStringLiteral("333"));
     EXPECT_EQ(splitCursorX(SpectrumGraph::Eval), 33.0);
@@ -195,7 +195,7 @@ TEST_F(ControlInputTest, PickingTheItemAlreadyChosenKeepsTheEdits) {
     ASSERT_NE(editor, nullptr);
     typeAndEnter(editor, QStringLiteral("999"));
     ASSERT_EQ(table.cell(1, 1), 999.0);
-    w().showMainPage(MainPage::Pa1);
+    w().showMainPage(MainPage::PA1);
     pick(control<QComboBox>(w(), "DROPcalcmode"), 5);
     EXPECT_EQ(table.cell(1, 1), 999.0);
 

@@ -168,7 +168,7 @@ TEST_F(DesktopTest, TypingIntoAFieldStartsNoCommandButTheKeysStillAct) {
     choose(control<QComboBox>(w(), "DROPComType"), 1);
     QWidget* portText = control<QLineEdit>(w(), "StringPortNumber");
     QWidget* address = control<QComboBox>(w(), "STRINGipAddress")->lineEdit();
-    w().showMainPage(MainPage::Pa1);
+    w().showMainPage(MainPage::PA1);
     QWidget* number = threshold();
     struct Field {
         const char* name;
@@ -189,7 +189,7 @@ TEST_F(DesktopTest, TypingIntoAFieldStartsNoCommandButTheKeysStillAct) {
          }},
         {"PA1 number",
          [&] {
-             w().showMainPage(MainPage::Pa1);
+             w().showMainPage(MainPage::PA1);
              number->setFocus();
              return number;
          }},
@@ -246,7 +246,7 @@ TEST_F(DesktopTest, SaveKeyTakesTheValueStillBeingTyped) {
     const Case cases[] = {
         {"PA1 number",
          [&]() -> QWidget* {
-             w().showMainPage(MainPage::Pa1);
+             w().showMainPage(MainPage::PA1);
              threshold()->setFocus();
              QTest::keyClick(threshold(), Qt::Key_A, Qt::ControlModifier);
              return threshold();

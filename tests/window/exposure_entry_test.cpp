@@ -24,7 +24,7 @@ class ExposureEntryTest : public ::testing::Test {
         p.exposureTime = 742;
         s_.state.currentSet = 0;
         w().panel().showParameterSet(0);
-        w().showMainPage(MainPage::Pa2);
+        w().showMainPage(MainPage::PA2);
     }
     MainWindow& w() { return s_.window(); }
     QDoubleSpinBox* entry() { return control<QDoubleSpinBox>(w(), "NUMexposureTime"); }

@@ -524,7 +524,7 @@ TEST_F(PanelTest, SectionsFollowTheMaxMinWindow) {
 
 TEST_F(PanelTest, RightClickShowsTheHelpBesideTheTabControl) {
     w().resize(1400, 900);
-    w().showMainPage(MainPage::Pa2);
+    w().showMainPage(MainPage::PA2);
     struct Case {
         QWidget* control;
         const char* text;

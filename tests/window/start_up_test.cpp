@@ -67,14 +67,14 @@ TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
     EXPECT_EQ(name->pos(), QPoint(300, 33));
     struct Brand {
         const char* label;
-        int points;
+        int pixels;
     };
     for (const Brand& b :
          {Brand{"TEXTbrandLine1", 11}, Brand{"TEXTbrandLine2", 11}, Brand{"TEXTbrandLine3", 11},
           Brand{"TEXTproductName", 18}, Brand{"TEXTversion", 11}}) {
         ASSERT_NE(s.control<QLabel>(b.label), nullptr) << b.label;
         EXPECT_EQ(s.control<QLabel>(b.label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << b.label;
-        EXPECT_EQ(s.control<QLabel>(b.label)->font().pointSize(), b.points) << b.label;
+        EXPECT_EQ(s.control<QLabel>(b.label)->font().pixelSize(), b.pixels) << b.label;
     }
     EXPECT_FALSE(control<QLabel>(s.window(), "PICTlogo")->pixmap().isNull());
     EXPECT_EQ(control<QLabel>(s.window(), "PICTlogo")->pos(), QPoint(500, 10));
@@ -100,7 +100,7 @@ TEST(StartUp, ConnectsOverTcpOnTheStartPortWhateverThePortTextAndReadsBothSets) 
     EXPECT_EQ(control<QLineEdit>(w, "StringPortNumber")->text(), "6001");
     EXPECT_EQ(control<QLabel>(w, "TEXTlinkInUse")->text(), inUse);
     EXPECT_EQ(control<QLineEdit>(w, "STRINGipAddressIndicator")->toolTip(), inUse);
-    EXPECT_EQ(w.activeMainPage(), MainPage::Pa1);
+    EXPECT_EQ(w.activeMainPage(), MainPage::PA1);
     EXPECT_EQ(control<QTabWidget>(w, "TABdisplay")->currentIndex(), 0);
     EXPECT_EQ(w.statusLine().toStdString(), s.state.versionText);
     EXPECT_FALSE(control<QComboBox>(w, "STRINGipAddress")->isHidden());

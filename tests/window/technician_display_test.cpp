@@ -56,7 +56,7 @@ class VideoSaturationTest : public LoopAgainstSimulatorTest {
     DisplayGraph& videoGraph() { return w().evaluation().graph(VideoGraph::Large); }
     // The user sets a long exposure and full LED power on PA2 and sends them to the sensor.
     void sendLongExposureAtFullPower() {
-        w().showMainPage(MainPage::Pa2);
+        w().showMainPage(MainPage::PA2);
         auto* entry = control<QDoubleSpinBox>(w(), "NUMexposureTime");
         entry->selectAll();
         QTest::keyClicks(entry, "5.000");

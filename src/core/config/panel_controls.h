@@ -41,6 +41,7 @@ enum class PanelControl : int {
 };
 inline constexpr int kPanelControlCount = 24;
 
+// The pages of TABmain, in their order on the tab control.
 enum class PanelPage : int { PA1 = 0, PA2 = 1, TeachTable = 2, Hidden = 3, Connection = 4 };
 
 enum class ControlKind : int { Ring, Numeric, Slider, Toggle };

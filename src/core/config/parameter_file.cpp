@@ -1,38 +1,26 @@
 #include "core/config/parameter_file.h"
 
+#include "core/config/record_words.h"
+
 namespace kavrel {
 
-const std::array<FileKey<ParameterSet>, 20> kParameterKeys = {{
-    {"Power", &ParameterSet::power},
-    {"Exposure-Time", &ParameterSet::exposureTime},
-    {"Exposure-Mode", &ParameterSet::exposureMode},
-    {"Dig-Out-Mode", &ParameterSet::digOutMode},
-    {"Eval-Mode", &ParameterSet::evalMode},
-    {"Calc-Mode", &ParameterSet::calcMode},
-    {"Video-Mode", &ParameterSet::videoMode},
-    {"Corr-Mode", &ParameterSet::corrMode},
-    {"Corr-Threshold", &ParameterSet::corrThreshold},
-    {"Max-Vector-No", &ParameterSet::maxVectorNo},
-    {"Average", &ParameterSet::average},
-    {"Ext.Trigger-Mode", &ParameterSet::extTriggerMode},
-    {"Spectra Eval-Beg", &ParameterSet::spectraEvalBeg},
-    {"Spectra Eval-End", &ParameterSet::spectraEvalEnd},
-    {"Spectra Area-Split", &ParameterSet::spectraAreaSplit},
-    {"Fir-Filter-Type", &ParameterSet::firFilterType},
-    {"Fir-Filter-Npoint", &ParameterSet::firFilterNpoint},
-    {"RS-232-Mode", &ParameterSet::rs232Mode},
-    {"RS-232-Baudrate", &ParameterSet::rs232Baudrate},
-    {"Hold-Time [ms]", &ParameterSet::holdTime},
-}};
+namespace {
 
-const std::array<FileKey<TeachVector>, 6> kTeachKeys = {{
-    {"Frequency at max. Amplitude", &TeachVector::frequency},
-    {"Amplitude", &TeachVector::amplitude},
-    {"Area1/(Area1+Area2)", &TeachVector::areaRatio},
-    {"Exposure Time", &TeachVector::exposureTime},
-    {"Tolerance", &TeachVector::tolerance},
-    {"Exposure Time Tolerance", &TeachVector::exposureTolerance},
-}};
+// The words a file stores, each at its place among the file's keys.
+template <std::size_t N, typename Record, std::size_t W>
+constexpr std::array<FileKey<Record>, N> fileKeysOf(
+    const std::array<RecordWord<Record>, W>& words) {
+    std::array<FileKey<Record>, N> keys{};
+    for (const RecordWord<Record>& w : words)
+        if (w.filePlace != kNotInFile)
+            keys[static_cast<std::size_t>(w.filePlace)] = {w.name, w.field};
+    return keys;
+}
+
+}  // namespace
+
+const std::array<FileKey<ParameterSet>, 20> kParameterKeys = fileKeysOf<20>(kParameterWords);
+const std::array<FileKey<TeachVector>, 6> kTeachKeys = fileKeysOf<6>(kTeachWords);
 
 std::string parameterSectionName(int set) {
     return "PSET" + std::to_string(set);

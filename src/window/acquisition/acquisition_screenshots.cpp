@@ -11,7 +11,6 @@
 
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/main_window.h"
@@ -27,6 +26,19 @@ constexpr int kStepMs = 1500;
 constexpr std::uint16_t kMode2D = 5;   // FREQ/AMPL + EXPT
 constexpr std::uint16_t kMode3D = 11;  // FREQ/AREA/AMPL
 constexpr std::size_t kVectors = 7;
+
+// The panel's controls the pictures use, found by name as the tests find them.
+struct PanelControls {
+    QTabWidget* displayTabs;
+    QPushButton* video;
+    QPushButton* stop;
+};
+
+PanelControls panelControls(MainWindow& window) {
+    return {window.findChild<QTabWidget*>(QStringLiteral("TABdisplay")),
+            window.findChild<QPushButton*>(QStringLiteral("BTNVideo")),
+            window.findChild<QPushButton*>(QStringLiteral("BTNStop"))};
+}
 
 std::uint16_t around(int value, int offset) {
     return static_cast<std::uint16_t>(std::max(value + offset, 20));
@@ -51,18 +63,18 @@ void teachAroundCurrentResult(AppState& s) {
     }
 }
 
-void useMode(MainWindow& window, const Ui::MainPanel& panel, std::uint16_t calcMode, int page) {
+void useMode(MainWindow& window, const PanelControls& panel, std::uint16_t calcMode, int page) {
     AppState& s = window.state();
     s.currentParams().calcMode = calcMode;
     window.panel().showParameterSet(s.currentSet);
     window.modeLayout().showModePages(showModePages(calcMode));
     window.evaluation().drawTeachVectorsForMode(calcMode, s.currentTeachTable());
-    panel.TABdisplay->setCurrentIndex(page);
+    panel.displayTabs->setCurrentIndex(page);
 }
 
 // Video mode on the 2D evaluation page beside the teach table, with the sensor's own table, as a
 // user sees it after teaching the surfaces of a line.
-bool saveLineDemo(MainWindow& window, const Ui::MainPanel& panel, const QString& path) {
+bool saveLineDemo(MainWindow& window, const PanelControls& panel, const QString& path) {
     const MainPage shown = window.activeMainPage();
     window.showMainPage(MainPage::TeachTable);
     useMode(window, panel, window.state().currentParams().calcMode, 3);
@@ -71,10 +83,10 @@ bool saveLineDemo(MainWindow& window, const Ui::MainPanel& panel, const QString&
     shot.setSingleShot(true);
     QObject::connect(&shot, &QTimer::timeout, [&] {
         saved = window.grab().save(path);
-        panel.BTNStop->click();
+        panel.stop->click();
     });
     shot.start(kStepMs);
-    panel.BTNVideo->click();
+    panel.video->click();
     window.showMainPage(shown);
     return saved;
 }
@@ -83,7 +95,7 @@ bool saveLineDemo(MainWindow& window, const Ui::MainPanel& panel, const QString&
 
 bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     AppState& s = window.state();
-    const Ui::MainPanel& panel = *window.ui;
+    const PanelControls panel = panelControls(window);
     const QDir dir(QString::fromStdString(directory));
     if (!saveLineDemo(window, panel, dir.filePath(QStringLiteral("demo-line-eval2d.png"))))
         return false;
@@ -100,15 +112,15 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
     const std::vector<std::function<void()>> steps = {
         [&] {
             grab("display-overview.png");
-            panel.TABdisplay->setCurrentIndex(1);
+            panel.displayTabs->setCurrentIndex(1);
         },
         [&] {
             grab("display-spectrum.png");
-            panel.TABdisplay->setCurrentIndex(2);
+            panel.displayTabs->setCurrentIndex(2);
         },
         [&] {
             grab("display-video.png");
-            panel.TABdisplay->setCurrentIndex(3);
+            panel.displayTabs->setCurrentIndex(3);
         },
         [&] {
             grab("display-eval2d.png");
@@ -118,7 +130,7 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
         },
         [&] {
             grab("display-eval3d.png");
-            panel.BTNStop->click();
+            panel.stop->click();
         },
     };
     std::size_t next = 0;
@@ -128,7 +140,7 @@ bool takeVideoScreenshots(MainWindow& window, const std::string& directory) {
         if (next < steps.size()) steps[next++]();
     });
     timer.start();
-    panel.BTNVideo->click();
+    panel.video->click();
     timer.stop();
     // Right after Stop, once the window has drawn what the loop left: the last cycle it took,
     // in the graphs and in the indicators.

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include "core/files/file_access.h"
 #include "qcustomplot.h"
 #include "window/files/file_folders.h"
 #include "window/widgets/dialogs.h"
@@ -37,6 +38,18 @@ void addLine(QString& csv, const QString& series, const QString& x, const QStrin
              const QString& xEnd = {}, const QString& yEnd = {}) {
     csv += series + QLatin1Char(',') + x + QLatin1Char(',') + y + QLatin1Char(',') + xEnd +
            QLatin1Char(',') + yEnd + QStringLiteral("\r\n");
+}
+
+// Made in memory and written as a whole, atomically: a picture written piece by piece could be
+// cut short on a full disk while its writer still reported success.
+bool savePngWhole(QCustomPlot* graph, const std::string& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!graph->toPixmap().save(&buffer, "PNG")) return false;
+    return replaceFileText(path,
+                           std::string_view(png.constData(), static_cast<std::size_t>(png.size())))
+        .ok();
 }
 
 bool saveSvg(QCustomPlot* graph, const QString& path) {
@@ -112,7 +125,7 @@ bool saveGraph(QCustomPlot* graph, const std::string& path, GraphFormat format) 
     const QString file = QString::fromStdString(path);
     switch (format) {
         case GraphFormat::Png:
-            return graph->savePng(file);
+            return savePngWhole(graph, path);
         case GraphFormat::Svg:
             return saveSvg(graph, file);
         case GraphFormat::Pdf:

@@ -66,9 +66,10 @@ PanelPlacement currentPlacement(const QWidget& window) {
 constexpr const char* kConfigurationCommand = "Configuration file";
 
 void sayNotSaved(const ConfigurationParts& parts) {
-    parts.effects.showCommandOutcome(
-        kConfigurationCommand, false,
-        parts.state.configNotRead + " - settings changed in this run are not saved to it");
+    parts.effects.showNote(
+        "Configuration file not read, default settings used: " + parts.state.configNotRead +
+            " - settings changed in this run are not saved to it",
+        true);
 }
 
 // The user's own request to save may replace the file that could not be read, once confirmed.
@@ -110,11 +111,12 @@ void readConfiguration(const ConfigurationParts& parts) {
     s.configNotRead.clear();
     if (read.source == ConfigurationSource::Unreadable) {
         s.configNotRead = read.message;
-        parts.effects.showNote(
-            "Configuration file not read, default settings used: " + read.message +
-                " - settings changed in this run are not saved to it",
-            true);
+        sayNotSaved(parts);
     }
+}
+
+void remindUnreadConfiguration(const ConfigurationParts& parts) {
+    if (!parts.state.configNotRead.empty()) sayNotSaved(parts);
 }
 
 void writeConfiguration(const ConfigurationParts& parts, ConfigurationSave why) {

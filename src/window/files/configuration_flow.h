@@ -40,6 +40,11 @@ enum class ConfigurationSave {
 // but could not be read is kept from being replaced (configNotRead).
 void readConfiguration(const ConfigurationParts& parts);
 
+// Says again in the last-command line, when the configuration file could not be read, that this
+// run's settings are not saved to it: start-up's own notes (a port that did not open) come after
+// the reading and would hide it.
+void remindUnreadConfiguration(const ConfigurationParts& parts);
+
 // Takes the connection page's settings into AppState and writes them, the address list, the
 // window's placement and the hardware type to configPath. A failed write leaves the old file
 // whole and says so on the last-command line. A file that could not be read at start-up is

@@ -271,6 +271,8 @@ void MainWindow::bindCallbacks() {
     compare_->bind();
     editUndo_->bind();
     teachAssistant_->bind(pa1->DROPcalcmode, pa1->DROPevalmode);
+    connect(teachAssistant_.get(), &TeachAssistant::overlapsJudged, evaluation_.get(),
+            &EvaluationDisplay::markOverlaps);
 }
 
 void MainWindow::ShowHelp(int top, int left, const std::string& text) {

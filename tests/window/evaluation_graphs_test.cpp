@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "core/acquisition/evaluation_features.h"
+#include "core/config/row_colour.h"
+#include "core/teach/overlap_marks.h"
 #include "qcustomplot.h"
 #include "sim/sensor_memory.h"
 #include "window/acquisition/display_graph.h"
@@ -60,6 +67,27 @@ SensorConfiguration sensorWith(std::uint16_t calcMode, const std::vector<TeachVe
     return config;
 }
 
+// Rows 1 and 2 share their boxes in every feature, row 3 lies apart from both.
+const std::vector<TeachVector> kTwoOverlappingAndOneApart = {
+    taught(300, 400, 410, 340, 25), taught(340, 440, 450, 380, 25), taught(700, 900, 800, 700, 25)};
+
+// The rows (from 1) whose shapes carry an overlap mark in `graph`: a dashed wide frame in the
+// mark colour over the row's own shape, which keeps its row colour. Rows 16..21 repeat the colours
+// of rows 1..6, so the tables here hold fewer rows.
+std::set<int> markedRows(const DisplayGraph& graph) {
+    std::set<int> rows;
+    for (const PlotShape& mark : graph.shapes()) {
+        if (mark.frame != kOverlapMarkColour) continue;
+        EXPECT_EQ(mark.frameStyle, FrameStyle::DashedWide);
+        for (const PlotShape& own : graph.shapes()) {
+            if (own.frameStyle != FrameStyle::Solid || own.x != mark.x || own.y != mark.y) continue;
+            for (int r = 1; r <= 15; ++r)
+                if (rowColour(r) == own.frame) rows.insert(r);
+        }
+    }
+    return rows;
+}
+
 // A shape lies inside an axis with room to spare at both ends (its bound raised to 1.0 at the
 // axis origin included).
 bool insideWithMargin(const QCPRange& axis, AxisRange shape) {
@@ -106,9 +134,76 @@ class EvaluationGraphsTest : public ::testing::Test {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
 
+    // Types `value` into a cell of TABLEteach (row and column from 1) and presses Enter.
+    void type(int row, int column, const QString& value) {
+        auto* table = control<QTableWidget>(w(), "TABLEteach");
+        QTableWidgetItem* item = table->item(row - 1, column - 1);
+        table->setCurrentItem(item);
+        table->editItem(item);
+        QCoreApplication::processEvents();
+        for (QLineEdit* e : table->viewport()->findChildren<QLineEdit*>()) {
+            if (!e->isVisible()) continue;
+            e->setText(value);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(e, &enter);
+            QCoreApplication::processEvents();
+            return;
+        }
+        ADD_FAILURE() << "no editor for cell " << row << "," << column;
+    }
+
     WindowSession s_;
     std::unique_ptr<WhenReady> guard_;
 };
+
+constexpr int kTolColumn = 7;
+
+TEST_F(EvaluationGraphsTest, OverlappingRowsAreMarkedOnThe2DPageUntilATypedTolKeepsThemApart) {
+    const auto sim = sensor(5, kTwoOverlappingAndOneApart, "eeprom-overlap-2d");
+    ASSERT_TRUE(sim);
+    startOn(*sim);
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(kEval2dPage);
+    settle();
+    ASSERT_EQ(control<QLabel>(w(), "TEXTrowOverlaps")->text(), "rows 1 and 2 overlap");
+    DisplayGraph& freqAmpl = display().graph2D(kFreqAmpl2D);
+    EXPECT_EQ(markedRows(freqAmpl), (std::set<int>{1, 2}));
+    EXPECT_EQ(freqAmpl.shapeCount(), kTwoOverlappingAndOneApart.size() + 2);
+    EXPECT_TRUE(freqAmpl.plot()->toolTip().contains(
+        "rows 1 and 2 overlap in FREQ/AMPL/EXPT: a part may match either"));
+
+    w().showMainPage(MainPage::TeachTable);
+    type(2, kTolColumn, QStringLiteral("5"));
+    ASSERT_EQ(control<QLabel>(w(), "TEXTrowOverlaps")->text(), QString());
+    EXPECT_TRUE(markedRows(freqAmpl).empty());
+    EXPECT_EQ(freqAmpl.shapeCount(), kTwoOverlappingAndOneApart.size());
+    EXPECT_FALSE(freqAmpl.plot()->toolTip().contains("overlap"));
+    for (std::size_t r = 0; r < freqAmpl.shapes().size(); ++r)
+        EXPECT_EQ(freqAmpl.shapes()[r].frame, rowColour(static_cast<int>(r) + 1));
+}
+
+TEST_F(EvaluationGraphsTest,
+       OverlappingRowsAreMarkedInEvery3DProjectionUntilATypedTolKeepsThemApart) {
+    const auto sim = sensor(13, kTwoOverlappingAndOneApart, "eeprom-overlap-3d");
+    ASSERT_TRUE(sim);
+    startOn(*sim);
+    control<QTabWidget>(w(), "TABdisplay")->setCurrentIndex(kEval3dPage);
+    settle();
+    ASSERT_EQ(control<QLabel>(w(), "TEXTrowOverlaps")->text(), "rows 1 and 2 overlap");
+    for (const std::size_t g : {std::size_t{4}, std::size_t{7}, std::size_t{8}}) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(markedRows(display().graph3D(g)), (std::set<int>{1, 2}));
+        EXPECT_TRUE(display().graph3D(g).plot()->toolTip().contains("rows 1 and 2 overlap in"));
+    }
+
+    w().showMainPage(MainPage::TeachTable);
+    type(2, kTolColumn, QStringLiteral("5"));
+    ASSERT_EQ(control<QLabel>(w(), "TEXTrowOverlaps")->text(), QString());
+    for (const std::size_t g : {std::size_t{4}, std::size_t{7}, std::size_t{8}}) {
+        SCOPED_TRACE(g);
+        EXPECT_TRUE(markedRows(display().graph3D(g)).empty());
+        EXPECT_EQ(display().graph3D(g).shapeCount(), kTwoOverlappingAndOneApart.size());
+    }
+}
 
 TEST_F(EvaluationGraphsTest, AfterIdentificationThe3DPageShowsTheTaughtRowsWithoutALoop) {
     const auto sim = sensor(13, kFourRowsAndAWideOne, "eeprom-3d");

@@ -25,6 +25,9 @@ struct PlotPoint {
 
 enum class ShapeKind { Rectangle, Ellipse };
 
+// A frame of width 1, or a dashed one twice as wide that lets a shape drawn under it show through.
+enum class FrameStyle { Solid, DashedWide };
+
 // A rectangle, or the full ellipse inscribed in that rectangle. No fill means a transparent one.
 struct PlotShape {
     ShapeKind kind = ShapeKind::Rectangle;
@@ -32,6 +35,7 @@ struct PlotShape {
     AxisRange y;
     Rgb frame = 0x000000;
     std::optional<Rgb> fill;
+    FrameStyle frameStyle = FrameStyle::Solid;
 
     friend bool operator==(const PlotShape&, const PlotShape&) = default;
 };

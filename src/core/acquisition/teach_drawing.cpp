@@ -109,6 +109,7 @@ TeachDrawing2D planTeachVectors2D(const TeachDrawingInput& input, const TeachTab
         const TeachVectorBounds b = teachVectorBounds(table.rows[row]);
         if (passes(b.of(mode.tested), mode.strictlyAboveOne)) {
             drawing.shapes[mode.projection].push_back(shape2D(mode, b, colourOfRow(row)));
+            drawing.shapeRows[mode.projection].push_back(row);
         }
         widenExtents2D(drawing.extents, b);
     }
@@ -143,6 +144,7 @@ TeachDrawing3D planTeachVectors3D(const TeachDrawingInput& input, const TeachTab
             if (x.lo <= 0.0 || x.hi <= 0.0) continue;
             drawing.shapes[g].push_back(
                 {ShapeKind::Ellipse, span(x), span(b.of(p.y)), colour, std::nullopt});
+            drawing.shapeRows[g].push_back(row);
         }
         widenExtents3D(drawing.extents, b);
     }

@@ -28,6 +28,8 @@ inline constexpr PlotPoint kSpectrumCursorAfterTeachDrawing{1.0, 5.0};
 struct TeachDrawing2D {
     std::size_t visibleProjection = 0;  // index into kProjections2D
     std::array<std::vector<PlotShape>, kProjectionCount2D> shapes;
+    // The teach-table row (from 0) each of those shapes draws.
+    std::array<std::vector<std::size_t>, kProjectionCount2D> shapeRows;
     std::optional<PlotShape> exposureBand;  // GRAPHexposure, the current row's band
     TeachExtents extents;
 };
@@ -36,6 +38,8 @@ struct TeachDrawing2D {
 // which graphs are visible is the mode-page layout's business.
 struct TeachDrawing3D {
     std::array<std::vector<PlotShape>, kProjectionCount3D> shapes;
+    // The teach-table row (from 0) each of those shapes draws.
+    std::array<std::vector<std::size_t>, kProjectionCount3D> shapeRows;
     TeachExtents extents;
 };
 

@@ -244,7 +244,9 @@ void DisplayGraph::showShapes(std::span<const PlotShape> shapes) {
 }
 
 void DisplayGraph::addShape(const PlotShape& shape) {
-    const QPen frame(toQColor(shape.frame), 1);
+    const QPen frame = shape.frameStyle == FrameStyle::DashedWide
+                           ? QPen(toQColor(shape.frame), 2, Qt::DashLine)
+                           : QPen(toQColor(shape.frame), 1);
     const QBrush fill = shape.fill ? QBrush(toQColor(*shape.fill)) : QBrush(Qt::NoBrush);
     auto place = [&](QCPItemPosition* topLeft, QCPItemPosition* bottomRight) {
         topLeft->setCoords(shape.x.min, shape.y.max);

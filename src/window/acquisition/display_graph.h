@@ -61,7 +61,8 @@ class GraphCursor {
 inline constexpr const char* kMovingLayer = "overlay";
 
 // A display graph: data plots, shapes (teach vectors, exposure bands) and numbered cursors over a
-// QCustomPlot set up for speed: nothing antialiased, pens of width 1, opaque fills, and a queued
+// QCustomPlot set up for speed: nothing antialiased, pens of width 1 (2 for a dashed mark), opaque
+// fills, and a queued
 // replot only while the graph can be seen (a graph that comes into view replots itself). A redraw
 // that changed nothing but the moving layer replots that layer alone.
 class DisplayGraph {

@@ -20,6 +20,7 @@
 #include "core/config/calc_modes.h"
 #include "core/config/panel_controls.h"
 #include "core/state/app_state.h"
+#include "core/teach/overlap_marks.h"
 #include "qcustomplot.h"
 #include "ui_main_panel.h"
 #include "ui_page_eval2d.h"
@@ -95,6 +96,10 @@ void setGraphPlot(DisplayGraph& graph, int index, int count, const double* x, co
     plot->setData(QVector<double>(x, x + size), QVector<double>(y, y + size), true);
 }
 
+QString projectionToolTip() {
+    return QStringLiteral("Double-click: show this projection large");
+}
+
 void setLabelColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     if (palette.color(QPalette::WindowText) == colour) return;
@@ -131,6 +136,14 @@ struct EvaluationDisplay::Graphs {
     std::vector<DisplayGraph> projections2D;
     std::vector<DisplayGraph> projections3D;
     std::optional<DisplayGraph> exposure;
+    // What the last teach drawing gave the projections (first the 2D, then the 3D ones), kept
+    // so that new overlaps mark the same shapes again.
+    struct TeachShapes {
+        std::vector<PlotShape> shapes;
+        std::vector<std::size_t> rows;
+    };
+    std::array<TeachShapes, kProjectionCount2D + kProjectionCount3D> drawn;
+    std::vector<RowOverlap> overlaps;
 };
 
 // What the last ShowRunResult marked, so a cycle touches only what changed.
@@ -209,7 +222,7 @@ void EvaluationDisplay::setUpGraphs() {
     // A double-click shows a projection large; the large view follows its every redraw.
     const auto openOnDoubleClick = [this](DisplayGraph& projection, const Projection& features) {
         QCustomPlot* plot = projection.plot();
-        plot->setToolTip(QStringLiteral("Double-click: show this projection large"));
+        plot->setToolTip(projectionToolTip());
         QObject::connect(plot, &QCustomPlot::mouseDoubleClick, this, [this, plot, features] {
             for (auto* graphs : {&graphs_->projections2D, &graphs_->projections3D})
                 for (DisplayGraph& g : *graphs)
@@ -305,7 +318,8 @@ void EvaluationDisplay::DrawTeachVectors2D(std::uint16_t calcMode, const TeachTa
     for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
         DisplayGraph& projection = graph2D(g);
         projection.plot()->setVisible(g == drawing.visibleProjection);
-        projection.showShapes(drawing.shapes[g]);
+        graphs_->drawn[g] = {drawing.shapes[g], drawing.shapeRows[g]};
+        showTeachShapes(projection, g);
         projection.redraw();
     }
     if (drawing.exposureBand)
@@ -325,12 +339,35 @@ void EvaluationDisplay::DrawTeachVectors3D(std::uint16_t calcMode, const TeachTa
         {calcMode, s.currentParams().maxVectorNo, s.currentRow}, table, s.teachExtents);
     for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
         DisplayGraph& projection = graph3D(g);
-        projection.showShapes(drawing.shapes[g]);
+        graphs_->drawn[kProjectionCount2D + g] = {drawing.shapes[g], drawing.shapeRows[g]};
+        showTeachShapes(projection, kProjectionCount2D + g);
         projection.redraw();
     }
     s.teachExtents = drawing.extents;
     fitAxes3D();
     parkSpectrumCursors();
+}
+
+void EvaluationDisplay::markOverlaps(const std::vector<RowOverlap>& overlaps) {
+    if (graphs_->overlaps == overlaps) return;
+    graphs_->overlaps = overlaps;
+    for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
+        showTeachShapes(graph2D(g), g);
+        graph2D(g).redraw();
+    }
+    for (std::size_t g = 0; g < kProjectionCount3D; ++g) {
+        showTeachShapes(graph3D(g), kProjectionCount2D + g);
+        graph3D(g).redraw();
+    }
+}
+
+void EvaluationDisplay::showTeachShapes(DisplayGraph& projection, std::size_t drawn) {
+    const Graphs::TeachShapes& teach = graphs_->drawn[drawn];
+    projection.showShapes(withOverlapMarks(teach.shapes, teach.rows, graphs_->overlaps));
+    QString tip = projectionToolTip();
+    for (const std::string& text : overlapTextsOf(teach.rows, graphs_->overlaps))
+        tip += QLatin1Char('\n') + QString::fromStdString(text);
+    projection.plot()->setToolTip(tip);
 }
 
 // The axes a current result would take, set as soon as the rows are drawn: a set shown without a

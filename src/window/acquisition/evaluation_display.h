@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/acquisition/evaluation_features.h"
 #include "core/acquisition/video_plot.h"
 #include "core/config/parameter_set.h"
+#include "core/teach/teach_overlap.h"
 #include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
 
@@ -63,6 +65,9 @@ class EvaluationDisplay : public QObject {
     void DrawTeachVectors3D();
     // DrawTeachVectors3D for modes 11..16, DrawTeachVectors2D for the others.
     void drawTeachVectorsForMode(std::uint16_t calcMode, const TeachTable& table);
+    // The rows of `overlaps` marked in every projection graph that draws them, with the pairs in
+    // the graph's tooltip, now and in every later teach drawing until the next call.
+    void markOverlaps(const std::vector<RowOverlap>& overlaps);
 
     // The latest runResult on PANEL and the teach table page; pageIndex is TABdisplay's page.
     void ShowRunResult(int pageIndex);
@@ -119,6 +124,8 @@ class EvaluationDisplay : public QObject {
     void splitCursorMoved(SpectrumGraph graph);
     void splitCursorCallback(SpectrumGraph graph, Event event);
     void parkSpectrumCursors();
+    // The teach rows' shapes of a projection graph, with the marks of the overlapping rows.
+    void showTeachShapes(DisplayGraph& projection, std::size_t drawn);
     void fitAxes2D();
     void fitAxes3D();
     void showIndicators(const RunResultView& view);

@@ -117,6 +117,7 @@ void TeachAssistant::showOverlaps() {
     }
     rows_->TEXTrowOverlaps->setText(shown);
     rows_->TEXTrowOverlaps->setToolTip(lines.join('\n'));
+    emit overlapsJudged(overlaps);
     // The vector number gives the recognition table its rows.
     if (with_.state.loopState != kLoopRunning) showRecognition(shownCounts_);
 }

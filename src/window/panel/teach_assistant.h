@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/teach/recognition_counts.h"
 #include "core/teach/steadiness.h"
 #include "core/teach/steady_teach.h"
+#include "core/teach/teach_overlap.h"
 #include "core/teach/tolerance_proposal.h"
 #include "window/acquisition/cycle_observer.h"
 #include "window/ui_pages.h"
@@ -67,6 +69,10 @@ class TeachAssistant : public QObject, public CycleObserver {
 
     // The overlaps of the active rows as the table and the panel show them now.
     void showOverlaps();
+
+  signals:
+    // Every time the overlaps were judged: the evaluation graphs mark the same pairs.
+    void overlapsJudged(const std::vector<RowOverlap>& overlaps);
 
   private:
     using Clock = std::chrono::steady_clock;

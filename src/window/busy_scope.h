@@ -7,13 +7,13 @@ namespace kavrel {
 // Shows the busy cursor for as long as it lives.
 class BusyScope {
   public:
-    explicit BusyScope(LinkView& effects) : effects_(effects) { effects_.setBusyCursor(true); }
-    ~BusyScope() { effects_.setBusyCursor(false); }
+    explicit BusyScope(LinkView& view) : view_(view) { view_.setBusyCursor(true); }
+    ~BusyScope() { view_.setBusyCursor(false); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
   private:
-    LinkView& effects_;
+    LinkView& view_;
 };
 
 }  // namespace kavrel

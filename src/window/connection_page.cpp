@@ -17,10 +17,13 @@
 #include "ui_page_connection.h"
 #include "window/acquisition/loop_reconnect.h"
 #include "window/busy_scope.h"
+#include "window/help_placement.h"
+#include "window/link_view.h"
+#include "window/page_switcher.h"
 #include "window/sensor_commands.h"
+#include "window/status_line.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -38,7 +41,8 @@ QString qs(const std::string& text) {
 
 ConnectionPage::ConnectionPage(Ui::PageConnection& page, const ConnectionIndicators& indicators,
                                AppState& state, Link& link, SensorCommands& commands,
-                               Dialogs& dialogs, WindowEffects& effects, LoopReconnect& reconnect,
+                               Dialogs& dialogs, StatusLine& status, PageSwitcher& pages,
+                               HelpPlacement& help, LinkView& linkView, LoopReconnect& reconnect,
                                ConnectionPageSteps steps)
     : page_(page),
       indicators_(indicators),
@@ -46,7 +50,10 @@ ConnectionPage::ConnectionPage(Ui::PageConnection& page, const ConnectionIndicat
       link_(link),
       commands_(commands),
       dialogs_(dialogs),
-      effects_(effects),
+      status_(status),
+      pages_(pages),
+      help_(help),
+      linkView_(linkView),
       reconnect_(reconnect),
       steps_(std::move(steps)),
       serialPortSource_([] { return listSerialPorts(); }) {}
@@ -153,8 +160,8 @@ void ConnectionPage::mapChosenDevice(int index) {
     mapComPort(map, port, entry);
     link_.setSerialDeviceMap(std::move(map));
     showComDevice();
-    effects_.noteLinkEvent("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) + " (" +
-                           entry.device + ")");
+    linkView_.noteLinkEvent("COM" + std::to_string(port) + " is " + mappedDevicePath(entry) + " (" +
+                            entry.device + ")");
     steps_.writeConfiguration(ConfigurationSave::Automatic);
 }
 
@@ -168,11 +175,11 @@ void ConnectionPage::switchWireTrace(bool on) {
     if (!on) {
         if (!link.tracing()) return;
         if (!link.stopTrace()) {
-            effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
-            effects_.noteLinkEvent("Wire trace not written whole: " + link.traceFailureText());
+            status_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
+            linkView_.noteLinkEvent("Wire trace not written whole: " + link.traceFailureText());
             return;
         }
-        effects_.noteLinkEvent("Wire trace ended: " + traceFilePath());
+        linkView_.noteLinkEvent("Wire trace ended: " + traceFilePath());
         return;
     }
     const std::string path = traceFilePath();
@@ -181,19 +188,19 @@ void ConnectionPage::switchWireTrace(bool on) {
     const LinkAtPath links =
         chosenTracePath_.empty() ? LinkAtPath::Replace : LinkAtPath::WriteTarget;
     const auto stopped = [this](const std::string& why) {
-        effects_.showCommandOutcome("WIRE TRACE", false, why);
-        effects_.noteLinkEvent("Wire trace stopped: " + why);
+        status_.showCommandOutcome("WIRE TRACE", false, why);
+        linkView_.noteLinkEvent("Wire trace stopped: " + why);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);
     };
     if (!link.startTrace(path, kDefaultTraceCapBytes, links, stopped)) {
-        effects_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
-        effects_.noteLinkEvent("Wire trace cannot be written: " + path);
+        status_.showCommandOutcome("WIRE TRACE", false, link.traceFailureText());
+        linkView_.noteLinkEvent("Wire trace cannot be written: " + path);
         const QSignalBlocker blocker(page_.CHECKwireTrace);
         page_.CHECKwireTrace->setChecked(false);
         return;
     }
-    effects_.noteLinkEvent(
+    linkView_.noteLinkEvent(
         "Wire trace to " + path +
         (chosenTracePath_.empty() ? " (in the program's state folder)" : " (chosen file)"));
 }
@@ -214,7 +221,7 @@ void ConnectionPage::chooseTraceFile() {
     if (tracing)
         switchWireTrace(true);
     else
-        effects_.noteLinkEvent("Wire trace file: " + chosenTracePath_);
+        linkView_.noteLinkEvent("Wire trace file: " + chosenTracePath_);
 }
 
 void ConnectionPage::readSettings() {
@@ -274,11 +281,10 @@ void ConnectionPage::CC_DROPComType(Event event) {
         applyLinkKindVisibility(kind);
         state_.linkKind = kind;
     } else if (event == Event::RightClick) {
-        effects_.showHelpBeside(
-            ring, 0, kHelpGap,
-            "COMUNICATION TYPE:\nSelect the type of the data-transfer:\nRS-232: "
-            "3-wire serial RS-232 interface. \nTCP/IP: data transfer via network "
-            "protocol.");
+        help_.showHelpBeside(ring, 0, kHelpGap,
+                             "COMUNICATION TYPE:\nSelect the type of the data-transfer:\nRS-232: "
+                             "3-wire serial RS-232 interface. \nTCP/IP: data transfer via network "
+                             "protocol.");
     }
 }
 
@@ -287,18 +293,17 @@ void ConnectionPage::CC_NUMrs232comport(Event event) {
     if (event == Event::ValChanged) {
         showComDevice();
     } else if (event == Event::RightClick) {
-        effects_.showHelpBeside(
-            numeric, 0, kHelpGap,
-            "SELECT-COM-PORT [1..256]:\nNumerical input to select a valid port\n"
-            "number for the RS232 COM port.\nValid COM: 1 ... 256");
+        help_.showHelpBeside(numeric, 0, kHelpGap,
+                             "SELECT-COM-PORT [1..256]:\nNumerical input to select a valid port\n"
+                             "number for the RS232 COM port.\nValid COM: 1 ... 256");
     }
 }
 
 void ConnectionPage::CC_DROPBaudRate(Event event) {
     if (event == Event::RightClick)
-        effects_.showHelpBeside(page_.DROPBaudRate, 0, kHelpGap,
-                                "BAUDRATE:\nDrop-Down-List to set the baudrate \nof the RS-232 "
-                                "serial interface.");
+        help_.showHelpBeside(page_.DROPBaudRate, 0, kHelpGap,
+                             "BAUDRATE:\nDrop-Down-List to set the baudrate \nof the RS-232 "
+                             "serial interface.");
 }
 
 void ConnectionPage::CC_STRINGipAddress(Event event) {
@@ -339,11 +344,11 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
     Link& link = link_;
     if (event == Event::LeftClick) {
         pressStoppedLoop_ = stopLoop();
-        effects_.setMessageColour(Qt::black);
+        status_.setMessageColour(Qt::black);
         return;
     }
     if (event == Event::RightClick) {
-        effects_.showHelpBeside(
+        help_.showHelpBeside(
             page_.CBTNTryToConnect, 0, kHelpGap,
             "CONNECT BUTTON:\nOutput a serial data-frame to sensor and\nwaiting for "
             "an echo! The data-frame is sent\nwith the preset baudrate and rs232port "
@@ -357,17 +362,17 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
     reconnect_.cancel();
     if (s.comOpenResult > 0) link.CloseComPort();
     if (s.tcpConnectResult > 0) link.DisconnectTcp();
-    effects_.showStatus("TRY TO CONNECT! ...");
-    effects_.appendConnectionLog("TRY TO CONNECT! ...\n");
+    status_.showStatus("TRY TO CONNECT! ...");
+    linkView_.appendConnectionLog("TRY TO CONNECT! ...\n");
     readSettings();
     s.tcpPort = portFromText(s.portNumberText);
     QCoreApplication::processEvents();
 
-    const BusyScope busy(effects_);
+    const BusyScope busy(linkView_);
     int opened = 0;
     if (s.linkKind == LinkKind::Rs232) {
         applyLinkKindVisibility(LinkKind::Rs232);
-        showComPortOf(effects_, s.comPort);
+        showComPortOf(linkView_, s.comPort);
         s.comOpenResult = link.OpenComPort(s.comPort, s.baudIndex);
         link.FlushComQueues();
         opened = s.comOpenResult;
@@ -382,9 +387,9 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
         return;
     }
     const OperationResult identified = IdentifySensor(link);
-    effects_.showOperationView(identified.view);
+    linkView_.showOperationView(identified.view);
     if (identified.done()) {
-        effects_.enableSensorCommands(true);
+        linkView_.enableSensorCommands(true);
         steps_.sensorIdentified();
     }
     showLinkStatistics();
@@ -394,13 +399,13 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
     AppState& s = state_;
     Link& link = link_;
     if (event == Event::LeftClick) {
-        effects_.showStatus("DISCONNECTION ...");
+        status_.showStatus("DISCONNECTION ...");
         pressStoppedLoop_ = stopLoop();
         return;
     }
     if (event == Event::RightClick) {
-        effects_.showHelpBeside(page_.CBTNDisconnect, 0, kHelpGap,
-                                "DISCONNECT:\nCloses the RS232 or TCP port to the sensor.");
+        help_.showHelpBeside(page_.CBTNDisconnect, 0, kHelpGap,
+                             "DISCONNECT:\nCloses the RS232 or TCP port to the sensor.");
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNDisconnect) ||
@@ -416,9 +421,9 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
     } else if (s.tcpConnectResult > 0) {
         link.DisconnectTcp();
     }
-    effects_.showStatus("SENSOR DISCONNECTED!");
-    effects_.appendConnectionLog("SENSOR DISCONNECTED!\n");
-    effects_.enableSensorCommands(false);
+    status_.showStatus("SENSOR DISCONNECTED!");
+    linkView_.appendConnectionLog("SENSOR DISCONNECTED!\n");
+    linkView_.enableSensorCommands(false);
     showLinkStatistics();
 }
 
@@ -431,7 +436,7 @@ void ConnectionPage::CC_CBTNAcceptComSetting(Event event) {
     if (event != Event::Commit) return;
     readSettings();
     steps_.writeConfiguration(ConfigurationSave::Asked);
-    effects_.showMainPage(MainPage::PA1);
+    pages_.showMainPage(MainPage::PA1);
     indicators_.displayTabs->setCurrentIndex(0);
 }
 
@@ -439,14 +444,13 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
     if (event == Event::LeftClick) {
         pressStoppedLoop_ = endLoop();
     } else if (event == Event::RightClick) {
-        effects_.showHelpBeside(
-            page_.CBTNGenerateHardwareInfo, 0, kHelpGap,
-            "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
-            "sensor settings.");
+        help_.showHelpBeside(page_.CBTNGenerateHardwareInfo, 0, kHelpGap,
+                             "GENERATE HARDWARE INFO:\nGenerate a hardware-specific \ninfo-file of "
+                             "sensor settings.");
     } else if (event == Event::Commit &&
                !waitForStoppedLoop(&ConnectionPage::CC_CBTNGenerateHardwareInfo) &&
                !commands_.refuseWhileExchangeWaits()) {
-        const BusyScope busy(effects_);
+        const BusyScope busy(linkView_);
         steps_.writeHardwareInfo();
     }
 }
@@ -455,8 +459,8 @@ void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
     AppState& s = state_;
     if (event == Event::LeftClick) {
         pressStoppedLoop_ = endLoop();
-        effects_.showStatus("Try to change baudrate...");
-        effects_.appendConnectionLog("Try to change baudrate...\n");
+        status_.showStatus("Try to change baudrate...");
+        linkView_.appendConnectionLog("Try to change baudrate...\n");
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNChangeBaudRate) ||
@@ -464,8 +468,8 @@ void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
         return;
     s.baudIndex = static_cast<std::uint16_t>(ringValue(page_.DROPBaudRate));
     s.comPort = static_cast<std::uint16_t>(page_.NUMrs232comport->value());
-    const BusyScope busy(effects_);
-    effects_.showOperationView(ChangeBaudRate(link_, s.comPort, s.baudIndex).view);
+    const BusyScope busy(linkView_);
+    linkView_.showOperationView(ChangeBaudRate(link_, s.comPort, s.baudIndex).view);
 }
 
 }  // namespace kavrel

@@ -17,10 +17,13 @@ class QWidget;
 namespace kavrel {
 
 class Dialogs;
+class HelpPlacement;
 class Link;
+class LinkView;
 class LoopReconnect;
+class PageSwitcher;
 class SensorCommands;
-class WindowEffects;
+class StatusLine;
 
 // What the connection page shows outside its own page: the two tab controls and the link
 // indicators beside the result indicators.
@@ -48,7 +51,8 @@ class ConnectionPage {
   public:
     ConnectionPage(Ui::PageConnection& page, const ConnectionIndicators& indicators,
                    AppState& state, Link& link, SensorCommands& commands, Dialogs& dialogs,
-                   WindowEffects& effects, LoopReconnect& reconnect, ConnectionPageSteps steps);
+                   StatusLine& status, PageSwitcher& pages, HelpPlacement& help, LinkView& linkView,
+                   LoopReconnect& reconnect, ConnectionPageSteps steps);
 
     // Fills the link-kind ring and binds the page's callbacks.
     void bind();
@@ -111,7 +115,10 @@ class ConnectionPage {
     Link& link_;
     SensorCommands& commands_;
     Dialogs& dialogs_;
-    WindowEffects& effects_;
+    StatusLine& status_;
+    PageSwitcher& pages_;
+    HelpPlacement& help_;
+    LinkView& linkView_;
     LoopReconnect& reconnect_;
     ConnectionPageSteps steps_;
     bool pressStoppedLoop_ = false;

@@ -8,13 +8,12 @@
 namespace kavrel {
 
 // What the window shows of the link and of what the sensor operations bring back: the link's
-// signals arrive here, and a caller hands an operation's view over once the operation returned.
+// signals arrive here (its status text at `StatusLine::showStatus`), and a caller hands an
+// operation's view over once the operation returned.
 class LinkView {
   public:
     virtual ~LinkView() = default;
 
-    // The status line STRINGstatus shows this text.
-    virtual void showStatus(const std::string& text) = 0;
     // Appends text to the connection log TEXTBOXconnectionLog; the text carries its own line
     // breaks.
     virtual void appendConnectionLog(const std::string& text) = 0;
@@ -24,6 +23,8 @@ class LinkView {
     // ShowLinkState: status line and connection log colour, and the commands that need the
     // sensor dimmed for Error.
     virtual void showLinkState(LinkState state) = 0;
+    // Enables (true) or dims the commands that need a sensor.
+    virtual void enableSensorCommands(bool enabled) = 0;
     // LISTlinkEvents gets a line: what the program itself did about the link, a text of its own
     // that the specified controls do not carry.
     virtual void noteLinkEvent(const std::string& text) = 0;

@@ -103,7 +103,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
     popup_ = new HelpPopup(this);
     link_ = std::make_unique<Link>(state_);
     connectLink();
-    commands_ = std::make_unique<SensorCommands>(state_, *link_, *this);
+    commands_ = std::make_unique<SensorCommands>(state_, *link_, *this, *this);
     commands_->setOutcomeListener([this](const CommandOutcome& outcome) {
         showCommandOutcome(outcome);
         // A Send or a taught row changes what the sensor is known to hold.
@@ -117,12 +117,12 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         *this,
         ParameterPanelFrame{ui->TABmain, ui->TABdisplay, ui->LABELresultFreq, ui->LABELresultAmp,
                             ui->TEXTsetLabel, ui->NUMresultGroup, ui->BINSWpset},
-        pa1.get(), pa2.get(), state_, dialogs_, *this, *teachTable_, *modeLayout_);
+        pa1.get(), pa2.get(), state_, dialogs_, *this, *this, *teachTable_, *modeLayout_);
     transfer_ = std::make_unique<TransferCommands>(
         TransferControls{ui->RBTRam, ui->RBTEeprom, ui->RBTFile, ui->BTNSend, ui->BTNGet,
                          ui->ButtonReset, ui->CBTNOpenFile, ui->CBTNSaveFile, ui->BINSWpset,
                          pa1->DROP_TrigMode},
-        state_, *link_, *commands_, *panel_, *this,
+        state_, *link_, *commands_, *panel_, *this, *this, *this,
         ParameterFileSteps{[this] {
                                const bool saved =
                                    saveParameterFileFlow(state_, dialogs_, fileFolders_, *this);
@@ -150,9 +150,11 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                      [this](int frequency) { panel_->moveSplitFrequency(frequency); });
     evaluation_->setUpGraphs();
     spread_ = std::make_unique<FeatureSpreadView>(*teach, state_);
-    acquisition_ =
-        std::make_unique<AcquisitionCommands>(ui.get(), state_, *link_, *commands_, dialogs_,
-                                              fileFolders_, *this, *evaluation_, *spread_);
+    acquisition_ = std::make_unique<AcquisitionCommands>(
+        AcquisitionControls{ui->BTNRun, ui->BTNStop, ui->BTNVideo, ui->BTNGet, ui->TABdisplay,
+                            ui->CHKrecord},
+        state_, *link_, *commands_, dialogs_, fileFolders_, *this, *this, *this, *this,
+        *evaluation_, *spread_);
     teachAssistant_ = std::make_unique<TeachAssistant>(
         teach.get(), TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_,
                                                    *panel_, dialogs_, fileFolders_, *this});
@@ -164,13 +166,13 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         *connection,
         ConnectionIndicators{ui->TABmain, ui->TABdisplay, ui->NUMcomPortIndicator,
                              ui->LABELcomPortIndicator, ui->STRINGipAddressIndicator},
-        state_, *link_, *commands_, dialogs_, *this, acquisition_->reconnect(),
+        state_, *link_, *commands_, dialogs_, *this, *this, *this, *this, acquisition_->reconnect(),
         ConnectionPageSteps{
             [this](ConfigurationSave why) { writeConfiguration(configurationParts(), why); },
             [this] { WriteHardwareInfoFile(state_, *link_, dialogs_, fileFolders_, *this); },
             [this] { InitUserInterface(); }});
     compare_ = std::make_unique<CompareDialog>(
-        this, ui->BTNCompare, state_, *commands_, *this, *panel_, *teachTable_,
+        this, ui->BTNCompare, state_, *commands_, *this, *this, *this, *panel_, *teachTable_,
         [this] { return chooseParameterFile(dialogs_, fileFolders_, false); });
     editUndo_ = std::make_unique<EditUndo>(*panel_, *teachTable_, state_, ui->STRINGlastCommand,
                                            ui->BTNundoReplace);

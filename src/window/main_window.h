@@ -9,9 +9,12 @@
 #include "window/busy_scope.h"
 #include "window/files/configuration_flow.h"
 #include "window/files/file_folders.h"
+#include "window/help_placement.h"
+#include "window/link_view.h"
+#include "window/page_switcher.h"
+#include "window/status_line.h"
 #include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
-#include "window/window_effects.h"
 
 class QTabWidget;
 
@@ -39,8 +42,12 @@ class TransferCommands;
 
 // PANEL, the program's one window: the brand band, the tab controls TABmain and TABdisplay with
 // their pages, the result indicators, the command row and the status line. It owns the link and
-// is what the link does its effects on.
-class MainWindow : public QWidget, public WindowEffects {
+// is what the link does its effects on, and plays every role the components are handed.
+class MainWindow : public QWidget,
+                   public StatusLine,
+                   public PageSwitcher,
+                   public HelpPlacement,
+                   public LinkView {
     Q_OBJECT
 
   public:
@@ -64,15 +71,17 @@ class MainWindow : public QWidget, public WindowEffects {
     // What the configuration file is read into and written from.
     ConfigurationParts configurationParts();
 
-    // WindowEffects.
+    // StatusLine.
+    void showStatus(const std::string& text) override;
+    void setMessageColour(const QColor& colour) override;
+    void showCommandOutcome(std::string_view command, bool ok, const std::string& text) override;
+    void showNote(const std::string& text, bool refused) override;
+    // PageSwitcher.
+    void showMainPage(MainPage page) override;
+    // HelpPlacement.
     void ShowHelp(int top, int left, const std::string& text) override;
     void showHelpBeside(const QWidget* control, int dy, int dx, const std::string& text) override;
     QRect boundsInPanel(const QWidget* control) const override;
-    void setMessageColour(const QColor& colour) override;
-    void showMainPage(MainPage page) override;
-    void enableSensorCommands(bool enabled) override;
-    void showCommandOutcome(std::string_view command, bool ok, const std::string& text) override;
-    void showNote(const std::string& text, bool refused) override;
 
     HelpPopup& helpPopup() { return *popup_; }
     MainPage activeMainPage() const;
@@ -96,11 +105,11 @@ class MainWindow : public QWidget, public WindowEffects {
     QString statusLine() const;
 
     // LinkView.
-    void showStatus(const std::string& text) override;
     void appendConnectionLog(const std::string& text) override;
     void showMessage(const std::string& title, const std::string& text) override;
     void setBusyCursor(bool on) override;
     void showLinkState(LinkState state) override;
+    void enableSensorCommands(bool enabled) override;
     void noteLinkEvent(const std::string& text) override;
     void showOperationView(const OperationView& view) override;
     // The last-command line, the link events and the tooltip of NUMcomPortIndicator say why the

@@ -6,15 +6,16 @@
 #include "link/sensor_operations.h"
 #include "window/busy_scope.h"
 #include "window/panel/edit_undo.h"
+#include "window/status_line.h"
 
 namespace kavrel {
 
-SensorCommands::SensorCommands(AppState& state, Link& link, LinkView& effects)
-    : state_(state), link_(link), effects_(effects) {}
+SensorCommands::SensorCommands(AppState& state, Link& link, LinkView& linkView, StatusLine& status)
+    : state_(state), link_(link), linkView_(linkView), status_(status) {}
 
 CommandRoute SensorCommands::route(SensorCommand command) {
     const CommandRoute route = routeCommand(command, state_.loopState, link_.exchangeInProgress());
-    if (route == CommandRoute::RefuseBusy) effects_.showStatus(kLinkBusyText);
+    if (route == CommandRoute::RefuseBusy) status_.showStatus(kLinkBusyText);
     return route;
 }
 
@@ -50,7 +51,7 @@ OperationResult SensorCommands::runNow(SensorCommand command,
     if (replaces) undo_->beforeReplace(commandName(command));
     OperationResult result;
     {
-        const BusyScope busy(effects_);
+        const BusyScope busy(linkView_);
         result = operation(link_);
     }
     if (const std::optional<Request> request = queuedRequest(command)) {
@@ -101,7 +102,7 @@ void SensorCommands::serveQueued(const std::function<void()>& taught) {
             case Request::Get:
                 if (std::exchange(getFromFile_, false)) {
                     // The file's sets were read, and the panel taken, when the file was chosen.
-                    effects_.showOperationView(
+                    linkView_.showOperationView(
                         GetParameters(link_, TransferTarget::File, s.currentSet).view);
                     if (undo_) undo_->afterReplace();
                     break;
@@ -131,7 +132,7 @@ void SensorCommands::setOutcomeListener(std::function<void(const CommandOutcome&
 }
 
 void SensorCommands::finish(SensorCommand command, const OperationResult& result) {
-    effects_.showOperationView(result.view);
+    linkView_.showOperationView(result.view);
     const std::string_view name = commandName(command);
     if (outcomeListener_ && !name.empty())
         outcomeListener_(commandOutcome(name, result.outcome, result.text));

@@ -15,6 +15,7 @@ namespace kavrel {
 class EditUndo;
 class Link;
 class LinkView;
+class StatusLine;
 
 // The one door between a user's command and the link. Every command that needs the sensor asks
 // it first: by routeCommand it runs now, waits for the running loop (its request raised, a reset
@@ -22,7 +23,7 @@ class LinkView;
 // through it between two cycles.
 class SensorCommands {
   public:
-    SensorCommands(AppState& state, Link& link, LinkView& effects);
+    SensorCommands(AppState& state, Link& link, LinkView& linkView, StatusLine& status);
     SensorCommands(const SensorCommands&) = delete;
     SensorCommands& operator=(const SensorCommands&) = delete;
 
@@ -81,7 +82,8 @@ class SensorCommands {
 
     AppState& state_;
     Link& link_;
-    LinkView& effects_;
+    LinkView& linkView_;
+    StatusLine& status_;
     std::optional<std::int32_t> resetArgument_;
     SensorCommand resetCommand_ = SensorCommand::ResetSpectra;  // which command raised the reset
     std::function<void(const CommandOutcome&)> outcomeListener_;

@@ -11,23 +11,28 @@
 #include "core/config/unsent_edits.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
+#include "window/help_placement.h"
+#include "window/link_view.h"
 #include "window/panel/edit_undo.h"
 #include "window/panel/parameter_panel.h"
 #include "window/sensor_commands.h"
+#include "window/status_line.h"
 #include "window/widgets/control_values.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
 TransferCommands::TransferCommands(const TransferControls& controls, AppState& state, Link& link,
                                    SensorCommands& commands, ParameterPanel& panel,
-                                   WindowEffects& effects, ParameterFileSteps files)
+                                   StatusLine& status, HelpPlacement& help, LinkView& linkView,
+                                   ParameterFileSteps files)
     : controls_(controls),
       state_(state),
       link_(link),
       commands_(commands),
       panel_(panel),
-      effects_(effects),
+      status_(status),
+      help_(help),
+      linkView_(linkView),
       files_(std::move(files)) {}
 
 void TransferCommands::bind() {
@@ -87,12 +92,12 @@ void TransferCommands::CC_BTNSend(Event event) {
     AppState& s = state_;
     switch (event) {
         case Event::LeftClick:
-            effects_.showStatus("Transmit parameter-frame ...");
+            status_.showStatus("Transmit parameter-frame ...");
             return;
         case Event::RightClick:
-            effects_.showHelpBeside(controls_.send, -25, 10,
-                                    "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of "
-                                    "sensor or store parameter-frame to output FILE.");
+            help_.showHelpBeside(controls_.send, -25, 10,
+                                 "SEND-BUTTON:\nSend parameter-frame to RAM / EEPROM memory of "
+                                 "sensor or store parameter-frame to output FILE.");
             return;
         case Event::Commit:
             break;
@@ -111,21 +116,21 @@ void TransferCommands::CC_BTNSend(Event event) {
     // The read-back's verdict is coloured, so a failed write does not pass for the success text
     // that follows it.
     if (sent->outcome == Outcome::VerifyFailed)
-        effects_.setMessageColour(QColor(0xFF, 0x00, 0x00));
+        status_.setMessageColour(QColor(0xFF, 0x00, 0x00));
     else if (sent->done())
-        effects_.setMessageColour(Qt::black);
+        status_.setMessageColour(Qt::black);
 }
 
 void TransferCommands::CC_BTNGet(Event event) {
     AppState& s = state_;
     switch (event) {
         case Event::LeftClick:
-            effects_.showStatus("Waiting for parameter-frame ...");
+            status_.showStatus("Waiting for parameter-frame ...");
             return;
         case Event::RightClick:
-            effects_.showHelpBeside(controls_.get, -40, 10,
-                                    "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of "
-                                    "sensor, or read parametr from output FILE.");
+            help_.showHelpBeside(controls_.get, -40, 10,
+                                 "GET-BUTTON:\nRead parameter-frame from RAM / EEPROM memory of "
+                                 "sensor, or read parametr from output FILE.");
             return;
         case Event::Commit:
             break;
@@ -145,7 +150,7 @@ void TransferCommands::sendToFile(std::string_view command) {
     panel_.collectPanel(state_.currentSet);
     const FileStepOutcome saved = files_.save();
     if (saved.ok) state_.parameterFileSets = state_.config;
-    effects_.showCommandOutcome(command, saved.ok, saved.said);
+    status_.showCommandOutcome(command, saved.ok, saved.said);
 }
 
 void TransferCommands::getFromFile(std::string_view command) {
@@ -153,7 +158,7 @@ void TransferCommands::getFromFile(std::string_view command) {
     // The file is read into both sets before either is shown.
     if (undo_) undo_->beforeReplace(command, s.config);
     const FileStepOutcome read = files_.load();
-    effects_.showCommandOutcome(command, read.ok, read.said);
+    status_.showCommandOutcome(command, read.ok, read.said);
     if (!read.ok) {
         if (undo_) undo_->afterReplace();
         return;
@@ -168,7 +173,7 @@ void TransferCommands::getFromFile(std::string_view command) {
         return;
     }
     commands_.dropQueuedGet();
-    effects_.showOperationView(GetParameters(link_, TransferTarget::File, s.currentSet).view);
+    linkView_.showOperationView(GetParameters(link_, TransferTarget::File, s.currentSet).view);
     if (undo_) undo_->afterReplace();
 }
 
@@ -183,10 +188,9 @@ void TransferCommands::CC_CBTNSaveFile(Event event) {
 void TransferCommands::CC_BINSWpset(Event event) {
     AppState& s = state_;
     if (event == Event::RightClick) {
-        effects_.showHelpBeside(
-            controls_.setSwitch, -40, 20,
-            "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the "
-            "parameter and teach-table of the corresponding set.");
+        help_.showHelpBeside(controls_.setSwitch, -40, 20,
+                             "BINARY-SWITCH PARA-SET:\nSelect parameter SET0 or SET1. Switch the "
+                             "parameter and teach-table of the corresponding set.");
         return;
     }
     if (event != Event::ValChanged) return;
@@ -202,7 +206,7 @@ void TransferCommands::CC_BINSWpset(Event event) {
     s.currentSet = static_cast<std::uint16_t>(set);
     panel_.showParameterSet(s.currentSet);
     if (triggerModeLost)
-        effects_.showNote(triggerModeDroppedText(edits.count()), false);
+        status_.showNote(triggerModeDroppedText(edits.count()), false);
     else
         marks.reportDropped(edits.count());
 }

@@ -16,10 +16,12 @@ class QSlider;
 namespace kavrel {
 
 class EditUndo;
+class HelpPlacement;
 class Link;
+class LinkView;
 class ParameterPanel;
 class SensorCommands;
-class WindowEffects;
+class StatusLine;
 
 // The transfer controls of PANEL, and PA1's trigger mode, which decides whether the set switch
 // may move.
@@ -56,8 +58,8 @@ struct ParameterFileSteps {
 class TransferCommands {
   public:
     TransferCommands(const TransferControls& controls, AppState& state, Link& link,
-                     SensorCommands& commands, ParameterPanel& panel, WindowEffects& effects,
-                     ParameterFileSteps files);
+                     SensorCommands& commands, ParameterPanel& panel, StatusLine& status,
+                     HelpPlacement& help, LinkView& linkView, ParameterFileSteps files);
 
     void bind();
 
@@ -90,7 +92,9 @@ class TransferCommands {
     Link& link_;
     SensorCommands& commands_;
     ParameterPanel& panel_;
-    WindowEffects& effects_;
+    StatusLine& status_;
+    HelpPlacement& help_;
+    LinkView& linkView_;
     ParameterFileSteps files_;
     EditUndo* undo_ = nullptr;
 };

@@ -12,8 +12,11 @@
 #include "window/acquisition/loop_reconnect.h"
 #include "window/acquisition/recording.h"
 #include "window/acquisition/redraw_scheduler.h"
-#include "window/ui_pages.h"
 #include "window/widgets/event_adapter.h"
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
 
 namespace kavrel {
 
@@ -21,10 +24,23 @@ class Dialogs;
 class EvaluationDisplay;
 class FeatureSpreadView;
 class FileFolders;
+class HelpPlacement;
 class Link;
+class LinkView;
+class PageSwitcher;
 class SensorCommands;
-class WindowEffects;
+class StatusLine;
 struct AppState;
+
+// The panel's controls the loops use: Run, Stop, Video, Get, TABdisplay and CHKrecord.
+struct AcquisitionControls {
+    QPushButton* run;
+    QPushButton* stop;
+    QPushButton* video;
+    QPushButton* get;
+    QTabWidget* displayTabs;
+    QCheckBox* record;
+};
 
 // Run, Stop and Video with the two acquisition loops. A loop is an ordinary function called from
 // the button's commit; events run nested only inside the link's reply waits and, in video mode,
@@ -35,11 +51,11 @@ class AcquisitionCommands : public QObject {
     Q_OBJECT
 
   public:
-    // The panel's Run, Stop, Video, Get, TABdisplay and CHKrecord; the loops draw through
-    // `display` and tell the teach page's spread line about every cycle.
-    AcquisitionCommands(Ui::MainPanel* panel, AppState& state, Link& link, SensorCommands& commands,
-                        Dialogs& dialogs, FileFolders& folders, WindowEffects& effects,
-                        EvaluationDisplay& display, FeatureSpreadView& spread);
+    // The loops draw through `display` and tell the teach page's spread line about every cycle.
+    AcquisitionCommands(const AcquisitionControls& controls, AppState& state, Link& link,
+                        SensorCommands& commands, Dialogs& dialogs, FileFolders& folders,
+                        StatusLine& status, PageSwitcher& pages, HelpPlacement& help,
+                        LinkView& linkView, EvaluationDisplay& display, FeatureSpreadView& spread);
 
     void bind();
 
@@ -95,11 +111,14 @@ class AcquisitionCommands : public QObject {
     void reportTimeout(const TimeoutReport& report);
     int activeDisplayPage() const;
 
-    Ui::MainPanel* ui_;
+    AcquisitionControls controls_;
     AppState& state_;
     Link& link_;
     SensorCommands& commands_;
-    WindowEffects& effects_;
+    StatusLine& status_;
+    PageSwitcher& pages_;
+    HelpPlacement& help_;
+    LinkView& linkView_;
     EvaluationDisplay& display_;
     FeatureSpreadView& spread_;
     CycleObserver* observer_ = nullptr;

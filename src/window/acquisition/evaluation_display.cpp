@@ -35,8 +35,8 @@
 #include "window/acquisition/large_projection.h"
 #include "window/acquisition/recording.h"
 #include "window/desktop/graph_export.h"
+#include "window/status_line.h"
 #include "window/widgets/control_values.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -162,7 +162,7 @@ struct EvaluationDisplay::Marks {
 };
 
 EvaluationDisplay::EvaluationDisplay(const Pages& pages, AppState& state, Dialogs& dialogs,
-                                     FileFolders& folders, WindowEffects& effects)
+                                     FileFolders& folders, StatusLine& effects)
     : pages_(pages),
       state_(state),
       dialogs_(dialogs),

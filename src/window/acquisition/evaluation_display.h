@@ -21,7 +21,7 @@ class Dialogs;
 class DisplayGraph;
 class FileFolders;
 class LargeProjection;
-class WindowEffects;
+class StatusLine;
 struct AppState;
 struct RunResultView;
 struct VideoSaturation;
@@ -51,7 +51,7 @@ class EvaluationDisplay : public QObject {
     };
 
     EvaluationDisplay(const Pages& pages, AppState& state, Dialogs& dialogs, FileFolders& folders,
-                      WindowEffects& effects);
+                      StatusLine& effects);
     ~EvaluationDisplay() override;
 
     // Cursors, styles and the split-cursor drag of every graph; once, after the pages are built.
@@ -138,7 +138,7 @@ class EvaluationDisplay : public QObject {
     AppState& state_;
     Dialogs& dialogs_;
     FileFolders& folders_;
-    WindowEffects& effects_;
+    StatusLine& effects_;
     std::unique_ptr<Graphs> graphs_;
     std::unique_ptr<Marks> marks_;
     // Destroyed before the graphs it follows.

@@ -6,7 +6,8 @@
 #include "link/identification.h"
 #include "link/link.h"
 #include "window/busy_scope.h"
-#include "window/window_effects.h"
+#include "window/link_view.h"
+#include "window/status_line.h"
 
 namespace kavrel {
 
@@ -18,8 +19,8 @@ constexpr int kLinkBusyRetryMs = 100;
 
 }  // namespace
 
-LoopReconnect::LoopReconnect(AppState& state, Link& link, WindowEffects& effects)
-    : state_(state), link_(link), effects_(effects) {
+LoopReconnect::LoopReconnect(AppState& state, Link& link, LinkView& linkView, StatusLine& status)
+    : state_(state), link_(link), linkView_(linkView), status_(status) {
     next_.setSingleShot(true);
     next_.callOnTimeout([this] { tryOnce(); });
 }
@@ -43,19 +44,19 @@ void LoopReconnect::cancel() {
     active_ = false;
     next_.stop();
     link_.stopConnecting();
-    effects_.noteLinkEvent("Reconnect ended after " + std::to_string(attempt_) + " tries");
+    linkView_.noteLinkEvent("Reconnect ended after " + std::to_string(attempt_) + " tries");
 }
 
 bool LoopReconnect::reopen() {
     AppState& s = state_;
     if (s.linkKind == LinkKind::Rs232) {
         link_.CloseComPort();
-        showComPortOf(effects_, s.comPort);
+        showComPortOf(linkView_, s.comPort);
         s.comOpenResult = link_.OpenComPort(s.comPort, s.baudIndex);
         link_.FlushComQueues();
         return s.comOpenResult == 1;
     }
-    const BusyScope busy(effects_);
+    const BusyScope busy(linkView_);
     s.tcpConnectResult = link_.ConnectTcp();
     return s.tcpConnectResult == 1;
 }
@@ -72,7 +73,7 @@ void LoopReconnect::tryOnce() {
         return;
     }
     ++attempt_;
-    effects_.noteLinkEvent(reconnectingText(attempt_));
+    linkView_.noteLinkEvent(reconnectingText(attempt_));
 
     // The counts go on across the reconnect; the new link starts its own at the connect.
     const LinkStatistics before = link_.statistics();
@@ -83,7 +84,7 @@ void LoopReconnect::tryOnce() {
     link_.countReconnect(before);
     if (!active_) return;
     const OperationResult identification = IdentifySensor(link_, SetsAfterIdentify::KeepShown);
-    effects_.showOperationView(identification.view);
+    linkView_.showOperationView(identification.view);
     const bool identified = identification.done();
     if (!active_) return;
     if (!identified)
@@ -97,7 +98,7 @@ void LoopReconnect::tryOnce() {
 void LoopReconnect::report(ReconnectOutcome outcome) {
     AppState& s = state_;
     const std::string text = reconnectOutcomeText(attempt_, outcome, s.hardwareRecord.serialNumber);
-    effects_.noteLinkEvent(text);
+    linkView_.noteLinkEvent(text);
     switch (outcome) {
         case ReconnectOutcome::NoLink:
         case ReconnectOutcome::NotIdentified:
@@ -105,7 +106,7 @@ void LoopReconnect::report(ReconnectOutcome outcome) {
             return;
         case ReconnectOutcome::OtherSensor:
             active_ = false;
-            effects_.showNote(text, true);
+            status_.showNote(text, true);
             return;
         case ReconnectOutcome::SameSensor:
             active_ = false;

@@ -10,7 +10,8 @@
 namespace kavrel {
 
 class Link;
-class WindowEffects;
+class LinkView;
+class StatusLine;
 struct AppState;
 
 // The loop a link that was won back goes on with.
@@ -25,7 +26,7 @@ class LoopReconnect : public QObject {
     Q_OBJECT
 
   public:
-    LoopReconnect(AppState& state, Link& link, WindowEffects& effects);
+    LoopReconnect(AppState& state, Link& link, LinkView& linkView, StatusLine& status);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -53,7 +54,8 @@ class LoopReconnect : public QObject {
 
     AppState& state_;
     Link& link_;
-    WindowEffects& effects_;
+    LinkView& linkView_;
+    StatusLine& status_;
     QTimer next_;
     bool enabled_ = false;
     bool active_ = false;

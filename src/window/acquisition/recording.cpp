@@ -12,9 +12,9 @@
 
 #include "core/acquisition/result_csv.h"
 #include "window/files/file_folders.h"
+#include "window/status_line.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 namespace {
@@ -52,8 +52,8 @@ int writeAll(int fd, std::string_view text) {
 }  // namespace
 
 ResultRecorder::ResultRecorder(QCheckBox* recordSwitch, Dialogs& dialogs, FileFolders& folders,
-                               WindowEffects& effects)
-    : recordSwitch_(recordSwitch), dialogs_(dialogs), folders_(folders), effects_(effects) {}
+                               StatusLine& status)
+    : recordSwitch_(recordSwitch), dialogs_(dialogs), folders_(folders), status_(status) {}
 
 ResultRecorder::~ResultRecorder() {
     if (fd_ >= 0) ::close(fd_);
@@ -81,12 +81,12 @@ void ResultRecorder::CC_CHKrecord(Event event) {
         const int error = errno;
         setChecked(recordSwitch_, false);
         if (choice.result >= 1)
-            effects_.showCommandOutcome("REC", false,
-                                        "Recording file could not be opened: " + choice.path +
-                                            " (" + std::strerror(error) + ")");
+            status_.showCommandOutcome("REC", false,
+                                       "Recording file could not be opened: " + choice.path + " (" +
+                                           std::strerror(error) + ")");
         return;
     }
-    effects_.showCommandOutcome("REC", true, "Recording results to " + path_);
+    status_.showCommandOutcome("REC", true, "Recording results to " + path_);
 }
 
 bool ResultRecorder::open(const std::string& path) {
@@ -144,11 +144,11 @@ void ResultRecorder::stop(bool ok, const std::string& text) {
     fd_ = -1;
     setChecked(recordSwitch_, false);
     if (ok && !closed)
-        effects_.showCommandOutcome(
+        status_.showCommandOutcome(
             "REC", false,
             "Recording failed, file closed: " + path_ + " (" + std::strerror(error) + ")");
     else
-        effects_.showCommandOutcome("REC", ok, text);
+        status_.showCommandOutcome("REC", ok, text);
 }
 
 }  // namespace kavrel

@@ -14,7 +14,7 @@ namespace kavrel {
 
 class Dialogs;
 class FileFolders;
-class WindowEffects;
+class StatusLine;
 
 // The recording switch CHKrecord: while it is on, every result of the run and video loops goes
 // into a CSV file the user chose, one time-stamped line each (the columns `kavrelctl --csv`
@@ -26,7 +26,7 @@ class WindowEffects;
 class ResultRecorder {
   public:
     ResultRecorder(QCheckBox* recordSwitch, Dialogs& dialogs, FileFolders& folders,
-                   WindowEffects& effects);
+                   StatusLine& status);
     ~ResultRecorder();
     ResultRecorder(const ResultRecorder&) = delete;
     ResultRecorder& operator=(const ResultRecorder&) = delete;
@@ -53,7 +53,7 @@ class ResultRecorder {
     QCheckBox* recordSwitch_;
     Dialogs& dialogs_;
     FileFolders& folders_;
-    WindowEffects& effects_;
+    StatusLine& status_;
     int fd_ = -1;
     std::string path_;
     std::size_t lastFields_ = 0;  // fields of the file's last line; 0 for none

@@ -9,12 +9,14 @@
 
 #include "link/link.h"
 #include "link/sensor_operations.h"
-#include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/help_placement.h"
+#include "window/link_view.h"
+#include "window/page_switcher.h"
 #include "window/panel/feature_spread_view.h"
 #include "window/sensor_commands.h"
-#include "window/window_effects.h"
+#include "window/status_line.h"
 
 namespace kavrel {
 
@@ -36,46 +38,52 @@ struct ShownCycle {
 
 }  // namespace
 
-AcquisitionCommands::AcquisitionCommands(Ui::MainPanel* panel, AppState& state, Link& link,
-                                         SensorCommands& commands, Dialogs& dialogs,
-                                         FileFolders& folders, WindowEffects& effects,
-                                         EvaluationDisplay& display, FeatureSpreadView& spread)
-    : ui_(panel),
+AcquisitionCommands::AcquisitionCommands(const AcquisitionControls& controls, AppState& state,
+                                         Link& link, SensorCommands& commands, Dialogs& dialogs,
+                                         FileFolders& folders, StatusLine& status,
+                                         PageSwitcher& pages, HelpPlacement& help,
+                                         LinkView& linkView, EvaluationDisplay& display,
+                                         FeatureSpreadView& spread)
+    : controls_(controls),
       state_(state),
       link_(link),
       commands_(commands),
-      effects_(effects),
+      status_(status),
+      pages_(pages),
+      help_(help),
+      linkView_(linkView),
       display_(display),
       spread_(spread),
-      recorder_(panel->CHKrecord, dialogs, folders, effects),
+      recorder_(controls.record, dialogs, folders, status),
       redraws_([this] {
           return DisplayedView{activeDisplayPage(), state_.currentSet,
                                state_.currentParams().calcMode};
       }),
-      reconnect_(state, link, effects) {
+      reconnect_(state, link, linkView, status) {
     QObject::connect(&reconnect_, &LoopReconnect::sameSensorBack, this,
                      [this](LoopMode mode) { resumeLoop(mode); });
 }
 
 void AcquisitionCommands::bind() {
-    bindButton(ui_->BTNRun, [this](Event e) { CC_BTNRun(e); });
-    bindButton(ui_->BTNStop, [this](Event e) { CC_BTNStop(e); });
-    bindButton(ui_->BTNVideo, [this](Event e) { CC_BTNVideo(e); });
-    ui_->BTNStop->installEventFilter(this);
+    bindButton(controls_.run, [this](Event e) { CC_BTNRun(e); });
+    bindButton(controls_.stop, [this](Event e) { CC_BTNStop(e); });
+    bindButton(controls_.video, [this](Event e) { CC_BTNVideo(e); });
+    controls_.stop->installEventFilter(this);
     // A page brought to the front under a running loop shows the latest cycle at once.
-    QObject::connect(ui_->TABdisplay, &QTabWidget::currentChanged, this, [this] {
+    QObject::connect(controls_.displayTabs, &QTabWidget::currentChanged, this, [this] {
         if (runDepth_ > 0 || videoDepth_ > 0) redraws_.redrawLatest();
     });
     recorder_.bind();
 }
 
 bool AcquisitionCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->BTNStop && event->type() == QEvent::KeyPress) CC_BTNStop(Event::LeftClick);
+    if (watched == controls_.stop && event->type() == QEvent::KeyPress)
+        CC_BTNStop(Event::LeftClick);
     return false;
 }
 
 int AcquisitionCommands::activeDisplayPage() const {
-    return ui_->TABdisplay->currentIndex();
+    return controls_.displayTabs->currentIndex();
 }
 
 void AcquisitionCommands::CC_BTNRun(Event event) {
@@ -83,7 +91,7 @@ void AcquisitionCommands::CC_BTNRun(Event event) {
     if (event == Event::LeftClick) {
         // The 2D page shows SET0's teach vectors whichever set is displayed.
         display_.DrawTeachVectors2D(s.config.paramSet(0).calcMode, s.config.teachTable(0));
-        ui_->TABdisplay->setCurrentIndex(pageAfterRunPress(activeDisplayPage()));
+        controls_.displayTabs->setCurrentIndex(pageAfterRunPress(activeDisplayPage()));
         return;
     }
     if (event != Event::Commit) return;
@@ -108,9 +116,9 @@ void AcquisitionCommands::CC_BTNStop(Event event) {
             EndAcquisition();
             return;
         case Event::RightClick:
-            effects_.showHelpBeside(ui_->BTNStop, -40, 10,
-                                    "STOP-BUTTON:\nStop the serial data-transfer\nbetween PC and "
-                                    "sensor.");
+            help_.showHelpBeside(controls_.stop, -40, 10,
+                                 "STOP-BUTTON:\nStop the serial data-transfer\nbetween PC and "
+                                 "sensor.");
             return;
         default:
             return;
@@ -122,11 +130,11 @@ void AcquisitionCommands::beginLoop() {
         lostLoop_.reset();
         reconnect_.cancel();
     }
-    ui_->BTNVideo->setEnabled(false);
-    ui_->BTNGet->setEnabled(false);
+    controls_.video->setEnabled(false);
+    controls_.get->setEnabled(false);
     // Dimming the pressed button hands the focus to its neighbour RESET, where a stray Space or
     // Enter would reset a stored spectrum; on STOP a key only ends the loop.
-    ui_->BTNStop->setFocus(Qt::OtherFocusReason);
+    controls_.stop->setFocus(Qt::OtherFocusReason);
     emit ramTargetNeeded();
     // A run started inside the video loop goes on with the same parts under the sensor.
     if (runDepth_ == 0 && videoDepth_ == 0) {
@@ -151,7 +159,7 @@ void AcquisitionCommands::cycleTaken(bool videoCycle) {
             // command's: the arrow waits for the next cycle.
             if (!serving_) {
                 state.statusText = std::string(lineOk_.next());
-                effects_.showStatus(state.statusText);
+                status_.showStatus(state.statusText);
             }
             const int page = activeDisplayPage();
             if (videoCycle) display_.drawVideoCycle(page);
@@ -179,7 +187,7 @@ void AcquisitionCommands::serveRequestFlags() {
         // The new row shows at once; the page in front stays in front.
         const int page = activeDisplayPage();
         display_.drawTeachVectorsForMode(s.currentParams().calcMode, s.currentTeachTable());
-        ui_->TABdisplay->setCurrentIndex(page);
+        controls_.displayTabs->setCurrentIndex(page);
     });
 }
 
@@ -233,7 +241,7 @@ bool AcquisitionCommands::takeCycle(const std::function<bool(bool&)>& cycle, Loo
         const LoopEnd end = stopAsked ? LoopEnd::Stopped : lostLinkEnd();
         if (end == LoopEnd::Timeout && retry <= kCycleRetries) {
             link_.countCycleRetry();
-            effects_.noteLinkEvent(cycleRetryText(retry, failedFetchText_));
+            linkView_.noteLinkEvent(cycleRetryText(retry, failedFetchText_));
             continue;
         }
         state_.loopState = kLoopIdle;
@@ -255,18 +263,18 @@ void AcquisitionCommands::resumeLoop(LoopMode mode) {
 void AcquisitionCommands::reportTimeout(const TimeoutReport& report) {
     AppState& s = state_;
     redraws_.drawHeldNow();
-    if (report.textColour) effects_.setMessageColour(QColor::fromRgb(*report.textColour));
-    if (report.showConnectionPage) effects_.showMainPage(MainPage::Connection);
-    if (report.logLine) effects_.appendConnectionLog(std::string(*report.logLine));
+    if (report.textColour) status_.setMessageColour(QColor::fromRgb(*report.textColour));
+    if (report.showConnectionPage) pages_.showMainPage(MainPage::Connection);
+    if (report.logLine) linkView_.appendConnectionLog(std::string(*report.logLine));
     s.statusText = std::string(report.statusText);
-    effects_.showStatus(s.statusText);
+    status_.showStatus(s.statusText);
 }
 
 void AcquisitionCommands::EndAcquisition() {
     redraws_.drawHeldNow();
-    ui_->BTNVideo->setEnabled(true);
-    ui_->BTNGet->setEnabled(true);
-    if (const auto text = endAcquisition(state_)) effects_.showStatus(std::string(*text));
+    controls_.video->setEnabled(true);
+    controls_.get->setEnabled(true);
+    if (const auto text = endAcquisition(state_)) status_.showStatus(std::string(*text));
     if (runDepth_ != 0 || videoDepth_ != 0) return;
     recorder_.loopEnded();
     spread_.showNow();

@@ -1,17 +1,17 @@
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "core/acquisition/video_plot.h"
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "qcustomplot.h"
-#include "ui_main_panel.h"
 #include "window/acquisition/acquisition_commands.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
+#include "window/help_placement.h"
 #include "window/sensor_commands.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -24,14 +24,14 @@ void AcquisitionCommands::CC_BTNVideo(Event event) {
             DisplayGraph& video = display_.graph(VideoGraph::Large);
             video.plot()->yAxis->rescale();
             video.setXRange(planVideoPlot(s.videoXValues, s.videoBuffer).xAxis);
-            ui_->TABdisplay->setCurrentIndex(page);
+            controls_.displayTabs->setCurrentIndex(page);
             return;
         }
         case Event::RightClick:
-            effects_.showHelpBeside(ui_->BTNVideo, -40, 10,
-                                    "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
-                                    "intensity profile of linear-line-sensor,\nvia serial "
-                                    "communication interface to PC.");
+            help_.showHelpBeside(controls_.video, -40, 10,
+                                 "VIDEO-BUTTON:\nTransfer video-signal (pixel information)\n= "
+                                 "intensity profile of linear-line-sensor,\nvia serial "
+                                 "communication interface to PC.");
             return;
         case Event::Commit:
             break;

@@ -11,8 +11,8 @@
 #include "core/files/file_access.h"
 #include "qcustomplot.h"
 #include "window/files/file_folders.h"
+#include "window/status_line.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -71,7 +71,7 @@ bool saveSvg(QCustomPlot* graph, const QString& path) {
 }
 
 void saveAs(QCustomPlot* graph, const FormatInfo& info, Dialogs& dialogs, FileFolders& folders,
-            WindowEffects& effects) {
+            StatusLine& status) {
     FileRequest request;
     request.directory = folders.dialogFolder(FileKind::GraphPicture);
     request.defaultName = graph->objectName().toStdString() + info.suffix;
@@ -82,40 +82,40 @@ void saveAs(QCustomPlot* graph, const FormatInfo& info, Dialogs& dialogs, FileFo
     if (choice.result < 1) return;
     folders.remember(FileKind::GraphPicture, choice.path);
     const bool saved = saveGraph(graph, choice.path, info.format);
-    effects.showCommandOutcome(
+    status.showCommandOutcome(
         "SAVE GRAPH", saved,
         saved ? "Graph saved to " + choice.path : "Graph could not be saved to " + choice.path);
 }
 
-void copyData(QCustomPlot* graph, WindowEffects& effects) {
+void copyData(QCustomPlot* graph, StatusLine& status) {
     const QString csv = graphDataCsv(graph);
     auto* data = new QMimeData;
     data->setText(csv);
     data->setData(QStringLiteral("text/csv"), csv.toUtf8());
     QGuiApplication::clipboard()->setMimeData(data);
     const auto lines = csv.count(QStringLiteral("\r\n")) - 1;
-    effects.showCommandOutcome("COPY DATA", true,
-                               graph->objectName().toStdString() + ": " + std::to_string(lines) +
-                                   " lines on the clipboard as CSV");
+    status.showCommandOutcome("COPY DATA", true,
+                              graph->objectName().toStdString() + ": " + std::to_string(lines) +
+                                  " lines on the clipboard as CSV");
 }
 
 }  // namespace
 
 void addGraphExport(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                    WindowEffects& effects) {
+                    StatusLine& status) {
     for (const FormatInfo& info : kFormats) {
         auto* action = new QAction(
             QStringLiteral("Save graph as %1 ...").arg(QLatin1String(info.upper)), graph);
         graph->addAction(action);
         QObject::connect(action, &QAction::triggered, graph,
-                         [&dialogs, &folders, &effects, graph, &info] {
-                             saveAs(graph, info, dialogs, folders, effects);
+                         [&dialogs, &folders, &status, graph, &info] {
+                             saveAs(graph, info, dialogs, folders, status);
                          });
     }
     auto* copy = new QAction(QStringLiteral("Copy data"), graph);
     graph->addAction(copy);
     QObject::connect(copy, &QAction::triggered, graph,
-                     [&effects, graph] { copyData(graph, effects); });
+                     [&status, graph] { copyData(graph, status); });
     graph->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

@@ -9,14 +9,13 @@ namespace kavrel {
 
 class Dialogs;
 class FileFolders;
-class WindowEffects;
+class StatusLine;
 
 enum class GraphFormat { Png, Svg, Pdf };
 
 // Every display graph's context menu: "Save graph as PNG ...", "... SVG ...", "... PDF ..." and
 // "Copy data". The last-command line tells where a picture went or how much data was copied.
-void addGraphExport(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders,
-                    WindowEffects& effects);
+void addGraphExport(QCustomPlot* graph, Dialogs& dialogs, FileFolders& folders, StatusLine& status);
 
 // Writes the graph as it is drawn, at its size on screen: PNG as pixels, SVG and PDF as lines
 // and text. False when the file could not be written.

@@ -11,8 +11,8 @@
 #include "window/connection_page.h"
 #include "window/desktop/recent_files.h"
 #include "window/files/file_folders.h"
+#include "window/status_line.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -66,7 +66,7 @@ PanelPlacement currentPlacement(const QWidget& window) {
 constexpr const char* kConfigurationCommand = "Configuration file";
 
 void sayNotSaved(const ConfigurationParts& parts) {
-    parts.effects.showNote(
+    parts.status.showNote(
         "Configuration file not read, default settings used: " + parts.state.configNotRead +
             " - settings changed in this run are not saved to it",
         true);
@@ -145,13 +145,13 @@ void writeConfiguration(const ConfigurationParts& parts, ConfigurationSave why) 
     v.recentParameterFiles = parts.recent.all();
     const FileOutcome outcome = writeConfigurationFile(s.configPath, v);
     if (!outcome.ok()) {
-        parts.effects.showNote("Configuration file not saved: " + outcome.message, true);
+        parts.status.showNote("Configuration file not saved: " + outcome.message, true);
         return;
     }
     if (!s.configNotRead.empty()) {
         s.configNotRead.clear();
-        parts.effects.showCommandOutcome(kConfigurationCommand, true,
-                                         "settings saved to \"" + s.configPath + "\"");
+        parts.status.showCommandOutcome(kConfigurationCommand, true,
+                                        "settings saved to \"" + s.configPath + "\"");
     }
 }
 

@@ -10,7 +10,7 @@ class FileFolders;
 class Link;
 class LoopReconnect;
 class RecentFiles;
-class WindowEffects;
+class StatusLine;
 struct AppState;
 
 // What the configuration file is read into and written from: AppState's link settings, the
@@ -24,7 +24,7 @@ struct ConfigurationParts {
     FileFolders& folders;
     RecentFiles& recent;
     QWidget& panel;
-    WindowEffects& effects;
+    StatusLine& status;
     Dialogs& dialogs;
 };
 

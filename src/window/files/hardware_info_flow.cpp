@@ -4,13 +4,13 @@
 #include "link/link.h"
 #include "link/sensor_operations.h"
 #include "window/files/file_folders.h"
+#include "window/status_line.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
 void WriteHardwareInfoFile(AppState& s, Link& link, Dialogs& dialogs, FileFolders& folders,
-                           WindowEffects& effects) {
+                           StatusLine& status) {
     if (FetchHardwareInfoBlock(link, s.hwInfoAccessValue).done()) {
         const FileChoice choice = dialogs.selectFile(
             {folders.dialogFolder(FileKind::HardwareInfoFile), "HardwareInfoFile.ini", "*.ini",
@@ -26,11 +26,11 @@ void WriteHardwareInfoFile(AppState& s, Link& link, Dialogs& dialogs, FileFolder
             info.serialNumber = s.hardwareRecord.serialNumber;
             const FileOutcome outcome = writeHardwareInfoFile(s.hwInfoPath, info, s.config);
             if (!outcome.ok()) s.statusText = "Hardware-info file not saved: " + outcome.message;
-            effects.showCommandOutcome("GENERATE HW-INFO-FILE", outcome.ok(),
-                                       outcome.ok() ? "saved to " + s.hwInfoPath : outcome.message);
+            status.showCommandOutcome("GENERATE HW-INFO-FILE", outcome.ok(),
+                                      outcome.ok() ? "saved to " + s.hwInfoPath : outcome.message);
         }
     }
-    effects.showStatus(s.statusText);
+    status.showStatus(s.statusText);
 }
 
 }  // namespace kavrel

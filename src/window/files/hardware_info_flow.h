@@ -5,7 +5,7 @@ namespace kavrel {
 class Dialogs;
 class FileFolders;
 class Link;
-class WindowEffects;
+class StatusLine;
 struct AppState;
 
 // WriteHardwareInfoFile: fetches the sensor's hardware-information block and, when it came,
@@ -13,6 +13,6 @@ struct AppState;
 // The status line tells the outcome; a file that cannot be written is reported as such there
 // and in the last-command line, with the file and the reason.
 void WriteHardwareInfoFile(AppState& state, Link& link, Dialogs& dialogs, FileFolders& folders,
-                           WindowEffects& effects);
+                           StatusLine& status);
 
 }  // namespace kavrel

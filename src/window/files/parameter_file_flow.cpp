@@ -2,7 +2,7 @@
 
 #include "core/config/parameter_file.h"
 #include "window/files/file_folders.h"
-#include "window/link_view.h"
+#include "window/status_line.h"
 #include "window/widgets/dialogs.h"
 
 namespace kavrel {
@@ -29,45 +29,46 @@ bool holdsParameterSections(const IniDocument& ini) {
 
 }  // namespace
 
-bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders, LinkView& effects) {
+bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
+                           StatusLine& status) {
     const FileChoice choice = chooseParameterFile(dialogs, folders, true);
     if (choice.result < 1) {
-        effects.showStatus("Parameter saving to file failed!");
+        status.showStatus("Parameter saving to file failed!");
         return false;
     }
     s.paramFilePath = choice.path;
     if (choice.result == 1 &&
         !dialogs.confirm("ATTENTION!", "Parameter-File already exists - overwrite ?")) {
-        effects.showStatus("Parameter not saved to file!");
+        status.showStatus("Parameter not saved to file!");
         return false;
     }
     const FileOutcome outcome = saveParameterFile(s.paramFilePath, s.config);
-    effects.showStatus(outcome.ok() ? "Parameter saved to file!"
-                                    : "Parameter file not saved: " + outcome.message);
+    status.showStatus(outcome.ok() ? "Parameter saved to file!"
+                                   : "Parameter file not saved: " + outcome.message);
     return outcome.ok();
 }
 
 ParameterFileLoad loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
-                                        LinkView& effects) {
+                                        StatusLine& status) {
     const FileChoice choice = chooseParameterFile(dialogs, folders, false);
     if (choice.result < 1) {
-        effects.showStatus("Parameter not read from file!");
+        status.showStatus("Parameter not read from file!");
         return {};
     }
     s.paramFilePath = choice.path;
     IniDocument ini;
     const FileOutcome outcome = readIniFile(s.paramFilePath, ini);
     if (!outcome.ok()) {
-        effects.showStatus("Parameter file not read: " + outcome.message);
+        status.showStatus("Parameter file not read: " + outcome.message);
         return {};
     }
     if (!holdsParameterSections(ini)) {
-        effects.showStatus("Not a KAVREL parameter file, nothing read: " + s.paramFilePath);
+        status.showStatus("Not a KAVREL parameter file, nothing read: " + s.paramFilePath);
         return {};
     }
     const ParameterFileReport report = readParameterSections(ini, s.config);
     s.statusText = "Parameter read from file!";
-    effects.showStatus(s.statusText);
+    status.showStatus(s.statusText);
     return {true, parameterFileReportText(report)};
 }
 

@@ -8,7 +8,7 @@
 namespace kavrel {
 
 class FileFolders;
-class LinkView;
+class StatusLine;
 
 // The file selection of Send and Get with the File target, in the folder parameter files are
 // chosen in; the folder of a chosen file is kept for the next selection.
@@ -18,7 +18,7 @@ FileChoice chooseParameterFile(Dialogs& dialogs, FileFolders& folders, bool forS
 // both sets with their teach tables. The status line tells the outcome; a file that cannot be
 // written is reported as such and the old file stays whole. Returns true when the file was saved.
 bool saveParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
-                           LinkView& effects);
+                           StatusLine& status);
 
 // What a parameter file read came to: whether the records were read, and what the text held
 // that could not be taken as it stood (values cut to 16 bits, lines not read), for the
@@ -32,6 +32,6 @@ struct ParameterFileLoad {
 // that cannot be read, or that holds no parameter sections (the file of another program),
 // changes no record and says so.
 ParameterFileLoad loadParameterFileFlow(AppState& state, Dialogs& dialogs, FileFolders& folders,
-                                        LinkView& effects);
+                                        StatusLine& status);
 
 }  // namespace kavrel

@@ -13,10 +13,12 @@
 #include "link/sensor_operations.h"
 #include "ui_compare_dialog.h"
 #include "window/busy_scope.h"
+#include "window/help_placement.h"
+#include "window/link_view.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/sensor_commands.h"
-#include "window/window_effects.h"
+#include "window/status_line.h"
 
 namespace kavrel {
 
@@ -47,14 +49,16 @@ QTableWidgetItem* cellItem(const std::string& text, bool differs, bool bold) {
 }  // namespace
 
 CompareDialog::CompareDialog(QWidget* panel, QPushButton* compareButton, AppState& state,
-                             SensorCommands& commands, WindowEffects& effects,
-                             ParameterPanel& parameterPanel, TeachTableEditor& teachTable,
-                             ParameterFileChooser chooseParameterFile)
+                             SensorCommands& commands, StatusLine& status, HelpPlacement& help,
+                             LinkView& linkView, ParameterPanel& parameterPanel,
+                             TeachTableEditor& teachTable, ParameterFileChooser chooseParameterFile)
     : panel_(panel),
       compareButton_(compareButton),
       state_(state),
       commands_(commands),
-      effects_(effects),
+      status_(status),
+      help_(help),
+      linkView_(linkView),
       parameterPanel_(parameterPanel),
       teachTable_(teachTable),
       chooseParameterFile_(std::move(chooseParameterFile)) {}
@@ -95,10 +99,10 @@ void CompareDialog::build() {
 
 void CompareDialog::CC_BTNCompare(Event event) {
     if (event == Event::RightClick) {
-        effects_.showHelpBeside(compareButton_, -40, 10,
-                                "COMPARE-BUTTON:\nShow both parameter sets of the panel, the "
-                                "sensor's RAM and EEPROM and a parameter FILE side by side, and "
-                                "take any of them into the panel.");
+        help_.showHelpBeside(compareButton_, -40, 10,
+                             "COMPARE-BUTTON:\nShow both parameter sets of the panel, the "
+                             "sensor's RAM and EEPROM and a parameter FILE side by side, and "
+                             "take any of them into the panel.");
         return;
     }
     if (event != Event::Commit) return;
@@ -161,7 +165,7 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
     SensorConfiguration read{};
     bool complete = true;
     {
-        const BusyScope busy(effects_);
+        const BusyScope busy(linkView_);
         for (int set = 0; set < kSetCount && complete; ++set) {
             ReadBack got{};
             complete = ReadParameters(commands_.link(), target, set, got).done();
@@ -255,7 +259,7 @@ void CompareDialog::showSet(QTableWidget* table, int set) {
 }
 
 void CompareDialog::say(const std::string& text) {
-    effects_.showStatus(text);
+    status_.showStatus(text);
     if (ui_) ui_->TEXTcompareStatus->setText(QString::fromStdString(text));
 }
 

@@ -17,10 +17,12 @@ class QWidget;
 
 namespace kavrel {
 
+class HelpPlacement;
+class LinkView;
 class ParameterPanel;
 class SensorCommands;
+class StatusLine;
 class TeachTableEditor;
-class WindowEffects;
 
 // The Compare dialog behind BTNCompare: both sets side by side as the panel holds them, as the
 // sensor's RAM and EEPROM hold them and as a parameter file holds them, differing rows marked.
@@ -34,8 +36,9 @@ class CompareDialog {
     // The dialog opens over `panel` from `compareButton` (BTNCompare); its panel column reads
     // `parameterPanel` and `teachTable`, and taking a source shows it there.
     CompareDialog(QWidget* panel, QPushButton* compareButton, AppState& state,
-                  SensorCommands& commands, WindowEffects& effects, ParameterPanel& parameterPanel,
-                  TeachTableEditor& teachTable, ParameterFileChooser chooseParameterFile);
+                  SensorCommands& commands, StatusLine& status, HelpPlacement& help,
+                  LinkView& linkView, ParameterPanel& parameterPanel, TeachTableEditor& teachTable,
+                  ParameterFileChooser chooseParameterFile);
     ~CompareDialog();
     CompareDialog(const CompareDialog&) = delete;
     CompareDialog& operator=(const CompareDialog&) = delete;
@@ -72,7 +75,9 @@ class CompareDialog {
     QPushButton* compareButton_;
     AppState& state_;
     SensorCommands& commands_;
-    WindowEffects& effects_;
+    StatusLine& status_;
+    HelpPlacement& help_;
+    LinkView& linkView_;
     ParameterPanel& parameterPanel_;
     TeachTableEditor& teachTable_;
     ParameterFileChooser chooseParameterFile_;

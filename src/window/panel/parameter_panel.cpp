@@ -19,12 +19,13 @@
 #include "core/state/app_state.h"
 #include "ui_page_pa1.h"
 #include "ui_page_pa2.h"
+#include "window/help_placement.h"
 #include "window/panel/exposure_value.h"
 #include "window/panel/mode_layout_view.h"
 #include "window/panel/teach_table_editor.h"
+#include "window/status_line.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -62,17 +63,18 @@ std::vector<RingChoice> powerModeChoices(std::vector<RingChoice> modes, std::uin
 
 ParameterPanel::ParameterPanel(QWidget& root, const ParameterPanelFrame& frame,
                                const Ui::PagePa1* pa1, const Ui::PagePa2* pa2, AppState& state,
-                               Dialogs& dialogs, WindowEffects& effects,
+                               Dialogs& dialogs, StatusLine& status, HelpPlacement& help,
                                TeachTableEditor& teachTable, ModeLayoutView& modeLayout)
     : frame_(frame),
       pa1_(pa1),
       pa2_(pa2),
       state_(state),
       dialogs_(dialogs),
-      effects_(effects),
+      status_(status),
+      help_(help),
       teachTable_(teachTable),
       modeLayout_(modeLayout),
-      marks_(*this, pa2->NUMexposureTime, teachTable, state, effects),
+      marks_(*this, pa2->NUMexposureTime, teachTable, state, status),
       controls_(root) {}
 
 QWidget* ParameterPanel::control(PanelControl id) const {
@@ -206,10 +208,10 @@ void ParameterPanel::showHelp(PanelControl id) {
     if (text.empty()) return;
     const QWidget* w = control(id);
     const QWidget* page = frame_.mainTabs->widget(static_cast<int>(controlSpec(id).page));
-    const QRect tabs = effects_.boundsInPanel(frame_.mainTabs);
+    const QRect tabs = help_.boundsInPanel(frame_.mainTabs);
     const int topInPage = w->mapTo(page, QPoint(0, 0)).y();
-    effects_.ShowHelp(tabs.top() + topInPage + kHelpBelowTop,
-                      tabs.left() + tabs.width() + kHelpRightOfTabs, std::string(text));
+    help_.ShowHelp(tabs.top() + topInPage + kHelpBelowTop,
+                   tabs.left() + tabs.width() + kHelpRightOfTabs, std::string(text));
 }
 
 PanelValues ParameterPanel::values() const {

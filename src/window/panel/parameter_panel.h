@@ -23,9 +23,10 @@ namespace kavrel {
 
 struct AppState;
 class Dialogs;
+class HelpPlacement;
 class ModeLayoutView;
+class StatusLine;
 class TeachTableEditor;
-class WindowEffects;
 
 // The controls of the frame around the pages that show what the displayed set is.
 struct ParameterPanelFrame {
@@ -49,9 +50,8 @@ class ParameterPanel : public QObject {
     // The panel controls are found by name under `root`; `pa1` and `pa2` are the pages laid out
     // from their forms.
     ParameterPanel(QWidget& root, const ParameterPanelFrame& frame, const Ui::PagePa1* pa1,
-                   const Ui::PagePa2* pa2, AppState& state, Dialogs& dialogs,
-                   WindowEffects& effects, TeachTableEditor& teachTable,
-                   ModeLayoutView& modeLayout);
+                   const Ui::PagePa2* pa2, AppState& state, Dialogs& dialogs, StatusLine& status,
+                   HelpPlacement& help, TeachTableEditor& teachTable, ModeLayoutView& modeLayout);
 
     // Gives every panel control its items and range and shows the current set's start values
     // as they are (a set is normalised only when it is shown).
@@ -126,7 +126,8 @@ class ParameterPanel : public QObject {
     const Ui::PagePa2* pa2_;
     AppState& state_;
     Dialogs& dialogs_;
-    WindowEffects& effects_;
+    StatusLine& status_;
+    HelpPlacement& help_;
     TeachTableEditor& teachTable_;
     ModeLayoutView& modeLayout_;
     UnsentEditMarks marks_;

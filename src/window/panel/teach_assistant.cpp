@@ -25,8 +25,8 @@
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
 #include "window/sensor_commands.h"
+#include "window/status_line.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 namespace {

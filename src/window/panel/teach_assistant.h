@@ -30,7 +30,7 @@ class Link;
 class ParameterPanel;
 class SensorCommands;
 class TeachTableEditor;
-class WindowEffects;
+class StatusLine;
 struct AppState;
 
 // The teach page's help beside the specified teach flow, which it leaves as it is: whether the
@@ -50,7 +50,7 @@ class TeachAssistant : public QObject, public CycleObserver {
         ParameterPanel& panel;
         Dialogs& dialogs;
         FileFolders& folders;
-        WindowEffects& effects;
+        StatusLine& effects;
     };
 
     // Puts its controls onto the teach page `page` without taking the teach table any of its

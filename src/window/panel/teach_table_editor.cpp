@@ -15,9 +15,9 @@
 #include "ui_page_teach.h"
 #include "window/panel/teach_cell_delegate.h"
 #include "window/sensor_commands.h"
+#include "window/status_line.h"
 #include "window/widgets/control_values.h"
 #include "window/widgets/dialogs.h"
-#include "window/window_effects.h"
 
 namespace kavrel {
 
@@ -35,14 +35,13 @@ constexpr auto kDataCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }  // namespace
 
 TeachTableEditor::TeachTableEditor(const Ui::PageTeach* page, QTabWidget* display, AppState& state,
-                                   SensorCommands& commands, Dialogs& dialogs,
-                                   WindowEffects& effects)
+                                   SensorCommands& commands, Dialogs& dialogs, StatusLine& status)
     : page_(page),
       display_(display),
       state_(state),
       commands_(commands),
       dialogs_(dialogs),
-      effects_(effects) {
+      status_(status) {
     QTableWidget* table = page_->TABLEteach;
     setSelection_ = new QAction(QStringLiteral("Set selection to ..."), table);
     resetSelection_ = new QAction(QStringLiteral("Reset selection ..."), table);
@@ -90,7 +89,7 @@ void TeachTableEditor::build() {
         }
     }
     delegate_ = new TeachCellDelegate(
-        [&effects = effects_](const QString& hint) { effects.showNote(hint.toStdString(), true); },
+        [&status = status_](const QString& hint) { status.showNote(hint.toStdString(), true); },
         table);
     table->setItemDelegate(delegate_);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -247,7 +246,7 @@ void TeachTableEditor::CC_TABLEteach(int row) {
         commands.runNow(SensorCommand::Direct, [&click](Link& link) {
             return FetchStoredSpectrum(link, *click->fetchRow);
         });
-        effects_.showStatus(s.statusText);
+        status_.showStatus(s.statusText);
     }
     if (click->selectSpectrumPage) display_->setCurrentIndex(kSpectrumPage);
     loadRowSpectrum(click->storedSlot, s.storedSpectra, s.sensorSpectrum);
@@ -373,7 +372,7 @@ void TeachTableEditor::setSelectionTo() {
                         static_cast<int>(kValuePromptMaxLength));
     if (!answer) return;
     const SelectionWrites writes = kavrel::setSelectionTo(*cut, *answer);
-    if (!writes.hint.empty()) effects_.showNote(writes.hint, true);
+    if (!writes.hint.empty()) status_.showNote(writes.hint, true);
     write(writes.writes);
 }
 

@@ -18,8 +18,8 @@ namespace kavrel {
 
 class Dialogs;
 class SensorCommands;
+class StatusLine;
 class TeachCellDelegate;
-class WindowEffects;
 
 // A row's stored spectrum as the graphs plot it.
 using StoredSpectrum = std::array<std::int16_t, kStoredSpectrumValues>;
@@ -34,7 +34,7 @@ class TeachTableEditor : public QObject {
     // The editor of the teach page `page`; a row's stored spectrum brings the spectrum page of
     // `display` (TABdisplay) to the front.
     TeachTableEditor(const Ui::PageTeach* page, QTabWidget* display, AppState& state,
-                     SensorCommands& commands, Dialogs& dialogs, WindowEffects& effects);
+                     SensorCommands& commands, Dialogs& dialogs, StatusLine& status);
     ~TeachTableEditor() override;
 
     // Columns, cells and their editor, the legend column and the context-menu entries.
@@ -107,7 +107,7 @@ class TeachTableEditor : public QObject {
     AppState& state_;
     SensorCommands& commands_;
     Dialogs& dialogs_;
-    WindowEffects& effects_;
+    StatusLine& status_;
     TeachCellDelegate* delegate_ = nullptr;
     QAction* setSelection_ = nullptr;
     QAction* resetSelection_ = nullptr;

@@ -6,7 +6,7 @@
 #include "core/state/app_state.h"
 #include "window/panel/parameter_panel.h"
 #include "window/panel/teach_table_editor.h"
-#include "window/window_effects.h"
+#include "window/status_line.h"
 
 namespace kavrel {
 
@@ -31,12 +31,12 @@ QPalette::ColorRole shadedRole(ControlKind kind) {
 
 UnsentEditMarks::UnsentEditMarks(const ParameterPanel& panel, QWidget* exposureEntry,
                                  TeachTableEditor& teachTable, const AppState& state,
-                                 WindowEffects& effects)
+                                 StatusLine& status)
     : panel_(panel),
       exposureEntry_(exposureEntry),
       teachTable_(teachTable),
       state_(state),
-      effects_(effects) {}
+      status_(status) {}
 
 QWidget* UnsentEditMarks::control(PanelControl id) const {
     return panel_.control(id);
@@ -133,7 +133,7 @@ void UnsentEditMarks::shade(QWidget* w, QPalette::ColorRole role, bool on,
 
 void UnsentEditMarks::reportDropped(int count) {
     const std::string text = droppedEditsText(count);
-    if (!text.empty()) effects_.showNote(text, false);
+    if (!text.empty()) status_.showNote(text, false);
 }
 
 }  // namespace kavrel

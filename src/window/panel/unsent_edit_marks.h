@@ -12,8 +12,8 @@ namespace kavrel {
 
 struct AppState;
 class ParameterPanel;
+class StatusLine;
 class TeachTableEditor;
-class WindowEffects;
 struct UnsentEdits;
 
 // The background of a control or teach cell holding an unsent edit: a pale yellow, readable under
@@ -29,7 +29,7 @@ class UnsentEditMarks {
     // Marks the controls of `panel`, the typed `exposureEntry` beside the exposure slider and the
     // cells of `teachTable` against the shown set's record in `state`.
     UnsentEditMarks(const ParameterPanel& panel, QWidget* exposureEntry,
-                    TeachTableEditor& teachTable, const AppState& state, WindowEffects& effects);
+                    TeachTableEditor& teachTable, const AppState& state, StatusLine& status);
 
     // Follows the teach cells and the controls that have no panel callback of their own.
     void bind();
@@ -46,7 +46,7 @@ class UnsentEditMarks {
     UnsentEdits uncollected() const;
     bool isMarked(PanelControl id) const;
 
-    // Tells the user, in the status line, that a flow replaced `count` unsent edits.
+    // Tells the user, on the last-command line, that a flow replaced `count` unsent edits.
     void reportDropped(int count);
 
   private:
@@ -67,7 +67,7 @@ class UnsentEditMarks {
     QWidget* exposureEntry_;
     TeachTableEditor& teachTable_;
     const AppState& state_;
-    WindowEffects& effects_;
+    StatusLine& status_;
     std::array<std::optional<OriginalLook>, kPanelControlCount> originals_{};
     std::optional<OriginalLook> exposureEntryOriginal_;
 };

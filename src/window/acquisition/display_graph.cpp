@@ -244,9 +244,12 @@ void DisplayGraph::showShapes(std::span<const PlotShape> shapes) {
 }
 
 void DisplayGraph::addShape(const PlotShape& shape) {
-    const QPen frame = shape.frameStyle == FrameStyle::DashedWide
-                           ? QPen(toQColor(shape.frame), 2, Qt::DashLine)
-                           : QPen(toQColor(shape.frame), 1);
+    QPen frame(toQColor(shape.frame), 1);
+    if (shape.frameStyle == FrameStyle::DashedWide) {
+        // Short dashes with wide gaps: the row's own frame under the mark still shows its colour.
+        frame.setWidth(2);
+        frame.setDashPattern({2.0, 3.0});
+    }
     const QBrush fill = shape.fill ? QBrush(toQColor(*shape.fill)) : QBrush(Qt::NoBrush);
     auto place = [&](QCPItemPosition* topLeft, QCPItemPosition* bottomRight) {
         topLeft->setCoords(shape.x.min, shape.y.max);

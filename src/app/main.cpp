@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
             std::fputs("kavrel-zezir: a screenshot could not be saved\n", stderr);
             result = 1;
         }
-        window->close();
+        // The pictures leave edits unsent on purpose; a question nobody answers would hang here.
+        window->closeAtOnce();
     } else {
         // The timer fires once the events start-up posted (showing, first painting) are handled.
         if (options.isSet(exitWhenShownOption))

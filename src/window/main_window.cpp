@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -323,6 +324,10 @@ void MainWindow::restoreDefaultPlacement() {
 
 void MainWindow::closeAtOnce() {
     closeAtOnce_ = true;
+    // Qt ignores a close while the window is already closing, as it is while the close box's
+    // question is up: that question is dropped, and the close it belongs to goes on.
+    if (auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        question->reject();
     close();
 }
 
@@ -332,7 +337,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             mayCloseWithUnsentEdits(state_, panel_->unsentEdits().current(), dialogs_,
                                     {panel_->values(), teachTable_->cells()});
         // A signal that arrived while the question was up has closed the window meanwhile.
-        if (!close && !closing_) {
+        if (!close && !closing_ && !closeAtOnce_) {
             event->ignore();
             return;
         }

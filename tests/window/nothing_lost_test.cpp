@@ -130,6 +130,21 @@ TEST_F(NothingLostTest, SigtermClosesAtOnceWhateverIsUnsent) {
     EXPECT_EQ(s_.state.quitRequest, 1);
 }
 
+TEST_F(NothingLostTest, SigtermWhileTheCloseQuestionIsUpCloses) {
+    showTenVectors();
+    type(3, 2, "77");
+    const CloseOnSignal closeOnSignal([this] { w().closeAtOnce(); });
+    s_.dialogs.whileConfirmShows = [] {
+        std::raise(SIGTERM);
+        QCoreApplication::processEvents();
+    };
+    s_.dialogs.confirmAnswers = {false};
+    w().close();
+    EXPECT_EQ(s_.dialogs.confirmTexts.size(), 1u);
+    EXPECT_TRUE(waitFor([&] { return !w().isVisible(); }));
+    EXPECT_EQ(s_.state.quitRequest, 1);
+}
+
 TEST_F(NothingLostTest, WhatTheLastParameterFileHoldsIsNotLostByClosing) {
     connect();
     const std::string path = s_.dir.file("kept.ini");

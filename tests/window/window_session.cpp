@@ -22,6 +22,7 @@ void ScriptedDialogs::message(const std::string& title, const std::string& text)
 
 bool ScriptedDialogs::confirm(const std::string&, const std::string& text) {
     confirmTexts.push_back(text);
+    if (whileConfirmShows) whileConfirmShows();
     if (confirmAnswers.empty()) {
         ADD_FAILURE() << "unexpected confirm: " << text;
         return false;

@@ -48,6 +48,8 @@ class ScriptedDialogs : public Dialogs {
     std::vector<std::pair<std::string, std::string>> messages;
     // Runs while a message popup is up, to see the window as the user sees it behind the popup.
     std::function<void()> whileMessageShows;
+    // Runs while a question is up, before it is answered.
+    std::function<void()> whileConfirmShows;
 
     void message(const std::string& title, const std::string& text) override;
     bool confirm(const std::string& title, const std::string& text) override;

@@ -136,20 +136,7 @@ class EvaluationGraphsTest : public ::testing::Test {
 
     // Types `value` into a cell of TABLEteach (row and column from 1) and presses Enter.
     void type(int row, int column, const QString& value) {
-        auto* table = control<QTableWidget>(w(), "TABLEteach");
-        QTableWidgetItem* item = table->item(row - 1, column - 1);
-        table->setCurrentItem(item);
-        table->editItem(item);
-        QCoreApplication::processEvents();
-        for (QLineEdit* e : table->viewport()->findChildren<QLineEdit*>()) {
-            if (!e->isVisible()) continue;
-            e->setText(value);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(e, &enter);
-            QCoreApplication::processEvents();
-            return;
-        }
-        ADD_FAILURE() << "no editor for cell " << row << "," << column;
+        typeIntoTeachCell(w(), row, column, value);
     }
 
     WindowSession s_;

@@ -30,23 +30,6 @@ namespace {
 
 using sim::testing::SimProcess;
 
-// Types `text` into a teach cell (row and column from 1) and commits it with Enter.
-void typeIntoCell(MainWindow& w, int row, int column, const QString& text) {
-    QTableWidget* grid = control<QTableWidget>(w, "TABLEteach");
-    QTableWidgetItem* item = grid->item(row - 1, column - 1);
-    grid->setCurrentItem(item);
-    grid->editItem(item);
-    QCoreApplication::processEvents();
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) editor = e;
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    QCoreApplication::processEvents();
-}
-
 class NothingLostTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -75,7 +58,9 @@ class NothingLostTest : public ::testing::Test {
     QSlider* power() { return control<QSlider>(w(), "SLIDEPower"); }
     QPushButton* undo() { return control<QPushButton>(w(), "BTNundoReplace"); }
     QString lastCommand() { return control<QLineEdit>(w(), "STRINGlastCommand")->text(); }
-    void type(int row, int column, const QString& text) { typeIntoCell(w(), row, column, text); }
+    void type(int row, int column, const QString& text) {
+        typeIntoTeachCell(w(), row, column, text);
+    }
 
     WindowSession s_;
     std::unique_ptr<SimProcess> sim_;

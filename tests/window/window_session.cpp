@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 
 #include "window/acquisition/acquisition_commands.h"
 #include "window/panel/unsent_edit_marks.h"
@@ -18,6 +21,22 @@ namespace kavrel::test {
 void ScriptedDialogs::message(const std::string& title, const std::string& text) {
     messages.emplace_back(title, text);
     if (whileMessageShows) whileMessageShows();
+}
+
+void typeIntoTeachCell(QWidget& window, int row, int column, const QString& text) {
+    auto* grid = control<QTableWidget>(window, "TABLEteach");
+    QTableWidgetItem* item = grid->item(row - 1, column - 1);
+    grid->setCurrentItem(item);
+    grid->editItem(item);
+    QCoreApplication::processEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr) << "no editor for cell " << row << "," << column;
+    editor->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents();
 }
 
 bool ScriptedDialogs::confirm(const std::string&, const std::string& text) {

@@ -83,6 +83,10 @@ inline bool isLineOk(const QString& text) {
            text == QString::fromLatin1(kLineOkLeft.data(), kLineOkLeft.size());
 }
 
+// The user types `text` into a cell of TABLEteach under `window` (row and column from 1) and
+// commits it with Enter.
+void typeIntoTeachCell(QWidget& window, int row, int column, const QString& text);
+
 // The user picks the item of `value` from a ring.
 inline void choose(QComboBox* ring, int value) {
     const int index = ring->findData(value);

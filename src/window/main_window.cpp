@@ -198,13 +198,12 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
-    connect(link, &Link::serialOpenExplained, this, [this](int port, const std::string& reason) {
-        explainSerialOpenFailure(port, reason);
-    });
     // The server's word waits in statusText for the next display; the history keeps it now.
-    connect(link, &Link::lineLost, this, [this] {
-        if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
-            noteLinkEvent(state_.statusText);
+    connect(link, &Link::lineEvent, this, [this](const LineEvent& event) {
+        if (event.kind == LineEvent::Kind::SerialNotOpened)
+            explainSerialOpenFailure(event.port, event.reason);
+        else if (event.line == LinkKind::Tcp && state_.linkKind == LinkKind::Tcp)
+            noteLinkEvent(event.reason);
     });
 }
 

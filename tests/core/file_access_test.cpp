@@ -183,6 +183,21 @@ TEST_F(LinkedWrites, ALinkThatLoopsIsNotWrittenAndSaysWhy) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path("a.ini"))));
 }
 
+TEST_F(LinkedWrites, APipeOrAFolderAtTheNameIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(::mkfifo(path("pipe.ini").c_str(), 0600), 0);
+    fs::create_directory(path("folder.ini"));
+    fs::create_symlink("pipe.ini", path("to-pipe.ini"));
+    for (const char* name : {"pipe.ini", "folder.ini", "to-pipe.ini"}) {
+        SCOPED_TRACE(name);
+        const FileOutcome got = replaceFileText(path(name).string(), "text");
+        EXPECT_EQ(got.failure, FileOutcome::Failure::WriteFailed);
+        EXPECT_NE(got.message.find("not a regular file"), std::string::npos) << got.message;
+    }
+    EXPECT_TRUE(fs::is_fifo(path("pipe.ini")));
+    EXPECT_TRUE(fs::is_directory(path("folder.ini")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path("to-pipe.ini"))));
+}
+
 TEST_F(LinkedWrites, GeneratedFilesReplaceALinkAndLeaveItsTarget) {
     writeBytes(path("precious.h").string(), "keep me");
     fs::create_symlink(path("precious.h"), path("twiddle_float_128.h"));

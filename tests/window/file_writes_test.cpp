@@ -125,7 +125,7 @@ TEST(FileWrites, ATraceOnAFullDeviceIsReportedAndUnticked) {
     EXPECT_TRUE(said.contains("No space left on device")) << said.toStdString();
 }
 
-// A file that cannot be written: where it could not go, and the reason the system gives.
+// A file that cannot be written: where it could not go, and why.
 struct WriteFailure {
     const char* name;
     const char* file;  // in the session's folder
@@ -135,7 +135,7 @@ struct WriteFailure {
 
 const std::vector<WriteFailure> kWriteFailures = {
     {"no such folder", "gone/out.ini", std::nullopt, "No such file or directory"},
-    {"a folder", "a-folder", std::nullopt, "Is a directory"},
+    {"a folder", "a-folder", std::nullopt, "not a regular file"},
     {"disk full", "full.ini", 100, "No space left on device"},
 };
 

@@ -239,6 +239,13 @@ FileOutcome replaceFileText(const std::string& path, std::string_view text, Link
         if (!end) return fail(errnoText(ELOOP));
         target = *end;
     }
+    // A device, a pipe or a folder at the name is refused: renaming over it would put a file
+    // where a device node was (as root, /dev/full would be gone), and writing through it is not
+    // what a save means.
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+        !S_ISLNK(existing.st_mode))
+        return fail("not a regular file");
     removeLeftTemporaries(target);
 
     std::string temporary;

@@ -206,7 +206,6 @@ DisplayGraph::DisplayGraph(QCustomPlot* plot, std::span<const CursorSpec> cursor
       yTicker_(new ScaledTicker(plot->yAxis)) {
     plot_->setNotAntialiasedElements(QCP::aeAll);
     plot_->setAntialiasedElements(QCP::aeNone);
-    plot_->setPlottingHint(QCP::phFastPolylines, true);
     plot_->setPlottingHint(QCP::phCacheLabels, true);
     plot_->setAutoAddPlottableToLegend(false);
     plot_->xAxis->setTicker(ticker_);

@@ -1,6 +1,15 @@
 #include "window/widgets/layered_plot.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+
+namespace {
+
+// The raster engine shares a blit out among its threads from 96 lines on.
+constexpr double kUnsharedRows = 95.0;
+
+}  // namespace
 
 LayeredPlot::LayeredPlot(QWidget* parent) : QCustomPlot(parent) {
     // The static picture covers the whole widget, so nothing beneath needs painting first.
@@ -38,9 +47,22 @@ void LayeredPlot::paintEvent(QPaintEvent* event) {
         composeStatic();
     QCPPainter painter(this);
     if (!painter.isActive()) return;
-    // The picture is opaque: copied, not blended.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, static_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    mPaintBuffers.last()->draw(&painter);
+    // Qt's raster engine hands a blit of more than some ninety lines to its thread pool in
+    // pieces; for a graph's few hundred kilobytes waking the threads costs more than the copy.
+    // Bands of fewer lines are copied where they are painted.
+    const double ratio = bufferDevicePixelRatio();
+    const int bandRows = std::max(1, static_cast<int>(kUnsharedRows / ratio));
+    const QRect area = event->rect() & rect();
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const QRect band(area.left(), top, area.width(),
+                         std::min(bandRows, area.bottom() + 1 - top));
+        painter.setClipRect(band);
+        // The picture is opaque: copied, not blended.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(band.topLeft(), static_,
+                          QRectF(band.left() * ratio, band.top() * ratio, band.width() * ratio,
+                                 band.height() * ratio));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        mPaintBuffers.last()->draw(&painter);
+    }
 }

@@ -138,10 +138,8 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                                if (load.read) desktop_->recent().add(state_.paramFilePath);
                                return FileStepOutcome{load.read, said};
                            }});
-    evaluation_ = std::make_unique<EvaluationDisplay>(
-        EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(),
-                                 spectrum.get(), video.get(), eval2d.get(), eval3d.get()},
-        state_, dialogs_, fileFolders_, *this);
+    evaluation_ = std::make_unique<EvaluationDisplay>(displayWidgets(), state_, dialogs_,
+                                                      fileFolders_, *this);
     QObject::connect(
         evaluation_.get(), &EvaluationDisplay::modePagesNeeded, this,
         [this](std::uint16_t calcMode) { modeLayout_->showModePages(showModePages(calcMode)); });
@@ -256,6 +254,40 @@ void MainWindow::showGraphsAtFullScale() {
         graph->xAxis->setRange(0, 128);
         graph->yAxis->setRange(0, 1024);
     }
+}
+
+DisplayWidgets MainWindow::displayWidgets() const {
+    return {
+        .indicators = {ui->NUMresultFreq,
+                       ui->NUMresultExposure,
+                       ui->NUMresultAmp,
+                       ui->NUMresultArea,
+                       ui->NUMresultVlen,
+                       ui->NUMresultDmmv,
+                       ui->NUMresultSigned,
+                       ui->NUMresultGroup,
+                       ui->NUMresultVector,
+                       ui->LEDstateA,
+                       ui->LEDstateB,
+                       ui->TEXTsetLabel,
+                       {pa1->TEXTsetName, pa2->TEXTsetName, teach->TEXTsetName}},
+        .sliders = {pa2->SLIDEexposureTime, pa2->SLIDEPower, pa2->TEXTpowerValue},
+        .teach = {teach->TABLEteach, teach->TABLEcorrelation, teach->NUMrow},
+        .spectra = {overview->GRAPHSpectraSmall, overview->CHKspectrumAutoscale,
+                    spectrum->GRAPHSpectra, spectrum->CHKautoscale, eval3d->GRAPHspectrumEval},
+        .videos = {overview->GRAPHVideoSmall, overview->CHKvideoAutoscale, overview->TEXTsaturation,
+                   video->GRAPHVideo, video->CHKautoscale, video->TEXTsaturation,
+                   eval3d->GRAPHvideoEval},
+        .eval2d = {{eval2d->GRAPHfreqAmpl, eval2d->GRAPHfreqArea, eval2d->GRAPHfreqVlen,
+                    eval2d->GRAPHfreqDmmv, eval2d->GRAPHvlenAmpl, eval2d->GRAPHvlenArea,
+                    eval2d->GRAPHvlenDmmv},
+                   eval2d->GRAPHexposure,
+                   eval2d->CHKzoom},
+        .eval3d = {{eval3d->GRAPHfreqArea3d, eval3d->GRAPHfreqAmpl3d, eval3d->GRAPHfreqVlen3d,
+                    eval3d->GRAPHareaAmpl3d, eval3d->GRAPHvlenAmpl3d, eval3d->GRAPHvlenArea3d,
+                    eval3d->GRAPHvlenDmmv3d, eval3d->GRAPHvlenExpt3d, eval3d->GRAPHamplExpt3d,
+                    eval3d->GRAPHareaExpt3d, eval3d->GRAPHdmmvExpt3d}},
+    };
 }
 
 void MainWindow::addPage(QTabWidget* tabs, QWidget* page, const char* title) {

@@ -144,19 +144,27 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         evaluation_.get(), &EvaluationDisplay::modePagesNeeded, this,
         [this](std::uint16_t calcMode) { modeLayout_->showModePages(showModePages(calcMode)); });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::exposureFollowed, this,
-                     [this](double ms) { showExposureMs(*pa2, ms); });
+                     [this](double ms) {
+                         showExposureMs({pa2->TEXTexposureValue, pa2->NUMexposureTime}, ms);
+                     });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::splitFrequencyEdited, this,
                      [this](int frequency) { panel_->moveSplitFrequency(frequency); });
     evaluation_->setUpGraphs();
-    spread_ = std::make_unique<FeatureSpreadView>(*teach, state_);
+    spread_ = std::make_unique<FeatureSpreadView>(
+        FeatureSpreadView::Labels{teach->TEXTspreadFREQ, teach->TEXTspreadAMPL,
+                                  teach->TEXTspreadAREA, teach->TEXTspreadVLEN,
+                                  teach->TEXTspreadDMMV, teach->TEXTspreadEXPT},
+        state_);
     acquisition_ = std::make_unique<AcquisitionCommands>(
         AcquisitionControls{ui->BTNRun, ui->BTNStop, ui->BTNVideo, ui->BTNGet, ui->TABdisplay,
                             ui->CHKrecord},
         state_, *link_, *commands_, dialogs_, fileFolders_, *this, *this, *this, *this,
         *evaluation_, *spread_);
     teachAssistant_ = std::make_unique<TeachAssistant>(
-        teach.get(), TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_,
-                                                   *panel_, dialogs_, fileFolders_, *this});
+        TeachAssistant::Place{teach->layout_31, teach->layout_35, teach->layout_40,
+                              teach->TABLEteach, teach->TABLEcorrelation, teach->NUMmaxvec},
+        TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_, *panel_, dialogs_,
+                                      fileFolders_, *this});
     acquisition_->setCycleObserver(teachAssistant_.get());
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });

@@ -4,7 +4,9 @@
 // default) and, on the 3D page, at a measurement every millisecond, and the cycle rate over the
 // pseudo-terminal paced at 115200 bit/s against the wire limit. The loop takes every cycle; the
 // display shows the latest at most once per screen frame. Runs on the platform QT_QPA_PLATFORM
-// names (offscreen when unset). Usage: video_cycle_bench [seconds per measurement, default 5]
+// names (offscreen when unset).
+// Usage: video_cycle_bench [seconds per measurement, default 5] [flat|paced|1khz|serial]
+// A phase named alone runs only that phase, so a profiler can be attached to it.
 
 #include <sys/resource.h>
 
@@ -157,6 +159,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const std::string onlyPhase = argc > 2 ? argv[2] : "";
+    const auto runs = [&onlyPhase](const char* phase) {
+        return onlyPhase.empty() || onlyPhase == phase;
+    };
 
     BenchWindow bench;
     const std::string pty = bench.dir.file("sensor-tty");
@@ -179,6 +185,7 @@ int main(int argc, char** argv) {
         seconds, bench.window->width(), bench.window->height(), platform.c_str());
     std::vector<std::pair<const BenchPage*, double>> perCycle;
     for (const BenchPage& page : kBenchPages) {
+        if (!runs("flat")) break;
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
         printPageLine(page, f);
@@ -202,11 +209,14 @@ int main(int argc, char** argv) {
     }
 
     // Against the raw-socket client of sim_echo_bench doing the same three exchanges.
-    const double rawUs = rawClientMicrosecondsPerCycle(seconds);
-    std::printf("CPU per video cycle, window against a raw-socket client (%.1f us per cycle):\n",
-                rawUs);
-    printFigure("video_tcp_cpu_per_cycle_raw_client", rawUs, "us", "-",
-                "CPU time per video cycle of a raw-socket client over TCP against kavrel-sim");
+    const double rawUs = runs("flat") ? rawClientMicrosecondsPerCycle(seconds) : 0.0;
+    if (runs("flat")) {
+        std::printf(
+            "CPU per video cycle, window against a raw-socket client (%.1f us per cycle):\n",
+            rawUs);
+        printFigure("video_tcp_cpu_per_cycle_raw_client", rawUs, "us", "-",
+                    "CPU time per video cycle of a raw-socket client over TCP against kavrel-sim");
+    }
     for (const auto& [page, us] : perCycle) {
         const double ratio = rawUs > 0.0 ? us / rawUs : 0.0;
         std::printf("  %-9s: window %6.1f us, raw client %6.1f us, ratio %.2f\n", page->name, us,
@@ -225,7 +235,7 @@ int main(int argc, char** argv) {
     std::printf(
         "Video mode over TCP against kavrel-sim at its default pace (a measurement every "
         "10 ms)\n");
-    {
+    if (runs("paced")) {
         const BenchPage& page = kBenchPages.front();
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
@@ -248,7 +258,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("Video mode over TCP against kavrel-sim measuring every millisecond\n");
-    {
+    if (runs("1khz")) {
         const BenchPage& page = kBenchPages.back();
         bench.showPage(page.index, page.calcMode);
         const LoopFigures f = measureVideo(bench, seconds);
@@ -264,6 +274,7 @@ int main(int argc, char** argv) {
                         page.name + " page");
     }
 
+    if (!runs("serial")) return 0;
     if (!connectSerial(bench, pty)) {
         std::fprintf(stderr, "no serial connection to kavrel-sim's pseudo-terminal\n");
         return 1;

@@ -126,5 +126,30 @@ TEST(RedrawPacing, NeverDrawsTwiceInOneFrameAtAnyArrivalRate) {
     EXPECT_LE(draws.size(), 63u);
 }
 
+TEST(ReadoutPacing, ShowsReadoutsOncePerPeriodAndSaysWhenHeldOnesAreDue) {
+    // Drawings at screen frames: the readouts come with the first, then with the first drawing
+    // a period after the last readouts; a drawing between says how long its readouts wait.
+    struct Step {
+        std::chrono::milliseconds at;
+        bool due;
+        std::chrono::milliseconds remaining;
+    };
+    const std::vector<Step> steps = {
+        {0ms, true, 0ms},   {17ms, false, 83ms},  {33ms, false, 67ms}, {99ms, false, 1ms},
+        {100ms, true, 0ms}, {116ms, false, 84ms}, {250ms, true, 0ms},  {251ms, false, 99ms},
+    };
+    ReadoutPacing pacing(100ms);
+    const Clock::time_point start{};
+    for (const Step& step : steps) {
+        const Clock::time_point now = start + step.at;
+        EXPECT_EQ(pacing.due(now), step.due) << step.at.count() << " ms";
+        EXPECT_EQ(pacing.remaining(now), step.remaining) << step.at.count() << " ms";
+        if (step.due) pacing.shown(now);
+    }
+    // A new loop shows its first readouts at once.
+    pacing.restart();
+    EXPECT_TRUE(pacing.due(start + 252ms));
+}
+
 }  // namespace
 }  // namespace kavrel

@@ -23,6 +23,7 @@
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/evaluation_display.h"
 #include "window/acquisition/large_projection.h"
+#include "window/widgets/layered_plot.h"
 #include "window_session.h"
 
 namespace kavrel::test {
@@ -288,16 +289,20 @@ TEST_F(EvaluationGraphsTest, ARedrawUnderARunningLoopLeavesTheStaticLayerUntouch
     DisplayGraph& vlenAmpl = display().graph3D(kVlenAmpl3D);
     auto* rows = new LayerProbe(vlenAmpl.plot(), QStringLiteral("main"));
     auto* moving = new LayerProbe(vlenAmpl.plot(), QString::fromLatin1(kMovingLayer));
+    const auto* plot = qobject_cast<const LayeredPlot*>(vlenAmpl.plot());
+    ASSERT_NE(plot, nullptr);
 
     int cycles = 0;
     int rowDrawsAtCycle3 = -1;
     int movingDrawsAtCycle3 = -1;
+    long compositionsAtCycle3 = -1;
     QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
                      [&](const QString& text) {
                          if (!isLineOk(text)) return;
                          if (++cycles == 3) {
                              rowDrawsAtCycle3 = rows->draws;
                              movingDrawsAtCycle3 = moving->draws;
+                             compositionsAtCycle3 = plot->staticCompositions();
                          }
                      });
     const WhenReady stop([&cycles] { return cycles >= 20; },
@@ -307,6 +312,9 @@ TEST_F(EvaluationGraphsTest, ARedrawUnderARunningLoopLeavesTheStaticLayerUntouch
     ASSERT_GE(rowDrawsAtCycle3, 1);  // the page was drawn whole once
     EXPECT_EQ(rows->draws, rowDrawsAtCycle3);
     EXPECT_GE(moving->draws - movingDrawsAtCycle3, 5);
+    // Put on the screen, the static picture is copied as it was composed, not composed again.
+    ASSERT_GE(compositionsAtCycle3, 1);
+    EXPECT_EQ(plot->staticCompositions(), compositionsAtCycle3);
 }
 
 TEST_F(EvaluationGraphsTest, ADoubleClickShowsAProjectionLargeThatFollowsTheLoop) {

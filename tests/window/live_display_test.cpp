@@ -29,6 +29,7 @@ namespace kavrel::test {
 namespace {
 
 constexpr double kFrameMs = std::chrono::duration<double, std::milli>(kScreenFrame).count();
+constexpr double kReadoutMs = std::chrono::duration<double, std::milli>(kReadoutPeriod).count();
 
 // One line of a result recording, by column name.
 using CsvLine = std::map<std::string, double>;
@@ -116,6 +117,7 @@ TEST_F(LiveDisplayTest, EveryCycleIsRecordedWhileTheDisplayRedrawsAtMostOncePerF
         const int ordersBefore = runResultsOnWire();
         const long cyclesBefore = redraws().cyclesTaken();
         const long redrawsBefore = redraws().redraws();
+        const long readoutsBefore = redraws().readoutDrawings();
         const long linesBefore = recordedLines();
         const WhenReady stop([&] { return redraws().cyclesTaken() - cyclesBefore >= 300; },
                              [this] { control<QPushButton>(w(), "BTNStop")->click(); });
@@ -134,6 +136,10 @@ TEST_F(LiveDisplayTest, EveryCycleIsRecordedWhileTheDisplayRedrawsAtMostOncePerF
         EXPECT_LE(redrawn, static_cast<long>(elapsedMs / kFrameMs) + 3) << cycles << " cycles";
         EXPECT_LT(redrawn, cycles);
         EXPECT_GE(redrawn, 1);
+        // The readouts follow at a pace that can be read, and still follow.
+        const long readouts = redraws().readoutDrawings() - readoutsBefore;
+        EXPECT_LE(readouts, static_cast<long>(elapsedMs / kReadoutMs) + 3) << redrawn << " redraws";
+        EXPECT_GE(readouts, 1);
     }
 }
 

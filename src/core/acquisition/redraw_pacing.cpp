@@ -25,4 +25,17 @@ void RedrawPacing::restart() {
     holding_ = false;
 }
 
+bool ReadoutPacing::due(Clock::time_point now) const {
+    return !everShown_ || now - lastShown_ >= period_;
+}
+
+ReadoutPacing::Clock::duration ReadoutPacing::remaining(Clock::time_point now) const {
+    return due(now) ? Clock::duration::zero() : period_ - (now - lastShown_);
+}
+
+void ReadoutPacing::shown(Clock::time_point now) {
+    everShown_ = true;
+    lastShown_ = now;
+}
+
 }  // namespace kavrel

@@ -397,7 +397,7 @@ void EvaluationDisplay::showExposureBand(const TeachVector& vector) {
     exposure().redraw();
 }
 
-void EvaluationDisplay::ShowRunResult(int pageIndex) {
+RunResultView EvaluationDisplay::planShownResult(int pageIndex) const {
     const AppState& s = state_;
     RunResultContext context;
     context.pageIndex = pageIndex;
@@ -405,8 +405,15 @@ void EvaluationDisplay::ShowRunResult(int pageIndex) {
     context.currentSet = s.currentSet;
     context.exposureMode = s.currentParams().exposureMode;
     context.selectedRow = static_cast<std::uint16_t>(widgets_.teach.row->value());
-    const RunResultView view = planRunResult(s.runResult, context);
+    return planRunResult(s.runResult, context);
+}
 
+void EvaluationDisplay::showRunResultCursor(int pageIndex) {
+    if (planShownResult(pageIndex).showCurrentResult2D) ShowCurrentResult2D();
+}
+
+void EvaluationDisplay::ShowRunResult(int pageIndex) {
+    const RunResultView view = planShownResult(pageIndex);
     effects_.setMessageColour(toQColor(view.logAndStatusColour));
     showIndicators(view);
     showTableMarks(view);

@@ -60,6 +60,9 @@ class EvaluationDisplay : public QObject {
 
     // The latest runResult on PANEL and the teach table page; pageIndex is TABdisplay's page.
     void ShowRunResult(int pageIndex);
+    // Of the run result, only the current-value cursor of the 2D page: what a drawing between
+    // two readouts moves.
+    void showRunResultCursor(int pageIndex);
     void ShowCurrentResult2D();
     void ShowCurrentResult3D();
 
@@ -117,6 +120,7 @@ class EvaluationDisplay : public QObject {
     void showTeachShapes(DisplayGraph& projection, std::size_t drawn);
     void fitAxes2D();
     void fitAxes3D();
+    RunResultView planShownResult(int pageIndex) const;
     void showIndicators(const RunResultView& view);
     void showTableMarks(const RunResultView& view);
     void markTableRows(const RunResultView& view);

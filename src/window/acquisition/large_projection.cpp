@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "qcustomplot.h"
+#include "window/widgets/layered_plot.h"
 
 namespace kavrel {
 namespace {
@@ -19,7 +19,7 @@ constexpr int kLargeHeight = 600;
 LargeProjection::LargeProjection(QWidget* parent, std::span<const CursorSpec> cursors)
     : dialog_(new QDialog(parent)) {
     dialog_->setObjectName(QStringLiteral("DIALOGprojectionLarge"));
-    auto* plot = new QCustomPlot(dialog_);
+    auto* plot = new LayeredPlot(dialog_);
     plot->setObjectName(QStringLiteral("GRAPHprojectionLarge"));
     auto* layout = new QVBoxLayout(dialog_);
     layout->setContentsMargins(4, 4, 4, 4);

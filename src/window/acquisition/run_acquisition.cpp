@@ -150,22 +150,25 @@ void AcquisitionCommands::beginLoop() {
 
 void AcquisitionCommands::cycleTaken(bool videoCycle) {
     AppState& s = state_;
-    redraws_.cycleTaken(
-        [this, videoCycle, cycle = ShownCycle{s.runResult, s.videoBuffer}]() mutable {
-            AppState& state = state_;
-            cycle.swapWith(state);
-            // The arrow moves with every cycle shown, so the eye sees the link alive at any
-            // cycle rate. While a served command waits for its reply the status text is the
-            // command's: the arrow waits for the next cycle.
-            if (!serving_) {
-                state.statusText = std::string(lineOk_.next());
-                status_.showStatus(state.statusText);
-            }
-            const int page = activeDisplayPage();
-            if (videoCycle) display_.drawVideoCycle(page);
+    redraws_.cycleTaken([this, videoCycle,
+                         cycle = ShownCycle{s.runResult, s.videoBuffer}](DrawParts parts) mutable {
+        AppState& state = state_;
+        cycle.swapWith(state);
+        // The arrow moves with every cycle whose readouts are shown, so the eye sees the
+        // link alive at any cycle rate. While a served command waits for its reply the
+        // status text is the command's: the arrow waits for the next cycle.
+        if (parts.readouts && !serving_) {
+            state.statusText = std::string(lineOk_.next());
+            status_.showStatus(state.statusText);
+        }
+        const int page = activeDisplayPage();
+        if (parts.graphs && videoCycle) display_.drawVideoCycle(page);
+        if (parts.readouts)
             display_.ShowRunResult(page);
-            cycle.swapWith(state);
-        });
+        else
+            display_.showRunResultCursor(page);
+        cycle.swapWith(state);
+    });
 }
 
 void AcquisitionCommands::cycleDone(bool videoCycle) {

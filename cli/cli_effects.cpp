@@ -14,8 +14,9 @@ void CliEffects::listenTo(Link& link) {
                          std::cerr << title << '\n' << text << '\n';
                      });
     // Why a device did not open, beside the open error text the tool prints.
-    QObject::connect(&link, &Link::serialOpenExplained, [](int, const std::string& reason) {
-        std::cerr << "kavrelctl: " << reason << '\n';
+    QObject::connect(&link, &Link::lineEvent, [](const LineEvent& event) {
+        if (event.kind == LineEvent::Kind::SerialNotOpened)
+            std::cerr << "kavrelctl: " << event.reason << '\n';
     });
 }
 

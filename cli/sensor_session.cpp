@@ -134,7 +134,9 @@ SensorSession::SensorSession(const LinkOptions& options) : options_(options) {
     app_ = std::make_unique<QCoreApplication>(argc_, argv_.data());
     link_ = std::make_unique<Link>(state_, timeoutsOf(options));
     effects_.listenTo(*link_);
-    QObject::connect(link_.get(), &Link::lineLost, [this] { onLineLost(); });
+    QObject::connect(link_.get(), &Link::lineEvent, [this](const LineEvent& event) {
+        if (event.kind == LineEvent::Kind::Lost) onLineLost();
+    });
 
     interrupt_ = std::make_unique<InterruptWatch>();
     if (interruptPipe[0] < 0 && ::pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;

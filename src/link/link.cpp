@@ -75,7 +75,8 @@ int Link::OpenComPort(int port, int baudIndex) {
     emit statusShown(state_.statusText);
     emit connectionLogAppended(state_.statusText + "\n");
     if (result != 1 && port >= 1 && !serial_->openFailureReason().empty())
-        emit serialOpenExplained(port, serial_->openFailureReason());
+        emit lineEvent({LineEvent::Kind::SerialNotOpened, LinkKind::Rs232, port,
+                        serial_->openFailureReason()});
     return result;
 }
 
@@ -139,7 +140,7 @@ void Link::onTcpLost() {
     state_.statusText = "SERVER HAS CLOSED CONNECTION!";
     state_.tcpConnectResult = 0;
     traceEvent(state_.statusText);
-    emit lineLost();
+    emit lineEvent({LineEvent::Kind::Lost, LinkKind::Tcp, state_.tcpPort, state_.statusText});
 }
 
 void Link::onSerialLost() {
@@ -147,8 +148,9 @@ void Link::onSerialLost() {
     // after its time-out, only at once.
     if (inExchange_) state_.statusText = "TIMEOUT!";
     state_.comOpenResult = 0;
-    traceEvent("serial device lost; the port is closed");
-    emit lineLost();
+    const std::string said = "serial device lost; the port is closed";
+    traceEvent(said);
+    emit lineEvent({LineEvent::Kind::Lost, LinkKind::Rs232, state_.comPort, said});
 }
 
 void Link::requestQuit() {

@@ -12,6 +12,7 @@
 #include "core/files/serial_device_name.h"
 #include "core/protocol/link_statistics.h"
 #include "core/state/app_state.h"
+#include "link/line_event.h"
 #include "link/link_timeouts.h"
 #include "link/wire_trace.h"
 
@@ -32,7 +33,7 @@ inline constexpr const char* kLinkBusyText = "LINK BUSY! Please wait for the run
 // linkKind picks the one every exchange uses, and the request/reply transaction over it.
 // Results and texts go to AppState (comOpenResult, tcpConnectResult, rxCount, rxFrame,
 // lastHeader, statusText) exactly as the rest of the program expects them there. What it shows
-// goes out by its seven signals; it never touches a widget, so it builds and runs without one, and
+// goes out by its six signals; it never touches a widget, so it builds and runs without one, and
 // a listener takes only the signals it needs.
 class Link : public QObject {
     Q_OBJECT
@@ -144,13 +145,8 @@ class Link : public QObject {
     void linkStateShown(LinkState state);
     // An exchange, the connect or a pause has ended: a command refused meanwhile may go now.
     void exchangeEnded();
-    // The line went away under the link: the sensor's server closed the TCP conversation
-    // (tcpConnectResult is 0 now) or the serial device vanished (the port is closed,
-    // comOpenResult is 0).
-    void lineLost();
-    // Why COM port `port` did not open, naming the device, beside the open error text in the
-    // status line and the connection log.
-    void serialOpenExplained(int port, const std::string& reason);
+    // The line went away, or a serial port did not open.
+    void lineEvent(const LineEvent& event);
 
   private:
     enum class WaitEnd { Complete, TimedOut, Aborted, Dropped };

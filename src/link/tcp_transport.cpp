@@ -130,13 +130,30 @@ void TcpTransport::write(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t TcpTransport::bytesWaiting() {
-    return static_cast<std::size_t>(socket_->bytesAvailable());
+    return static_cast<std::size_t>(socket_->bytesAvailable()) + unfetched();
+}
+
+std::size_t TcpTransport::unfetched() const {
+    if (!isOpen()) return 0;
+    int pending = 0;
+    ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &pending);
+    return pending > 0 ? static_cast<std::size_t>(pending) : 0;
 }
 
 std::size_t TcpTransport::read(std::span<std::uint8_t> into) {
+    // What the socket fetched came first; the rest is taken from the system straight away, as a
+    // wait on the line leaves it there.
     const qint64 n =
         socket_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (got < into.size() && isOpen()) {
+        const ssize_t m = ::recv(static_cast<int>(socket_->socketDescriptor()), into.data() + got,
+                                 into.size() - got, MSG_DONTWAIT);
+        // Nothing more now, an error, or the server's end: the socket learns of the last two
+        // itself.
+        if (m > 0) got += static_cast<std::size_t>(m);
+    }
+    return got;
 }
 
 std::size_t TcpTransport::discardWaiting() {
@@ -145,9 +162,7 @@ std::size_t TcpTransport::discardWaiting() {
     dropped += static_cast<std::size_t>(socket_->readAll().size());
     // Bytes the system holds and the socket has not fetched yet count as waiting too; only those
     // there now, so a server that never stops cannot keep this from returning.
-    int pending = 0;
-    ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &pending);
-    if (pending > 0) dropped += dropFromLine(static_cast<std::size_t>(pending));
+    if (const std::size_t pending = unfetched(); pending > 0) dropped += dropFromLine(pending);
     return dropped;
 }
 
@@ -187,10 +202,11 @@ void TcpTransport::dropIdleInput() {
 
 bool TcpTransport::waitOnLine(int ms) {
     if (!isOpen()) return false;
-    pollfd line{static_cast<int>(socket_->socketDescriptor()), POLLIN, 0};
+    pollfd line{static_cast<int>(socket_->socketDescriptor()), POLLIN | POLLRDHUP, 0};
     if (::poll(&line, 1, ms) <= 0) return false;
-    // The socket fetches what came, or learns that the server closed, as its notifier would.
-    socket_->waitForReadyRead(0);
+    // What came stays with the system until it is read; only the server's end or an error is
+    // the socket's to learn, as its notifier would.
+    if ((line.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) socket_->waitForReadyRead(0);
     return true;
 }
 

@@ -63,6 +63,8 @@ class TcpTransport : public Transport {
     // Reads and drops up to `limit` bytes that the system holds for the conversation and the
     // socket has not fetched; returns how many.
     std::size_t dropFromLine(std::size_t limit);
+    // Bytes the system holds for the conversation that the socket has not fetched.
+    std::size_t unfetched() const;
 
     LinkTimeouts timeouts_;
     std::unique_ptr<QTcpSocket> socket_;

@@ -11,7 +11,7 @@ namespace kavrel {
 
 struct AppState;
 
-// One text of the brand band: position and size in pixels.
+// One text of the brand band: position in pixels, size in points.
 struct BrandText {
     std::string_view text;
     int left;
@@ -37,7 +37,8 @@ struct BrandEntry {
 const BrandEntry& ourBrand();
 
 // ShowBrand: colours the band, shows the logo and puts the five texts on the band (three brand
-// lines, productName, versionText), each with buildText as its tooltip. The texts are copied,
+// lines, productName, versionText), each with buildText as its tooltip; a text that would run
+// into the one before it moves just past it. The texts are copied,
 // so a later versionText does not change the label.
 void ShowBrand(QFrame* band, QLabel* logo, const AppState& state, const BrandEntry& entry);
 

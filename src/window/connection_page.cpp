@@ -73,8 +73,10 @@ void ConnectionPage::bind() {
     bindButton(page.CBTNChangeBaudRate, [this](Event e) { CC_CBTNChangeBaudRate(e); });
     QObject::connect(page.CHECKverifyWrites, &QCheckBox::toggled,
                      [this](bool on) { state_.verifyWrites = on; });
-    QObject::connect(&link_, &Link::lineLost, indicators_.mainTabs,
-                     [this] { showLinkStatistics(); });
+    QObject::connect(&link_, &Link::lineEvent, indicators_.mainTabs,
+                     [this](const LineEvent& event) {
+                         if (event.kind == LineEvent::Kind::Lost) showLinkStatistics();
+                     });
     QObject::connect(page.CHECKreconnect, &QCheckBox::toggled,
                      [this](bool on) { reconnect_.setEnabled(on); });
     QObject::connect(page.CHECKwireTrace, &QCheckBox::toggled,

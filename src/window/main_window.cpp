@@ -125,18 +125,16 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                          pa1->DROP_TrigMode},
         state_, *link_, *commands_, *panel_, *this, *this, *this,
         ParameterFileSteps{[this] {
-                               const bool saved =
+                               const ParameterFileStep saved =
                                    saveParameterFileFlow(state_, dialogs_, fileFolders_, *this);
-                               if (saved) desktop_->recent().add(state_.paramFilePath);
-                               return FileStepOutcome{saved, statusLine().toStdString()};
+                               if (saved.ok) desktop_->recent().add(state_.paramFilePath);
+                               return FileStepOutcome{saved.ok, saved.said};
                            },
                            [this] {
-                               const ParameterFileLoad load =
+                               const ParameterFileStep load =
                                    loadParameterFileFlow(state_, dialogs_, fileFolders_, *this);
-                               std::string said = statusLine().toStdString();
-                               if (!load.remarks.empty()) said += " - " + load.remarks;
-                               if (load.read) desktop_->recent().add(state_.paramFilePath);
-                               return FileStepOutcome{load.read, said};
+                               if (load.ok) desktop_->recent().add(state_.paramFilePath);
+                               return FileStepOutcome{load.ok, load.said};
                            }});
     evaluation_ = std::make_unique<EvaluationDisplay>(displayWidgets(), state_, dialogs_,
                                                       fileFolders_, *this);
@@ -206,13 +204,12 @@ void MainWindow::connectLink() {
         link, &Link::messageShown, this,
         [this](const std::string& title, const std::string& text) { showMessage(title, text); });
     connect(link, &Link::linkStateShown, this, [this](LinkState s) { showLinkState(s); });
-    connect(link, &Link::serialOpenExplained, this, [this](int port, const std::string& reason) {
-        explainSerialOpenFailure(port, reason);
-    });
     // The server's word waits in statusText for the next display; the history keeps it now.
-    connect(link, &Link::lineLost, this, [this] {
-        if (state_.linkKind == LinkKind::Tcp && state_.tcpConnectResult == 0)
-            noteLinkEvent(state_.statusText);
+    connect(link, &Link::lineEvent, this, [this](const LineEvent& event) {
+        if (event.kind == LineEvent::Kind::SerialNotOpened)
+            explainSerialOpenFailure(event.port, event.reason);
+        else if (event.line == LinkKind::Tcp && state_.linkKind == LinkKind::Tcp)
+            noteLinkEvent(event.reason);
     });
 }
 

@@ -38,7 +38,8 @@ struct TransferControls {
     QComboBox* triggerMode;
 };
 
-// What a parameter file step came to: whether it did its work, and what the status line said.
+// What a parameter file step came to: whether it did its work, and what the last-command line
+// tells of it.
 struct FileStepOutcome {
     bool ok = false;
     std::string said;

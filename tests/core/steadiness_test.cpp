@@ -86,26 +86,34 @@ FeatureSample lineAt(int ms) {
 }
 
 TEST(Steadiness, AChangeOverIsSeenAndTheNextPartIsSteadyHalfASecondAfterItRests) {
-    SteadinessWatch watch(5);
-    const Clock::time_point t0{};
-    std::vector<std::pair<int, bool>> verdicts;
-    std::optional<Clock::time_point> firstSteadyOfB;
-    for (int ms = 0; ms <= 4000; ms += 2) {
-        watch.add(t0 + milliseconds(ms), lineAt(ms));
-        verdicts.emplace_back(ms, watch.steady());
-        if (ms >= 2400 && watch.steady() && !firstSteadyOfB) firstSteadyOfB = watch.steadySince();
+    // A result every 2 ms and, as a fast sensor gives them, every millisecond: the window then
+    // holds more samples than its band is made of.
+    for (const int step : {2, 1}) {
+        SCOPED_TRACE(step);
+        SteadinessWatch watch(5);
+        const Clock::time_point t0{};
+        std::vector<std::pair<int, bool>> verdicts;
+        std::optional<Clock::time_point> firstSteadyOfB;
+        for (int ms = 0; ms <= 4000; ms += step) {
+            watch.add(t0 + milliseconds(ms), lineAt(ms));
+            verdicts.emplace_back(ms, watch.steady());
+            if (ms >= 2400 && watch.steady() && !firstSteadyOfB)
+                firstSteadyOfB = watch.steadySince();
+        }
+        auto steadyAt = [&](int ms) {
+            return verdicts[static_cast<std::size_t>(ms / step)].second;
+        };
+        EXPECT_FALSE(steadyAt(100)) << "the window is not full yet";
+        EXPECT_TRUE(steadyAt(450));
+        EXPECT_TRUE(steadyAt(1990));
+        // The change-over is seen within its first tenth, and all through it.
+        for (int ms = 2040; ms < 2400; ms += step) ASSERT_FALSE(steadyAt(ms)) << ms;
+        EXPECT_FALSE(steadyAt(2500)) << "the window still holds the change-over";
+        EXPECT_TRUE(steadyAt(3000));
+        ASSERT_TRUE(firstSteadyOfB.has_value());
+        EXPECT_GE(*firstSteadyOfB, t0 + milliseconds(2400));
+        EXPECT_LE(*firstSteadyOfB, t0 + milliseconds(2950));
     }
-    auto steadyAt = [&](int ms) { return verdicts[static_cast<std::size_t>(ms / 2)].second; };
-    EXPECT_FALSE(steadyAt(100)) << "the window is not full yet";
-    EXPECT_TRUE(steadyAt(450));
-    EXPECT_TRUE(steadyAt(1990));
-    // The change-over is seen within its first tenth, and all through it.
-    for (int ms = 2040; ms < 2400; ms += 2) ASSERT_FALSE(steadyAt(ms)) << ms;
-    EXPECT_FALSE(steadyAt(2500)) << "the window still holds the change-over";
-    EXPECT_TRUE(steadyAt(3000));
-    ASSERT_TRUE(firstSteadyOfB.has_value());
-    EXPECT_GE(*firstSteadyOfB, t0 + milliseconds(2400));
-    EXPECT_LE(*firstSteadyOfB, t0 + milliseconds(2950));
 }
 
 TEST(Steadiness, TheSteadyTimeHoldsUntilTheModeChanges) {

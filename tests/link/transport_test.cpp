@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <optional>
 
 #include "core/protocol/orders.h"
 #include "link/baud_rate_change.h"
@@ -116,11 +117,16 @@ TEST(Transport, SecondExchangeDuringAWaitIsRefused) {
 TEST(Transport, ClosedServerIsReportedAndLaterExchangesFailAtOnce) {
     SimLink s({}, false, LinkTimeouts{});
     ASSERT_TRUE(s.ready());
-    bool signalled = false;
-    QObject::connect(&s.link(), &Link::lineLost, [&] { signalled = true; });
+    std::optional<LineEvent> lost;
+    QObject::connect(&s.link(), &Link::lineEvent, [&](const LineEvent& event) { lost = event; });
     ASSERT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);
     s.sim().terminate();
-    EXPECT_TRUE(waitUntil([&] { return signalled; }));
+    EXPECT_TRUE(waitUntil([&] { return lost.has_value(); }));
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->kind, LineEvent::Kind::Lost);
+    EXPECT_EQ(lost->line, LinkKind::Tcp);
+    EXPECT_EQ(lost->port, s.state().tcpPort);
+    EXPECT_EQ(lost->reason, "SERVER HAS CLOSED CONNECTION!");
     EXPECT_EQ(s.state().tcpConnectResult, 0);
     EXPECT_EQ(s.state().statusText, "SERVER HAS CLOSED CONNECTION!");
     // The text waits in statusText for the next display; the connection log does not get it.
@@ -161,7 +167,10 @@ TEST(Transport, AVanishedSerialDeviceEndsExchangesAtOnce) {
         SimLink s({}, true, LinkTimeouts{});
         ASSERT_TRUE(s.ready());
         bool signalled = false;
-        QObject::connect(&s.link(), &Link::lineLost, [&] { signalled = true; });
+        QObject::connect(&s.link(), &Link::lineEvent, [&](const LineEvent& event) {
+            signalled =
+                signalled || (event.kind == LineEvent::Kind::Lost && event.line == LinkKind::Rs232);
+        });
         ASSERT_EQ(EchoCheck(s.link()).outcome, Outcome::Done);
         s.sim().terminate();
         if (seenBefore) {

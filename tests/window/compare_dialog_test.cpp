@@ -116,6 +116,7 @@ TEST_F(CompareTest, FileColumnShowsWhatTheFileHoldsAndTakesOnlyThat) {
     fileConfig.teachTable(0).rows[2].tolerance = 33;
     const std::string path = writeParameterFile("other.ini", fileConfig);
 
+    const QString statusBefore = w().statusLine();
     s_.dialogs.fileAnswers.push_back({1, path});
     click("BTNcompareFile");
     ASSERT_EQ(s_.dialogs.fileRequests.size(), 1u);
@@ -126,13 +127,13 @@ TEST_F(CompareTest, FileColumnShowsWhatTheFileHoldsAndTakesOnlyThat) {
     EXPECT_EQ(markedFields(1), Fields{"Calc-Mode"});
     EXPECT_EQ(cell(1, "Calc-Mode", kFile), "7");
     EXPECT_EQ(tabText(1), "SET1 - 1 differ");
-    EXPECT_EQ(w().statusLine(), "File other.ini read for comparing - the panel is unchanged");
+    EXPECT_EQ(lastCommandLine(w()), "File other.ini read for comparing - the panel is unchanged");
     EXPECT_NE(s_.state.config.paramSet(1).calcMode, 7);
 
     click("BTNcompareTakeFile");
     EXPECT_EQ(s_.state.config.paramSet(1).calcMode, 7);
     EXPECT_EQ(s_.state.config.teachTable(0).rows[2].tolerance, 33);
-    EXPECT_EQ(w().statusLine(), "File other.ini taken into the panel - not yet sent");
+    EXPECT_EQ(lastCommandLine(w()), "File other.ini taken into the panel - not yet sent");
     EXPECT_EQ(markedFields(0), Fields{});
     EXPECT_EQ(markedFields(1), Fields{});
 
@@ -141,14 +142,16 @@ TEST_F(CompareTest, FileColumnShowsWhatTheFileHoldsAndTakesOnlyThat) {
     { std::ofstream(foreign) << "[Window]\nwidth = 3\n"; }
     s_.dialogs.fileAnswers.push_back({1, foreign});
     click("BTNcompareFile");
-    EXPECT_TRUE(w().statusLine().startsWith("Not a KAVREL parameter file"));
+    EXPECT_TRUE(lastCommandLine(w()).startsWith("Not a KAVREL parameter file"));
     EXPECT_EQ(header(0, kFile), "File foreign.ini\n(failed)");
     EXPECT_EQ(cell(0, "Power", kFile), "");
     EXPECT_FALSE(s_.control<QPushButton>("BTNcompareTakeFile")->isEnabled());
 
     s_.dialogs.fileAnswers.push_back({1, s_.dir.file("missing.ini")});
     click("BTNcompareFile");
-    EXPECT_TRUE(w().statusLine().startsWith("Parameter file not read"));
+    EXPECT_TRUE(lastCommandLine(w()).startsWith("Parameter file not read"));
+    // The dialog's texts are its own: the status line keeps what the sensor's transfers said.
+    EXPECT_EQ(w().statusLine(), statusBefore);
 }
 
 TEST_F(CompareTest, OnlyDifferingRowsHidesTheEqualOnes) {
@@ -174,8 +177,8 @@ TEST_F(CompareTest, AFailedSensorReadShowsNothingAndSaysWhy) {
     click("BTNcompareReadRam");
     EXPECT_EQ(header(0, kRam), "Sensor RAM\n(failed)");
     EXPECT_EQ(cell(0, "Power", kRam), "");
-    EXPECT_TRUE(w().statusLine().startsWith("Sensor RAM not read: "))
-        << w().statusLine().toStdString();
+    EXPECT_TRUE(lastCommandLine(w()).startsWith("Sensor RAM not read: "))
+        << lastCommandLine(w()).toStdString();
     EXPECT_FALSE(s_.control<QPushButton>("BTNcompareTakeRam")->isEnabled());
 }
 
@@ -207,7 +210,7 @@ TEST_F(CompareWithSensorTest, AFieldChangedInThePanelButNotSentIsMarked) {
     openCompare();
     const std::size_t wireBefore = ordersOnWire().size();
     click("BTNcompareReadRam");
-    EXPECT_EQ(w().statusLine(), "Sensor RAM read for comparing - the panel is unchanged");
+    EXPECT_EQ(lastCommandLine(w()), "Sensor RAM read for comparing - the panel is unchanged");
     EXPECT_EQ(ordersSince(wireBefore),
               (std::vector<int>{ORDER_GET_RAM, ORDER_GET_RAM, ORDER_GET_RAM, ORDER_GET_RAM}));
     EXPECT_EQ(header(0, kRam), "Sensor RAM");
@@ -237,7 +240,7 @@ TEST_F(CompareWithSensorTest, TakingEepromReplacesBothSetsInThePanelAndSendsNoth
 
     const std::size_t wireBefore = ordersOnWire().size();
     click("BTNcompareTakeEeprom");
-    EXPECT_EQ(w().statusLine(), "Sensor EEPROM taken into the panel - not yet sent");
+    EXPECT_EQ(lastCommandLine(w()), "Sensor EEPROM taken into the panel - not yet sent");
     EXPECT_TRUE(ordersSince(wireBefore).empty());
     EXPECT_EQ(threshold()->value(), stored);
     EXPECT_EQ(s_.state.config.paramSet(0).corrThreshold, stored);

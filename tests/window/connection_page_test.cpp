@@ -195,7 +195,9 @@ TEST_F(ConnectionPageTest, HardwareInfoFileIsWrittenWhereTheUserChose) {
 
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("no-such-dir/hw.ini")});
     control<QPushButton>(w, "CBTNGenerateHardwareInfo")->click();
-    EXPECT_TRUE(w.statusLine().startsWith("Hardware-info file not saved"));
+    EXPECT_EQ(w.statusLine(), "Transmission [HW-INFO-FILE] successful!");
+    EXPECT_TRUE(lastCommandLine(w).startsWith("GENERATE HW-INFO-FILE failed: "))
+        << lastCommandLine(w).toStdString();
 }
 
 TEST_F(ConnectionPageTest, StatisticsCountSinceConnectAndShowWhatFailed) {

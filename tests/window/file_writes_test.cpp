@@ -1,13 +1,16 @@
-// What the window writes besides its configuration (graph pictures, the wire trace, the
-// hardware-information file) is checked as it is written: a write that fails says so in the
-// last-command line with the file, and nothing claims success.
+// What the window writes besides its configuration (graph pictures, the wire trace, parameter and
+// hardware-information files) is checked as it is written, and a parameter file as it is read: a
+// write or read that fails says so in the last-command line with the file and why, the status line
+// shows its own text for the step, and nothing claims success.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
+#include <fstream>
 
 #include "core/ini/ini_file.h"
 #include "qcustomplot.h"
@@ -122,6 +125,96 @@ TEST(FileWrites, ATraceOnAFullDeviceIsReportedAndUnticked) {
     EXPECT_TRUE(said.contains("No space left on device")) << said.toStdString();
 }
 
+// A file that cannot be written: where it could not go, and the reason the system gives.
+struct WriteFailure {
+    const char* name;
+    const char* file;  // in the session's folder
+    std::optional<std::size_t> diskFullAfter;
+    const char* reason;
+};
+
+const std::vector<WriteFailure> kWriteFailures = {
+    {"no such folder", "gone/out.ini", std::nullopt, "No such file or directory"},
+    {"a folder", "a-folder", std::nullopt, "Is a directory"},
+    {"disk full", "full.ini", 100, "No space left on device"},
+};
+
+void expectFailureSaid(MainWindow& w, const char* command, const std::string& path,
+                       const char* reason) {
+    const QString said = lastCommand(w);
+    EXPECT_TRUE(said.startsWith(QString(command) + " failed: ")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromStdString(path))) << said.toStdString();
+    EXPECT_TRUE(said.contains(reason)) << said.toStdString();
+}
+
+TEST(FileWrites, AParameterFileThatCannotBeWrittenShowsTheSavingFailedAndSaysWhy) {
+    WindowSession s;
+    s.writeConfig(kNoSensorConfig);
+    s.start();
+    MainWindow& w = s.window();
+    const WriteFailureOff restore;
+    control<QRadioButton>(w, "RBTFile")->click();
+    fs::create_directory(s.dir.file("a-folder"));
+    for (const WriteFailure& c : kWriteFailures) {
+        SCOPED_TRACE(c.name);
+        const std::string path = s.dir.file(c.file);
+        setIniWriteFailureAfterBytes(c.diskFullAfter);
+        const bool exists = fs::exists(path);
+        s.dialogs.fileAnswers.push_back({exists ? 1 : 2, path});
+        if (exists) s.dialogs.confirmAnswers.push_back(true);
+        control<QPushButton>(w, "BTNSend")->click();
+        EXPECT_EQ(w.statusLine(), "Parameter saving to file failed!");
+        expectFailureSaid(w, "SEND", path, c.reason);
+        EXPECT_FALSE(fs::is_regular_file(path));
+    }
+    setIniWriteFailureAfterBytes(std::nullopt);
+    const std::string path = s.dir.file("full.ini");
+    s.dialogs.fileAnswers.push_back({2, path});
+    control<QPushButton>(w, "BTNSend")->click();
+    EXPECT_EQ(w.statusLine(), "Parameter saved to file!");
+    EXPECT_EQ(lastCommand(w), "SEND: Parameter saved to file!");
+}
+
+TEST(FileWrites, AParameterFileThatCannotBeReadShowsNotReadAndSaysWhy) {
+    WindowSession s;
+    s.writeConfig(kNoSensorConfig);
+    s.start();
+    MainWindow& w = s.window();
+    control<QRadioButton>(w, "RBTFile")->click();
+    fs::create_directory(s.dir.file("a-folder"));
+    {
+        std::ofstream(s.dir.file("binary.ini"), std::ios::binary)
+            << std::string("[PSET0]\0\x01", 9);
+    }
+    { std::ofstream(s.dir.file("foreign.ini")) << "[Window]\nwidth = 3\n"; }
+    { std::ofstream(s.dir.file("huge.ini")) << "[PSET0]\n"; }
+    fs::resize_file(s.dir.file("huge.ini"), kMaxIniFileSize + 1);
+
+    struct Case {
+        const char* name;
+        const char* file;  // in the session's folder; nothing: the dialog is cancelled
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", nullptr, "Parameter not read from file!"},
+        {"missing", "missing.ini", "No such file or directory"},
+        {"a folder", "a-folder", "not a regular file"},
+        {"a binary file", "binary.ini", "not a text file"},
+        {"over the limit", "huge.ini", "larger than"},
+        {"another program's file", "foreign.ini", "Not a KAVREL parameter file"},
+    };
+    const SensorConfiguration before = s.state.config;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.file ? s.dir.file(c.file) : std::string();
+        s.dialogs.fileAnswers.push_back({c.file ? 1 : 0, path});
+        control<QPushButton>(w, "BTNGet")->click();
+        EXPECT_EQ(w.statusLine(), "Parameter not read from file!");
+        expectFailureSaid(w, "GET", path, c.reason);
+        EXPECT_EQ(s.state.config, before);
+    }
+}
+
 TEST(FileWrites, AHardwareInformationFileThatCannotBeWrittenIsReported) {
     WindowSession s;
     const auto sim = startSimulator();
@@ -132,17 +225,21 @@ TEST(FileWrites, AHardwareInformationFileThatCannotBeWrittenIsReported) {
     connectOverTcp(s, sim->tcpPort());
     ASSERT_EQ(s.state.tcpConnectResult, 1);
     const WriteFailureOff restore;
-    setIniWriteFailureAfterBytes(100);
-    const std::string path = s.dir.file("HardwareInfoFile.ini");
-    s.dialogs.fileAnswers.push_back({2, path});
-    control<QPushButton>(w, "CBTNGenerateHardwareInfo")->click();
-    const QString said = lastCommand(w);
-    EXPECT_TRUE(said.contains("GENERATE HW-INFO-FILE failed")) << said.toStdString();
-    EXPECT_TRUE(said.contains(QString::fromStdString(path))) << said.toStdString();
-    EXPECT_TRUE(said.contains("No space left on device")) << said.toStdString();
-    EXPECT_FALSE(fs::exists(path));
+    fs::create_directory(s.dir.file("a-folder"));
+    for (const WriteFailure& c : kWriteFailures) {
+        SCOPED_TRACE(c.name);
+        const std::string path = s.dir.file(c.file);
+        setIniWriteFailureAfterBytes(c.diskFullAfter);
+        s.dialogs.fileAnswers.push_back({fs::exists(path) ? 1 : 2, path});
+        control<QPushButton>(w, "CBTNGenerateHardwareInfo")->click();
+        // The exchange went well, and the status line says so; the file is the window's own.
+        EXPECT_EQ(w.statusLine(), "Transmission [HW-INFO-FILE] successful!");
+        expectFailureSaid(w, "GENERATE HW-INFO-FILE", path, c.reason);
+        EXPECT_FALSE(fs::is_regular_file(path));
+    }
 
     setIniWriteFailureAfterBytes(std::nullopt);
+    const std::string path = s.dir.file("HardwareInfoFile.ini");
     s.dialogs.fileAnswers.push_back({2, path});
     control<QPushButton>(w, "CBTNGenerateHardwareInfo")->click();
     EXPECT_FALSE(lastCommand(w).contains("failed")) << lastCommand(w).toStdString();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "core/ini/ini_file.h"
 #include "link/link.h"
 #include "sim/sensor_memory.h"
+#include "window/brand_area.h"
 #include "window/widgets/control_values.h"
 #include "window_session.h"
 
@@ -54,6 +56,9 @@ TEST(StartUp, WithoutConfigurationFileStartsOnRs232Com1AndTheConnectionPage) {
     EXPECT_TRUE(std::filesystem::exists(s.dir.file("twiddle_float_64.h")));
 }
 
+const char* const kBrandLabels[] = {"TEXTbrandLine1", "TEXTbrandLine2", "TEXTbrandLine3",
+                                    "TEXTproductName", "TEXTversion"};
+
 TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
     WindowSession s;
     s.writeConfig(kQuickSerialConfig);
@@ -63,21 +68,65 @@ TEST(StartUp, BrandBandCarriesTheNameVersionAndBuildTooltip) {
     ASSERT_TRUE(version && name);
     EXPECT_EQ(version->text(), "V2.1");
     EXPECT_EQ(name->text(), "KAVREL-Zezir");
-    EXPECT_EQ(version->pos(), QPoint(440, 39));
     EXPECT_EQ(name->pos(), QPoint(300, 33));
-    struct Brand {
-        const char* label;
-        int pixels;
-    };
-    for (const Brand& b :
-         {Brand{"TEXTbrandLine1", 11}, Brand{"TEXTbrandLine2", 11}, Brand{"TEXTbrandLine3", 11},
-          Brand{"TEXTproductName", 18}, Brand{"TEXTversion", 11}}) {
-        ASSERT_NE(s.control<QLabel>(b.label), nullptr) << b.label;
-        EXPECT_EQ(s.control<QLabel>(b.label)->toolTip(), "Build: V2.1.1  02/Dec/2016") << b.label;
-        EXPECT_EQ(s.control<QLabel>(b.label)->font().pixelSize(), b.pixels) << b.label;
+    EXPECT_EQ(version->y(), 39);
+    EXPECT_GE(version->x(), 440);
+    const int points[] = {11, 11, 11, 18, 11};
+    for (std::size_t i = 0; i < std::size(kBrandLabels); ++i) {
+        const QLabel* label = s.control<QLabel>(kBrandLabels[i]);
+        ASSERT_NE(label, nullptr) << kBrandLabels[i];
+        EXPECT_EQ(label->toolTip(), "Build: V2.1.1  02/Dec/2016") << kBrandLabels[i];
+        EXPECT_EQ(label->font().pointSize(), points[i]) << kBrandLabels[i];
     }
-    EXPECT_FALSE(control<QLabel>(s.window(), "PICTlogo")->pixmap().isNull());
-    EXPECT_EQ(control<QLabel>(s.window(), "PICTlogo")->pos(), QPoint(500, 10));
+    EXPECT_EQ(s.control<QLabel>("TEXTbrandLine1")->pos(), QPoint(15, 10));
+    const QLabel* logo = control<QLabel>(s.window(), "PICTlogo");
+    EXPECT_FALSE(logo->pixmap().isNull());
+    EXPECT_EQ(logo->y(), 10);
+    EXPECT_GE(logo->x(), 500);
+}
+
+// The texts at their point sizes are wider and taller than the entry's places allow for: none
+// runs into another or into the logo, and the band holds them all.
+TEST(StartUp, BrandTextsNeitherOverlapNorLeaveTheBand) {
+    WindowSession s;
+    s.writeConfig(kQuickSerialConfig);
+    s.start();
+    const QWidget* band = s.control<QWidget>("DECORbrand");
+    std::vector<std::pair<const char*, QRect>> placed;
+    for (const char* label : kBrandLabels)
+        placed.emplace_back(label, s.control<QLabel>(label)->geometry());
+    placed.emplace_back("PICTlogo", s.control<QLabel>("PICTlogo")->geometry());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_TRUE(band->rect().contains(placed[i].second)) << placed[i].first;
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].second.intersects(placed[j].second))
+                << placed[i].first << " and " << placed[j].first;
+    }
+}
+
+// Where the texts have room, each stands where its entry puts it, and the band keeps its height.
+TEST(StartUp, BrandTextsWithRoomKeepTheirPlaces) {
+    QWidget panel;
+    auto* band = new QFrame(&panel);
+    band->setFixedSize(900, 62);
+    auto* logo = new QLabel(band);
+    BrandEntry roomy = ourBrand();
+    roomy.lines = {{{"A", 15, 2, 8}, {"B", 15, 22, 8}, {"C", 15, 42, 8}}};
+    roomy.name = {"", 100, 10, 8};
+    roomy.version = {"", 400, 10, 8};
+    roomy.logoLeft = 700;
+    AppState state;
+    state.productName = "N";
+    state.versionText = "V";
+    ShowBrand(band, logo, state, roomy);
+    const std::pair<const char*, QPoint> places[] = {
+        {"TEXTbrandLine1", {15, 2}},    {"TEXTbrandLine2", {15, 22}}, {"TEXTbrandLine3", {15, 42}},
+        {"TEXTproductName", {100, 10}}, {"TEXTversion", {400, 10}},
+    };
+    for (const auto& [label, place] : places)
+        EXPECT_EQ(band->findChild<QLabel*>(label)->pos(), place) << label;
+    EXPECT_EQ(logo->pos(), QPoint(700, 10));
+    EXPECT_EQ(band->height(), 62);
 }
 
 TEST(StartUp, ConnectsOverTcpOnTheStartPortWhateverThePortTextAndReadsBothSets) {

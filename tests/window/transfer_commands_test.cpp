@@ -111,8 +111,9 @@ TEST_F(TransferTest, SendToFileAsksTheUserAndNeverOverwritesWithoutConfirm) {
 
     s_.dialogs.fileAnswers.push_back({2, s_.dir.file("missing-dir/para.ini")});
     control<QPushButton>(w(), "BTNSend")->click();
-    EXPECT_TRUE(w().statusLine().startsWith("Parameter file not saved"))
-        << w().statusLine().toStdString();
+    EXPECT_EQ(w().statusLine(), "Parameter saving to file failed!");
+    EXPECT_TRUE(lastCommandLine(w()).startsWith("SEND failed: Parameter file not saved"))
+        << lastCommandLine(w()).toStdString();
 }
 
 TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles) {
@@ -144,13 +145,15 @@ TEST_F(TransferTest, GetFromFileReadsBothSetsAndRefusesForeignOrUnreadableFiles)
     { std::ofstream(foreign) << "[Window]\nwidth = 3\n[PSET9]\nPower = 1\n"; }
     s_.dialogs.fileAnswers.push_back({1, foreign});
     control<QPushButton>(w(), "BTNGet")->click();
-    EXPECT_TRUE(w().statusLine().startsWith("Not a KAVREL parameter file"))
-        << w().statusLine().toStdString();
+    EXPECT_EQ(w().statusLine(), "Parameter not read from file!");
+    EXPECT_TRUE(lastCommandLine(w()).startsWith("GET failed: Not a KAVREL parameter file"))
+        << lastCommandLine(w()).toStdString();
 
     s_.dialogs.fileAnswers.push_back({1, s_.dir.file("a-directory")});
     control<QPushButton>(w(), "BTNGet")->click();
-    EXPECT_TRUE(w().statusLine().startsWith("Parameter file not read"))
-        << w().statusLine().toStdString();
+    EXPECT_EQ(w().statusLine(), "Parameter not read from file!");
+    EXPECT_TRUE(lastCommandLine(w()).startsWith("GET failed: Parameter file not read"))
+        << lastCommandLine(w()).toStdString();
     EXPECT_EQ(s_.state.config, before);
     EXPECT_EQ(threshold()->value(), 55);
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <csignal>
 #include <filesystem>
@@ -89,6 +91,37 @@ TEST_F(WindowFrameTest, EveryPageFitsTheDefaultSizeWithoutClipping) {
         EXPECT_LE(page->minimumSizeHint().height(),
                   control<QTabWidget>(w(), "TABmain")->widget(0)->height() + 1)
             << page->objectName().toStdString();
+    }
+}
+
+// With a sensor connected the link statistics take three lines; whatever pair of pages is shown,
+// the panel still fits the default size and needs no scrolling.
+TEST(WindowFrame, EveryPairOfPagesFitsTheDefaultSizeWithoutScrolling) {
+    WindowSession s;
+    const auto sim = startSimulator();
+    ASSERT_TRUE(sim && sim->ready());
+    s.writeConfig(kNoSensorConfig);
+    s.start();
+    MainWindow& w = s.window();
+    connectOverTcp(s, sim->tcpPort());
+    ASSERT_EQ(s.state.tcpConnectResult, 1);
+    w.resize(964, 640);
+    auto* leftTabs = control<QTabWidget>(w, "TABmain");
+    auto* rightTabs = control<QTabWidget>(w, "TABdisplay");
+    const QScrollBar* scroll = control<QScrollArea>(w, "SCROLLpanel")->verticalScrollBar();
+    for (int left = 0; left < leftTabs->count(); ++left) {
+        if (!leftTabs->isTabVisible(left)) continue;
+        leftTabs->setCurrentIndex(left);
+        for (int right = 0; right < rightTabs->count(); ++right) {
+            // The evaluation pages are shown by calculation mode; each must fit when it is.
+            rightTabs->setTabVisible(right, true);
+            rightTabs->setCurrentIndex(right);
+            // A page switch asks for a new layout, and the scroll area's range follows it.
+            for (int settle = 0; settle < 3; ++settle) QApplication::processEvents();
+            EXPECT_EQ(scroll->maximum(), 0)
+                << leftTabs->widget(left)->objectName().toStdString() << " beside "
+                << rightTabs->widget(right)->objectName().toStdString();
+        }
     }
 }
 

@@ -29,12 +29,18 @@ bool steadySamples(std::span<const FeatureSample> samples, std::uint16_t calcMod
     for (const Feature f : comparedFeatures(calcMode)) {
         std::transform(samples.begin(), samples.end(), values.begin(),
                        [&](const FeatureSample& s) { return sampleValue(s, f, calcMode); });
-        std::sort(values.begin(), values.end());
         const auto trim =
             static_cast<std::size_t>(std::floor(static_cast<double>(values.size()) * kSteadyTrim));
-        const double lo = values[trim];
-        const double hi = values[values.size() - 1 - trim];
-        const double median = values[values.size() / 2];
+        // Three selections instead of a sort: this runs at every cycle of a loop, a thousand
+        // times a second against a fast sensor, over the window's hundreds of samples.
+        const auto valueAt = [&values](std::size_t rank) {
+            const auto nth = values.begin() + static_cast<std::ptrdiff_t>(rank);
+            std::nth_element(values.begin(), nth, values.end());
+            return *nth;
+        };
+        const double lo = valueAt(trim);
+        const double hi = valueAt(values.size() - 1 - trim);
+        const double median = valueAt(values.size() / 2);
         const double floor = bandFloor(f, calcMode);
         if (hi - lo > std::max(floor, std::abs(median) * kSteadyBandShare)) return false;
         const double reach = std::max(floor, (hi - lo) / 2.0);
@@ -62,7 +68,18 @@ void SteadinessWatch::add(Clock::time_point at, const FeatureSample& sample) {
     auto first = entries_.end();
     while (first != entries_.begin() && std::prev(first)->at + kSteadyWindow >= at) --first;
     const bool full = at - first->at >= kSteadyWindow - kSteadyWindowSlack;
-    for (auto e = first; e != entries_.end(); ++e) window.push_back(e->sample);
+    // Against a fast sensor the window holds hundreds of samples, taken again at every cycle;
+    // evenly spaced ones give the band as well, and the newest stay consecutive, so a run of
+    // departures is seen at once.
+    const auto count = static_cast<std::size_t>(std::distance(first, entries_.end()));
+    const std::size_t newest = std::min(count, kSteadyDepartures);
+    const std::size_t older = count - newest;
+    const std::size_t stride = std::max<std::size_t>(1, older / kSteadyBandSamples);
+    window.reserve(older / stride + 1 + newest);
+    for (std::size_t i = older % stride; i < older; i += stride)
+        window.push_back(first[static_cast<std::ptrdiff_t>(i)].sample);
+    for (std::size_t i = older; i < count; ++i)
+        window.push_back(first[static_cast<std::ptrdiff_t>(i)].sample);
     if (!full || !steadySamples(window, calcMode_)) {
         steadySince_.reset();
     } else if (!steadySince_) {

@@ -30,6 +30,8 @@ inline constexpr double kSteadyBandShare = 0.15;
 // although the window as a whole still looks steady. Three, so that a FREQ jumping to its other
 // peak one cycle in seven does so three times running only every few seconds.
 inline constexpr std::size_t kSteadyDepartures = 3;
+// At most about this many samples of a window make its band; the rest are skipped evenly.
+inline constexpr std::size_t kSteadyBandSamples = 100;
 
 // How far back the samples of a resting part are kept for a tolerance proposal.
 inline constexpr std::chrono::seconds kRestingSpan{2};

@@ -25,7 +25,6 @@ void WriteHardwareInfoFile(AppState& s, Link& link, Dialogs& dialogs, FileFolder
             info.firmwareInfo = s.firmwareInfo;
             info.serialNumber = s.hardwareRecord.serialNumber;
             const FileOutcome outcome = writeHardwareInfoFile(s.hwInfoPath, info, s.config);
-            if (!outcome.ok()) s.statusText = "Hardware-info file not saved: " + outcome.message;
             status.showCommandOutcome("GENERATE HW-INFO-FILE", outcome.ok(),
                                       outcome.ok() ? "saved to " + s.hwInfoPath : outcome.message);
         }

@@ -29,47 +29,47 @@ bool holdsParameterSections(const IniDocument& ini) {
 
 }  // namespace
 
-bool saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
-                           StatusLine& status) {
+ParameterFileStep saveParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
+                                        StatusLine& status) {
+    const auto said = [&status](const std::string& text) {
+        status.showStatus(text);
+        return text;
+    };
     const FileChoice choice = chooseParameterFile(dialogs, folders, true);
-    if (choice.result < 1) {
-        status.showStatus("Parameter saving to file failed!");
-        return false;
-    }
+    if (choice.result < 1) return {false, said("Parameter saving to file failed!")};
     s.paramFilePath = choice.path;
     if (choice.result == 1 &&
-        !dialogs.confirm("ATTENTION!", "Parameter-File already exists - overwrite ?")) {
-        status.showStatus("Parameter not saved to file!");
-        return false;
-    }
+        !dialogs.confirm("ATTENTION!", "Parameter-File already exists - overwrite ?"))
+        return {false, said("Parameter not saved to file!")};
     const FileOutcome outcome = saveParameterFile(s.paramFilePath, s.config);
-    status.showStatus(outcome.ok() ? "Parameter saved to file!"
-                                   : "Parameter file not saved: " + outcome.message);
-    return outcome.ok();
+    if (!outcome.ok()) {
+        said("Parameter saving to file failed!");
+        return {false, "Parameter file not saved: " + outcome.message};
+    }
+    return {true, said("Parameter saved to file!")};
 }
 
-ParameterFileLoad loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
+ParameterFileStep loadParameterFileFlow(AppState& s, Dialogs& dialogs, FileFolders& folders,
                                         StatusLine& status) {
-    const FileChoice choice = chooseParameterFile(dialogs, folders, false);
-    if (choice.result < 1) {
+    const auto notRead = [&status](const std::string& why) {
         status.showStatus("Parameter not read from file!");
-        return {};
-    }
+        return ParameterFileStep{false, why};
+    };
+    const FileChoice choice = chooseParameterFile(dialogs, folders, false);
+    if (choice.result < 1) return notRead("Parameter not read from file!");
     s.paramFilePath = choice.path;
     IniDocument ini;
     const FileOutcome outcome = readIniFile(s.paramFilePath, ini);
-    if (!outcome.ok()) {
-        status.showStatus("Parameter file not read: " + outcome.message);
-        return {};
-    }
-    if (!holdsParameterSections(ini)) {
-        status.showStatus("Not a KAVREL parameter file, nothing read: " + s.paramFilePath);
-        return {};
-    }
+    if (!outcome.ok()) return notRead("Parameter file not read: " + outcome.message);
+    if (!holdsParameterSections(ini))
+        return notRead("Not a KAVREL parameter file, nothing read: " + s.paramFilePath);
     const ParameterFileReport report = readParameterSections(ini, s.config);
     s.statusText = "Parameter read from file!";
     status.showStatus(s.statusText);
-    return {true, parameterFileReportText(report)};
+    std::string said = s.statusText;
+    if (const std::string remarks = parameterFileReportText(report); !remarks.empty())
+        said += " - " + remarks;
+    return {true, said};
 }
 
 }  // namespace kavrel

@@ -118,7 +118,7 @@ void CompareDialog::CC_BTNcompareReadPanel(Event event) {
     if (event != Event::Commit) return;
     readPanel();
     showSources();
-    say("Panel read for comparing");
+    say("Panel read for comparing", false);
 }
 
 void CompareDialog::CC_BTNcompareReadRam(Event event) {
@@ -155,11 +155,11 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
     AppState& s = state_;
     // A running loop owns the link between its orders; reading here would interleave with it.
     if (s.loopState == kLoopRunning) {
-        say("Sensor not read: stop RUN / VIDEO first!");
+        say("Sensor not read: stop RUN / VIDEO first!", true);
         return;
     }
     if (commands_.refuseWhileExchangeWaits()) {
-        say(kLinkBusyText);
+        say(kLinkBusyText, true);
         return;
     }
     SensorConfiguration read{};
@@ -177,10 +177,10 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
     const std::string title = sources_.title(source);
     if (complete) {
         sources_.setPresent(source, read);
-        say(title + " read for comparing - the panel is unchanged");
+        say(title + " read for comparing - the panel is unchanged", false);
     } else {
         sources_.setFailed(source, s.statusText);
-        say(title + " not read: " + s.statusText);
+        say(title + " not read: " + s.statusText, true);
     }
     showSources();
 }
@@ -188,7 +188,7 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
 void CompareDialog::chooseFile() {
     const FileChoice choice = chooseParameterFile_();
     if (choice.result < 1) {
-        say("Parameter not read from file!");
+        say("Parameter not read from file!", true);
         return;
     }
     LoadedParameterFile loaded;
@@ -197,13 +197,14 @@ void CompareDialog::chooseFile() {
     readPanel();
     if (!outcome.ok()) {
         sources_.setFailed(CompareSource::File, outcome.message);
-        say("Parameter file not read: " + outcome.message);
+        say("Parameter file not read: " + outcome.message, true);
     } else if (!holdsAnyParameterSection(loaded.coverage)) {
         sources_.setFailed(CompareSource::File, "no parameter sections");
-        say("Not a KAVREL parameter file, nothing read: " + choice.path);
+        say("Not a KAVREL parameter file, nothing read: " + choice.path, true);
     } else {
         sources_.setPresent(CompareSource::File, loaded.config, loaded.coverage);
-        say(sources_.title(CompareSource::File) + " read for comparing - the panel is unchanged");
+        say(sources_.title(CompareSource::File) + " read for comparing - the panel is unchanged",
+            false);
     }
     showSources();
 }
@@ -212,7 +213,7 @@ void CompareDialog::take(CompareSource source) {
     // A waiting Get or Send uses the records when its reply arrives; taking now would be lost
     // or sent half.
     if (commands_.refuseWhileExchangeWaits()) {
-        say(kLinkBusyText);
+        say(kLinkBusyText, true);
         return;
     }
     AppState& s = state_;
@@ -220,7 +221,7 @@ void CompareDialog::take(CompareSource source) {
     parameterPanel_.showParameterSet(s.currentSet);
     readPanel();
     showSources();
-    say(sources_.title(source) + " taken into the panel - not yet sent");
+    say(sources_.title(source) + " taken into the panel - not yet sent", false);
 }
 
 void CompareDialog::showSources() {
@@ -258,8 +259,8 @@ void CompareDialog::showSet(QTableWidget* table, int set) {
     ui_->TABcompareSets->setTabText(set, title);
 }
 
-void CompareDialog::say(const std::string& text) {
-    status_.showStatus(text);
+void CompareDialog::say(const std::string& text, bool refused) {
+    status_.showNote(text, refused);
     if (ui_) ui_->TEXTcompareStatus->setText(QString::fromStdString(text));
 }
 

@@ -69,7 +69,9 @@ class CompareDialog {
     // Shows every column again and enables the take buttons of the sources that show sets.
     void showSources();
     void showSet(QTableWidget* table, int set);
-    void say(const std::string& text);
+    // The dialog's texts are its own: they go to its status label and the last-command line, red
+    // when `refused`, and leave the status line to the sensor's texts.
+    void say(const std::string& text, bool refused);
 
     QWidget* panel_;
     QPushButton* compareButton_;

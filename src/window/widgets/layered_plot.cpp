@@ -18,11 +18,11 @@ void LayeredPlot::composeStatic() {
                                                               : QColor(Qt::white));
     {
         QCPPainter painter(&static_);
-        if (mBackgroundBrush.style() != Qt::NoBrush &&
-            mBackgroundBrush.style() != Qt::SolidPattern)
+        if (mBackgroundBrush.style() != Qt::NoBrush && mBackgroundBrush.style() != Qt::SolidPattern)
             painter.fillRect(viewport(), mBackgroundBrush);
         drawBackground(&painter);
-        for (qsizetype i = 0; i + 1 < mPaintBuffers.size(); ++i) mPaintBuffers.at(i)->draw(&painter);
+        for (qsizetype i = 0; i + 1 < mPaintBuffers.size(); ++i)
+            mPaintBuffers.at(i)->draw(&painter);
     }
     staticStale_ = false;
     ++staticCompositions_;

@@ -49,6 +49,7 @@ struct ConnectionPageSteps {
 // the sensor's baud rate and the hardware-information file, with the connection log.
 class ConnectionPage {
   public:
+    // It holds the page, since it fills, binds and reads the controls on it.
     ConnectionPage(Ui::PageConnection& page, const ConnectionIndicators& indicators,
                    AppState& state, Link& link, SensorCommands& commands, Dialogs& dialogs,
                    StatusLine& status, PageSwitcher& pages, HelpPlacement& help, LinkView& linkView,

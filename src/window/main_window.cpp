@@ -136,27 +136,33 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
                                if (load.ok) desktop_->recent().add(state_.paramFilePath);
                                return FileStepOutcome{load.ok, load.said};
                            }});
-    evaluation_ = std::make_unique<EvaluationDisplay>(
-        EvaluationDisplay::Pages{ui.get(), pa1.get(), pa2.get(), teach.get(), overview.get(),
-                                 spectrum.get(), video.get(), eval2d.get(), eval3d.get()},
-        state_, dialogs_, fileFolders_, *this);
+    evaluation_ = std::make_unique<EvaluationDisplay>(displayWidgets(), state_, dialogs_,
+                                                      fileFolders_, *this);
     QObject::connect(
         evaluation_.get(), &EvaluationDisplay::modePagesNeeded, this,
         [this](std::uint16_t calcMode) { modeLayout_->showModePages(showModePages(calcMode)); });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::exposureFollowed, this,
-                     [this](double ms) { showExposureMs(*pa2, ms); });
+                     [this](double ms) {
+                         showExposureMs({pa2->TEXTexposureValue, pa2->NUMexposureTime}, ms);
+                     });
     QObject::connect(evaluation_.get(), &EvaluationDisplay::splitFrequencyEdited, this,
                      [this](int frequency) { panel_->moveSplitFrequency(frequency); });
     evaluation_->setUpGraphs();
-    spread_ = std::make_unique<FeatureSpreadView>(*teach, state_);
+    spread_ = std::make_unique<FeatureSpreadView>(
+        FeatureSpreadView::Labels{teach->TEXTspreadFREQ, teach->TEXTspreadAMPL,
+                                  teach->TEXTspreadAREA, teach->TEXTspreadVLEN,
+                                  teach->TEXTspreadDMMV, teach->TEXTspreadEXPT},
+        state_);
     acquisition_ = std::make_unique<AcquisitionCommands>(
         AcquisitionControls{ui->BTNRun, ui->BTNStop, ui->BTNVideo, ui->BTNGet, ui->TABdisplay,
                             ui->CHKrecord},
         state_, *link_, *commands_, dialogs_, fileFolders_, *this, *this, *this, *this,
         *evaluation_, *spread_);
     teachAssistant_ = std::make_unique<TeachAssistant>(
-        teach.get(), TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_,
-                                                   *panel_, dialogs_, fileFolders_, *this});
+        TeachAssistant::Place{teach->layout_31, teach->layout_35, teach->layout_40,
+                              teach->TABLEteach, teach->TABLEcorrelation, teach->NUMmaxvec},
+        TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_, *panel_, dialogs_,
+                                      fileFolders_, *this});
     acquisition_->setCycleObserver(teachAssistant_.get());
     QObject::connect(acquisition_.get(), &AcquisitionCommands::ramTargetNeeded, this,
                      [this] { transfer_->selectTarget(TransferTarget::Ram); });
@@ -253,6 +259,40 @@ void MainWindow::showGraphsAtFullScale() {
         graph->xAxis->setRange(0, 128);
         graph->yAxis->setRange(0, 1024);
     }
+}
+
+DisplayWidgets MainWindow::displayWidgets() const {
+    return {
+        .indicators = {ui->NUMresultFreq,
+                       ui->NUMresultExposure,
+                       ui->NUMresultAmp,
+                       ui->NUMresultArea,
+                       ui->NUMresultVlen,
+                       ui->NUMresultDmmv,
+                       ui->NUMresultSigned,
+                       ui->NUMresultGroup,
+                       ui->NUMresultVector,
+                       ui->LEDstateA,
+                       ui->LEDstateB,
+                       ui->TEXTsetLabel,
+                       {pa1->TEXTsetName, pa2->TEXTsetName, teach->TEXTsetName}},
+        .sliders = {pa2->SLIDEexposureTime, pa2->SLIDEPower, pa2->TEXTpowerValue},
+        .teach = {teach->TABLEteach, teach->TABLEcorrelation, teach->NUMrow},
+        .spectra = {overview->GRAPHSpectraSmall, overview->CHKspectrumAutoscale,
+                    spectrum->GRAPHSpectra, spectrum->CHKautoscale, eval3d->GRAPHspectrumEval},
+        .videos = {overview->GRAPHVideoSmall, overview->CHKvideoAutoscale, overview->TEXTsaturation,
+                   video->GRAPHVideo, video->CHKautoscale, video->TEXTsaturation,
+                   eval3d->GRAPHvideoEval},
+        .eval2d = {{eval2d->GRAPHfreqAmpl, eval2d->GRAPHfreqArea, eval2d->GRAPHfreqVlen,
+                    eval2d->GRAPHfreqDmmv, eval2d->GRAPHvlenAmpl, eval2d->GRAPHvlenArea,
+                    eval2d->GRAPHvlenDmmv},
+                   eval2d->GRAPHexposure,
+                   eval2d->CHKzoom},
+        .eval3d = {{eval3d->GRAPHfreqArea3d, eval3d->GRAPHfreqAmpl3d, eval3d->GRAPHfreqVlen3d,
+                    eval3d->GRAPHareaAmpl3d, eval3d->GRAPHvlenAmpl3d, eval3d->GRAPHvlenArea3d,
+                    eval3d->GRAPHvlenDmmv3d, eval3d->GRAPHvlenExpt3d, eval3d->GRAPHamplExpt3d,
+                    eval3d->GRAPHareaExpt3d, eval3d->GRAPHdmmvExpt3d}},
+    };
 }
 
 void MainWindow::addPage(QTabWidget* tabs, QWidget* page, const char* title) {

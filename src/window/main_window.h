@@ -22,6 +22,7 @@ namespace kavrel {
 
 class AcquisitionCommands;
 class CompareDialog;
+struct DisplayWidgets;
 class DesktopBasics;
 class GivenFileDialogs;
 class ConnectionPage;
@@ -148,6 +149,8 @@ class MainWindow : public QWidget,
     void connectPanelComponents();
     // The video and spectrum graphs start at the sensor's full scale.
     void showGraphsAtFullScale();
+    // What the evaluation displays draw on and read, from the pages.
+    DisplayWidgets displayWidgets() const;
 
     // The panel and its pages, as laid out in the .ui files. Held by pointer so that a file
     // including this header does not also read every page's generated header, and with it

@@ -1,8 +1,11 @@
 #include "window/acquisition/evaluation_display.h"
 
+#include <QAbstractSlider>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -22,15 +25,6 @@
 #include "core/state/app_state.h"
 #include "core/teach/overlap_marks.h"
 #include "qcustomplot.h"
-#include "ui_main_panel.h"
-#include "ui_page_eval2d.h"
-#include "ui_page_eval3d.h"
-#include "ui_page_overview.h"
-#include "ui_page_pa1.h"
-#include "ui_page_pa2.h"
-#include "ui_page_spectrum.h"
-#include "ui_page_teach.h"
-#include "ui_page_video.h"
 #include "window/acquisition/display_graph.h"
 #include "window/acquisition/large_projection.h"
 #include "window/acquisition/recording.h"
@@ -161,9 +155,9 @@ struct EvaluationDisplay::Marks {
     std::optional<SpectrumGraph> dragging;
 };
 
-EvaluationDisplay::EvaluationDisplay(const Pages& pages, AppState& state, Dialogs& dialogs,
-                                     FileFolders& folders, StatusLine& effects)
-    : pages_(pages),
+EvaluationDisplay::EvaluationDisplay(const DisplayWidgets& widgets, AppState& state,
+                                     Dialogs& dialogs, FileFolders& folders, StatusLine& effects)
+    : widgets_(widgets),
       state_(state),
       dialogs_(dialogs),
       folders_(folders),
@@ -174,30 +168,21 @@ EvaluationDisplay::EvaluationDisplay(const Pages& pages, AppState& state, Dialog
 EvaluationDisplay::~EvaluationDisplay() = default;
 
 void EvaluationDisplay::setUpGraphs() {
-    const Pages& w = pages_;
-    for (QCustomPlot* plot :
-         {w.overview->GRAPHSpectraSmall, w.spectrum->GRAPHSpectra, w.eval3d->GRAPHspectrumEval})
+    const DisplayWidgets& w = widgets_;
+    for (QCustomPlot* plot : {w.spectra.small, w.spectra.large, w.spectra.eval})
         graphs_->spectra.emplace_back(plot, kSpectrumCursors);
-    for (QCustomPlot* plot :
-         {w.overview->GRAPHVideoSmall, w.video->GRAPHVideo, w.eval3d->GRAPHvideoEval})
+    for (QCustomPlot* plot : {w.videos.small, w.videos.large, w.videos.eval})
         graphs_->videos.emplace_back(plot, std::span<const CursorSpec>{});
-    for (QCustomPlot* plot :
-         {w.eval2d->GRAPHfreqAmpl, w.eval2d->GRAPHfreqArea, w.eval2d->GRAPHfreqVlen,
-          w.eval2d->GRAPHfreqDmmv, w.eval2d->GRAPHvlenAmpl, w.eval2d->GRAPHvlenArea,
-          w.eval2d->GRAPHvlenDmmv})
+    for (QCustomPlot* plot : w.eval2d.projections)
         graphs_->projections2D.emplace_back(plot, kProjectionCursors);
-    for (QCustomPlot* plot :
-         {w.eval3d->GRAPHfreqArea3d, w.eval3d->GRAPHfreqAmpl3d, w.eval3d->GRAPHfreqVlen3d,
-          w.eval3d->GRAPHareaAmpl3d, w.eval3d->GRAPHvlenAmpl3d, w.eval3d->GRAPHvlenArea3d,
-          w.eval3d->GRAPHvlenDmmv3d, w.eval3d->GRAPHvlenExpt3d, w.eval3d->GRAPHamplExpt3d,
-          w.eval3d->GRAPHareaExpt3d, w.eval3d->GRAPHdmmvExpt3d})
+    for (QCustomPlot* plot : w.eval3d.projections)
         graphs_->projections3D.emplace_back(plot, kProjectionCursors);
-    for (QLabel* saturation : {w.overview->TEXTsaturation, w.video->TEXTsaturation}) {
+    for (QLabel* saturation : {w.videos.smallSaturation, w.videos.largeSaturation}) {
         saturation->setText(QString::fromUtf8(
             kReceiverSaturatedText.data(), static_cast<qsizetype>(kReceiverSaturatedText.size())));
         saturation->hide();
     }
-    graphs_->exposure.emplace(w.eval2d->GRAPHexposure, kExposureCursors);
+    graphs_->exposure.emplace(w.eval2d.exposure, kExposureCursors);
     exposure().setXRange(kExposureGraphX);
     exposure().setYRange({0.0, 50.0});
     for (auto* graphs :
@@ -235,11 +220,11 @@ void EvaluationDisplay::setUpGraphs() {
         openOnDoubleClick(graph3D(g), kProjections3D[g]);
 
     // ZOOM switched shows at once, with or without a loop.
-    QObject::connect(w.eval2d->CHKzoom, &QCheckBox::toggled, this, [this] { fitAxes2D(); });
+    QObject::connect(w.eval2d.zoom, &QCheckBox::toggled, this, [this] { fitAxes2D(); });
 
     // Whoever changes the teach table (an edit, a set shown) makes the next run result mark it
     // afresh.
-    QTableWidget* teach = w.teach->TABLEteach;
+    QTableWidget* teach = w.teach.table;
     QObject::connect(teach, &QTableWidget::itemChanged, this, [this] { marks_->table.reset(); });
     QObject::connect(teach->model(), &QAbstractItemModel::modelReset, this,
                      [this] { marks_->table.reset(); });
@@ -376,7 +361,7 @@ void EvaluationDisplay::showTeachShapes(DisplayGraph& projection, std::size_t dr
 void EvaluationDisplay::fitAxes2D() {
     const AppState& s = state_;
     const CurrentResult2D view = planCurrentResult2D(
-        s.runResult, s.teachExtents, pages_.eval2d->CHKzoom->isChecked(), s.currentTeachTable());
+        s.runResult, s.teachExtents, widgets_.eval2d.zoom->isChecked(), s.currentTeachTable());
     for (std::size_t g = 0; g < kProjectionCount2D; ++g) {
         DisplayGraph& projection = graph2D(g);
         projection.setXRange(view.projections[g].x);
@@ -419,7 +404,7 @@ RunResultView EvaluationDisplay::planShownResult(int pageIndex) const {
     context.set0ExtTriggerMode = s.config.paramSet(0).extTriggerMode;
     context.currentSet = s.currentSet;
     context.exposureMode = s.currentParams().exposureMode;
-    context.selectedRow = static_cast<std::uint16_t>(pages_.teach->NUMrow->value());
+    context.selectedRow = static_cast<std::uint16_t>(widgets_.teach.row->value());
     return planRunResult(s.runResult, context);
 }
 
@@ -434,48 +419,46 @@ void EvaluationDisplay::ShowRunResult(int pageIndex) {
     showTableMarks(view);
     if (view.exposureSliderMs) {
         const double step = controlSpec(PanelControl::SLIDEexposureTime).step;
-        setSliderValue(pages_.pa2->SLIDEexposureTime,
+        setSliderValue(widgets_.sliders.exposureTime,
                        static_cast<int>(std::lround(*view.exposureSliderMs / step)));
         emit exposureFollowed(*view.exposureSliderMs);
     }
     if (view.powerSlider) {
-        setSliderValue(pages_.pa2->SLIDEPower, *view.powerSlider);
-        pages_.pa2->TEXTpowerValue->setText(QString::number(*view.powerSlider));
+        setSliderValue(widgets_.sliders.power, *view.powerSlider);
+        widgets_.sliders.powerValue->setText(QString::number(*view.powerSlider));
     }
     if (view.showCurrentResult2D) ShowCurrentResult2D();
 }
 
 void EvaluationDisplay::showIndicators(const RunResultView& view) {
-    Ui::MainPanel& ui = *pages_.panel;
-    setNumber(ui.NUMresultFreq, view.freq);
+    const ResultIndicators& shown = widgets_.indicators;
+    setNumber(shown.freq, view.freq);
     {
-        const QSignalBlocker blocker(ui.NUMresultExposure);
-        ui.NUMresultExposure->setValue(view.exposureMs);
+        const QSignalBlocker blocker(shown.exposure);
+        shown.exposure->setValue(view.exposureMs);
     }
-    setNumber(ui.NUMresultAmp, view.ampl);
-    setNumber(ui.NUMresultArea, view.area);
-    setNumber(ui.NUMresultVlen, view.vlen);
-    setNumber(ui.NUMresultDmmv, view.dmmv);
-    setNumber(ui.NUMresultSigned, view.signedResult);
-    setNumber(ui.NUMresultGroup, view.group);
-    setNumber(ui.NUMresultVector, view.vectorValue);
+    setNumber(shown.amp, view.ampl);
+    setNumber(shown.area, view.area);
+    setNumber(shown.vlen, view.vlen);
+    setNumber(shown.dmmv, view.dmmv);
+    setNumber(shown.signedResult, view.signedResult);
+    setNumber(shown.group, view.group);
+    setNumber(shown.vector, view.vectorValue);
 
-    showLamp(ui.LEDstateA, view.lampA);
-    showLamp(ui.LEDstateB, view.lampB);
+    showLamp(shown.lampA, view.lampA);
+    showLamp(shown.lampB, view.lampB);
     const QColor setColour = toQColor(view.setLabelColour);
-    setLabelColour(ui.TEXTsetLabel, setColour);
+    setLabelColour(shown.setLabel, setColour);
     if (view.setNameLabelsFollow) {
-        for (QLabel* label :
-             {pages_.pa1->TEXTsetName, pages_.pa2->TEXTsetName, pages_.teach->TEXTsetName})
-            setLabelColour(label, setColour);
+        for (QLabel* label : shown.setNames) setLabelColour(label, setColour);
     }
 
     if (marks_->vectorBackground != view.vectorBackground) {
         marks_->vectorBackground = view.vectorBackground;
-        QPalette palette = ui.NUMresultVector->palette();
+        QPalette palette = shown.vector->palette();
         palette.setColor(QPalette::Base, toQColor(view.vectorBackground));
         palette.setColor(QPalette::Text, toQColor(view.vectorText));
-        ui.NUMresultVector->setPalette(palette);
+        shown.vector->setPalette(palette);
     }
 }
 
@@ -486,7 +469,7 @@ void EvaluationDisplay::showTableMarks(const RunResultView& view) {
         // Marking the rows changed items too; only changes after this one count.
         marks_->table = marks;
     }
-    QTableWidget* correlation = pages_.teach->TABLEcorrelation;
+    QTableWidget* correlation = widgets_.teach.correlation;
     for (int r = 0; r < std::min(correlation->rowCount(), 5); ++r) {
         if (QTableWidgetItem* item = correlation->item(r, 0))
             setTableNumber(item, view.correlations[static_cast<std::size_t>(r)]);
@@ -494,7 +477,7 @@ void EvaluationDisplay::showTableMarks(const RunResultView& view) {
 }
 
 void EvaluationDisplay::markTableRows(const RunResultView& view) {
-    QTableWidget* table = pages_.teach->TABLEteach;
+    QTableWidget* table = widgets_.teach.table;
     const QColor white = toQColor(colours::kWhite);
     const QColor green = toQColor(colours::kLightGreen);
     const int dataColumns = std::min(table->columnCount(), 9);
@@ -519,7 +502,7 @@ void EvaluationDisplay::markTableRows(const RunResultView& view) {
 void EvaluationDisplay::ShowCurrentResult2D() {
     const AppState& s = state_;
     const CurrentResult2D view = planCurrentResult2D(
-        s.runResult, s.teachExtents, pages_.eval2d->CHKzoom->isChecked(), s.currentTeachTable());
+        s.runResult, s.teachExtents, widgets_.eval2d.zoom->isChecked(), s.currentTeachTable());
     for (std::size_t g = 0; g < kProjectionCount2D; ++g)
         showProjection(graph2D(g), view.projections[g]);
     exposure().setXRange(kExposureGraphX);
@@ -542,9 +525,9 @@ void EvaluationDisplay::ShowCurrentResult3D() {
 bool EvaluationDisplay::autoscaleOn(SpectrumGraph which) const {
     switch (which) {
         case SpectrumGraph::Small:
-            return pages_.overview->CHKspectrumAutoscale->isChecked();
+            return widgets_.spectra.smallAutoscale->isChecked();
         case SpectrumGraph::Large:
-            return pages_.spectrum->CHKautoscale->isChecked();
+            return widgets_.spectra.largeAutoscale->isChecked();
         case SpectrumGraph::Eval:
             break;
     }
@@ -554,9 +537,9 @@ bool EvaluationDisplay::autoscaleOn(SpectrumGraph which) const {
 bool EvaluationDisplay::autoscaleOn(VideoGraph which) const {
     switch (which) {
         case VideoGraph::Small:
-            return pages_.overview->CHKvideoAutoscale->isChecked();
+            return widgets_.videos.smallAutoscale->isChecked();
         case VideoGraph::Large:
-            return pages_.video->CHKautoscale->isChecked();
+            return widgets_.videos.largeAutoscale->isChecked();
         case VideoGraph::Eval:
             break;
     }
@@ -587,8 +570,8 @@ void EvaluationDisplay::showSaturation(VideoGraph which, const VideoSaturation& 
     if (g.shapeCount() > 0 || saturation.saturated)
         g.showShapes(saturationMarks(saturation, xValues, state_.videoMax));
     // The 3D evaluation page has no room beside its small video graph; the band marks it there.
-    QLabel* label = which == VideoGraph::Large   ? pages_.video->TEXTsaturation
-                    : which == VideoGraph::Small ? pages_.overview->TEXTsaturation
+    QLabel* label = which == VideoGraph::Large   ? widgets_.videos.largeSaturation
+                    : which == VideoGraph::Small ? widgets_.videos.smallSaturation
                                                  : nullptr;
     if (label) label->setVisible(saturation.saturated);
 }

@@ -10,7 +10,7 @@
 #include "core/acquisition/video_plot.h"
 #include "core/config/parameter_set.h"
 #include "core/teach/teach_overlap.h"
-#include "window/ui_pages.h"
+#include "window/acquisition/display_widgets.h"
 #include "window/widgets/event_adapter.h"
 
 class QCustomPlot;
@@ -36,22 +36,11 @@ class EvaluationDisplay : public QObject {
     Q_OBJECT
 
   public:
-    // The pages of TABdisplay it draws on, and the pages beside them that show the run result:
-    // the panel's indicators, the set names, the exposure and power sliders and the teach table.
-    struct Pages {
-        Ui::MainPanel* panel;
-        Ui::PagePa1* pa1;
-        Ui::PagePa2* pa2;
-        Ui::PageTeach* teach;
-        Ui::PageOverview* overview;
-        Ui::PageSpectrum* spectrum;
-        Ui::PageVideo* video;
-        Ui::PageEval2d* eval2d;
-        Ui::PageEval3d* eval3d;
-    };
-
-    EvaluationDisplay(const Pages& pages, AppState& state, Dialogs& dialogs, FileFolders& folders,
-                      StatusLine& effects);
+    // The graphs of TABdisplay it draws on, and the widgets beside them that show the run
+    // result: the panel's indicators, the set names, the exposure and power sliders and the teach
+    // table.
+    EvaluationDisplay(const DisplayWidgets& widgets, AppState& state, Dialogs& dialogs,
+                      FileFolders& folders, StatusLine& effects);
     ~EvaluationDisplay() override;
 
     // Cursors, styles and the split-cursor drag of every graph; once, after the pages are built.
@@ -138,7 +127,7 @@ class EvaluationDisplay : public QObject {
     bool autoscaleOn(SpectrumGraph graph) const;
     bool autoscaleOn(VideoGraph graph) const;
 
-    Pages pages_;
+    DisplayWidgets widgets_;
     AppState& state_;
     Dialogs& dialogs_;
     FileFolders& folders_;

@@ -4,13 +4,11 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "ui_page_pa2.h"
-
 namespace kavrel {
 
-void showExposureMs(const Ui::PagePa2& page, double ms) {
-    page.TEXTexposureValue->setText(QString::number(ms, 'f', 3));
-    QDoubleSpinBox* entry = page.NUMexposureTime;
+void showExposureMs(const ExposureReadout& readout, double ms) {
+    readout.value->setText(QString::number(ms, 'f', 3));
+    QDoubleSpinBox* entry = readout.entry;
     const QSignalBlocker blocker(entry);
     entry->setValue(ms);
 }

@@ -4,12 +4,11 @@
 #include <array>
 
 #include "core/state/app_state.h"
-#include "ui_page_teach.h"
 
 namespace kavrel {
 
-FeatureSpreadView::FeatureSpreadView(const Ui::PageTeach& page, const AppState& state)
-    : page_(page), state_(state) {}
+FeatureSpreadView::FeatureSpreadView(const Labels& labels, const AppState& state)
+    : labels_(labels), state_(state) {}
 
 void FeatureSpreadView::restart() {
     spreads_.clear();
@@ -35,14 +34,11 @@ void FeatureSpreadView::showTexts() {
 }
 
 void FeatureSpreadView::showTexts(std::uint16_t calcMode) {
-    const std::array<QLabel*, kFeatureCount> labels = {page_.TEXTspreadFREQ, page_.TEXTspreadAMPL,
-                                                       page_.TEXTspreadAREA, page_.TEXTspreadVLEN,
-                                                       page_.TEXTspreadDMMV, page_.TEXTspreadEXPT};
     const auto used = featuresUsedByMode(calcMode);
     for (std::size_t i = 0; i < kFeatureCount; ++i) {
         const Feature feature = kTeachFeatures[i];
-        labels[i]->setText(QString::fromStdString(spreadText(feature, spreads_.spread(feature))));
-        labels[i]->setVisible(used[i]);
+        labels_[i]->setText(QString::fromStdString(spreadText(feature, spreads_.spread(feature))));
+        labels_[i]->setVisible(used[i]);
     }
 }
 

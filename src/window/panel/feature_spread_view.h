@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/acquisition/feature_spread.h"
-#include "window/ui_pages.h"
+
+class QLabel;
 
 namespace kavrel {
 
@@ -16,8 +18,10 @@ struct AppState;
 // table its full height. Every cycle is counted; the texts change at most four times a second.
 class FeatureSpreadView {
   public:
-    // The texts sit on the teach page; the displayed set's mode comes from `state`.
-    FeatureSpreadView(const Ui::PageTeach& page, const AppState& state);
+    // The texts of the features in the order of kTeachFeatures: TEXTspreadFREQ .. TEXTspreadEXPT
+    // of the teach page. The displayed set's mode comes from `state`.
+    using Labels = std::array<QLabel*, kFeatureCount>;
+    FeatureSpreadView(const Labels& labels, const AppState& state);
 
     // A loop starts: nothing of an earlier loop counts.
     void restart();
@@ -33,7 +37,7 @@ class FeatureSpreadView {
     void showTexts();
     void showTexts(std::uint16_t calcMode);
 
-    const Ui::PageTeach& page_;
+    Labels labels_;
     const AppState& state_;
     FeatureSpreads spreads_;
 };

@@ -68,6 +68,7 @@ ParameterPanel::ParameterPanel(QWidget& root, const ParameterPanelFrame& frame,
     : frame_(frame),
       pa1_(pa1),
       pa2_(pa2),
+      exposure_{pa2->TEXTexposureValue, pa2->NUMexposureTime},
       state_(state),
       dialogs_(dialogs),
       status_(status),
@@ -123,14 +124,15 @@ void ParameterPanel::bindExposureEntry() {
     entry->setSingleStep(spec.step);
     entry->setKeyboardTracking(false);
     QAbstractSlider* slider = pa2_->SLIDEexposureTime;
-    QObject::connect(slider, &QAbstractSlider::valueChanged, entry,
-                     [this, step = spec.step](int steps) { showExposureMs(*pa2_, steps * step); });
+    QObject::connect(
+        slider, &QAbstractSlider::valueChanged, entry,
+        [this, step = spec.step](int steps) { showExposureMs(exposure_, steps * step); });
     QObject::connect(entry, &QDoubleSpinBox::valueChanged, slider,
                      [this, slider, step = spec.step](double typedMs) {
                          const double ms =
                              units::exposureMsFromField(units::exposureFieldNearestMs(typedMs));
                          slider->setValue(sliderSteps(ms, step));
-                         showExposureMs(*pa2_, ms);
+                         showExposureMs(exposure_, ms);
                      });
 }
 
@@ -264,7 +266,7 @@ void ParameterPanel::writeControls(const PanelValues& values) {
                 break;
         }
     }
-    showExposureMs(*pa2_, values.exposureMs);
+    showExposureMs(exposure_, values.exposureMs);
     pa2_->TEXTpowerValue->setText(QString::number(values.power));
 }
 

@@ -7,6 +7,7 @@
 #include "core/config/panel_controls.h"
 #include "core/config/parameter_rules.h"
 #include "core/config/parameter_set.h"
+#include "window/panel/exposure_value.h"
 #include "window/panel/panel_control_table.h"
 #include "window/panel/unsent_edit_marks.h"
 #include "window/ui_pages.h"
@@ -47,8 +48,11 @@ class ParameterPanel : public QObject {
     Q_OBJECT
 
   public:
-    // The panel controls are found by name under `root`; `pa1` and `pa2` are the pages laid out
-    // from their forms.
+    // The component of PA1 and PA2, so it holds both pages: it fills, binds and collects every
+    // control on them. The panel controls (with NUMmaxvec and the serial-mode and baud-rate rings
+    // of the other pages) it finds by name under `root`, checked against the control table;
+    // `pa1` and `pa2` give it the rest of the two pages (the value texts, the exposure entry, the
+    // sections line) and typed access to the controls it handles one by one.
     ParameterPanel(QWidget& root, const ParameterPanelFrame& frame, const Ui::PagePa1* pa1,
                    const Ui::PagePa2* pa2, AppState& state, Dialogs& dialogs, StatusLine& status,
                    HelpPlacement& help, TeachTableEditor& teachTable, ModeLayoutView& modeLayout);
@@ -124,6 +128,7 @@ class ParameterPanel : public QObject {
     ParameterPanelFrame frame_;
     const Ui::PagePa1* pa1_;
     const Ui::PagePa2* pa2_;
+    ExposureReadout exposure_;
     AppState& state_;
     Dialogs& dialogs_;
     StatusLine& status_;

@@ -18,7 +18,6 @@
 #include "core/state/app_state.h"
 #include "core/teach/teach_overlap.h"
 #include "link/sensor_operations.h"
-#include "ui_page_teach.h"
 #include "ui_teach_assistant.h"
 #include "ui_teach_assistant_rows.h"
 #include "window/files/file_folders.h"
@@ -50,21 +49,21 @@ void paint(QLabel* label, const QColor& colour) {
 
 }  // namespace
 
-TeachAssistant::TeachAssistant(Ui::PageTeach* page, Collaborators with)
-    : page_(page),
+TeachAssistant::TeachAssistant(const Place& place, Collaborators with)
+    : place_(place),
       with_(with),
       ui_(std::make_unique<Ui::TeachAssistant>()),
       rows_(std::make_unique<Ui::TeachAssistantRows>()) {
-    QWidget* pageWidget = page->TABLEteach->parentWidget();
+    QWidget* pageWidget = place.teachTable->parentWidget();
     auto* column = new QWidget(pageWidget);
     ui_->setupUi(column);
-    page->layout_40->insertWidget(2, column);
+    place.correlationColumn->insertWidget(2, column);
     // The two row controls leave their container for the rows of the teach controls.
     auto* holder = new QWidget(pageWidget);
     rows_->setupUi(holder);
     holder->hide();
-    page->layout_31->insertWidget(1, rows_->TEXTrowOverlaps, 1);
-    page->layout_35->insertWidget(1, rows_->CHKteachWhenSteady);
+    place.setNameRow->insertWidget(1, rows_->TEXTrowOverlaps, 1);
+    place.autoIncrementRow->insertWidget(1, rows_->CHKteachWhenSteady);
     QTableWidget* table = ui_->TABLErecognition;
     table->horizontalHeader()->setVisible(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -83,7 +82,7 @@ void TeachAssistant::bind(QComboBox* calcMode, QComboBox* evalMode) {
     connect(&with_.table, &TeachTableEditor::cellValuesChanged, this, [this] { showOverlaps(); });
     for (QComboBox* mode : {calcMode, evalMode})
         connect(mode, &QComboBox::currentIndexChanged, this, [this] { showOverlaps(); });
-    connect(page_->NUMmaxvec, &QSpinBox::valueChanged, this, [this] { showOverlaps(); });
+    connect(place_.maxVec, &QSpinBox::valueChanged, this, [this] { showOverlaps(); });
 }
 
 TeachTable TeachAssistant::shownTable() const {
@@ -103,7 +102,7 @@ std::uint16_t TeachAssistant::shownVectorNumber() const {
 void TeachAssistant::showOverlaps() {
     // The panel fills its rings and the table its cells after the start; until then there is
     // nothing to judge.
-    if (!page_->TABLEteach->item(kTeachRows - 1, kTeachDataColumns - 1)) return;
+    if (!place_.teachTable->item(kTeachRows - 1, kTeachDataColumns - 1)) return;
     const auto overlaps = findOverlaps(shownTable(), shownVectorNumber(), shownCalcMode());
     QStringList lines;
     for (const RowOverlap& o : overlaps) lines << QString::fromStdString(overlapText(o));
@@ -200,8 +199,8 @@ void TeachAssistant::showRecognition(const Recognition& counts) {
     shownCounts_ = counts;
     QTableWidget* table = ui_->TABLErecognition;
     // Rows as low as the correlation table's, which the teach table gives its font.
-    const QHeaderView* like = page_->TABLEcorrelation->verticalHeader();
-    table->setFont(page_->TABLEcorrelation->font());
+    const QHeaderView* like = place_.correlationTable->verticalHeader();
+    table->setFont(place_.correlationTable->font());
     table->verticalHeader()->setMinimumSectionSize(like->minimumSectionSize());
     table->verticalHeader()->setDefaultSectionSize(like->defaultSectionSize());
     const int rows = activeRows(shownVectorNumber());

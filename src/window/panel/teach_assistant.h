@@ -13,9 +13,11 @@
 #include "core/teach/teach_overlap.h"
 #include "core/teach/tolerance_proposal.h"
 #include "window/acquisition/cycle_observer.h"
-#include "window/ui_pages.h"
 
+class QBoxLayout;
 class QComboBox;
+class QSpinBox;
+class QTableWidget;
 
 namespace Ui {
 class TeachAssistant;
@@ -53,10 +55,20 @@ class TeachAssistant : public QObject, public CycleObserver {
         StatusLine& effects;
     };
 
-    // Puts its controls onto the teach page `page` without taking the teach table any of its
-    // height: the overlap warning beside the set name, TEACH WHEN STEADY beside AUTO-INCREMENT,
-    // the rest under the correlation table.
-    TeachAssistant(Ui::PageTeach* page, Collaborators with);
+    // Where on the teach page its controls go, and what of the page it reads.
+    struct Place {
+        QBoxLayout* setNameRow;         // TEXTsetName's row: the overlap warning
+        QBoxLayout* autoIncrementRow;   // CHECKBOXautoIncrement's row: TEACH WHEN STEADY
+        QBoxLayout* correlationColumn;  // TABLEcorrelation's column: the rest, under the table
+        // TABLEteach, judged once it has all its cells.
+        const QTableWidget* teachTable;
+        // TABLEcorrelation, whose rows the recognition table's rows match.
+        const QTableWidget* correlationTable;
+        QSpinBox* maxVec;  // NUMmaxvec
+    };
+
+    // Puts its controls onto the teach page without taking the teach table any of its height.
+    TeachAssistant(const Place& place, Collaborators with);
     ~TeachAssistant() override;
 
     // Buttons, the option and what makes the overlaps be judged again: the table's cells, the
@@ -91,7 +103,7 @@ class TeachAssistant : public QObject, public CycleObserver {
     // The proposal's outcome in the last-command line and on TAKE.
     void showProposalText(const std::string& text, bool ok);
 
-    Ui::PageTeach* page_;
+    Place place_;
     Collaborators with_;
     std::unique_ptr<Ui::TeachAssistant> ui_;
     std::unique_ptr<Ui::TeachAssistantRows> rows_;

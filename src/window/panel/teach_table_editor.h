@@ -31,8 +31,9 @@ class TeachTableEditor : public QObject {
     Q_OBJECT
 
   public:
-    // The editor of the teach page `page`; a row's stored spectrum brings the spectrum page of
-    // `display` (TABdisplay) to the front.
+    // The editor of the teach page `page`, which it holds since it fills and binds the page's
+    // controls; a row's stored spectrum brings the spectrum page of `display` (TABdisplay) to the
+    // front.
     TeachTableEditor(const Ui::PageTeach* page, QTabWidget* display, AppState& state,
                      SensorCommands& commands, Dialogs& dialogs, StatusLine& status);
     ~TeachTableEditor() override;

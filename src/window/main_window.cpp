@@ -159,7 +159,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dialogs)
         state_, *link_, *commands_, dialogs_, fileFolders_, *this, *this, *this, *this,
         *evaluation_, *spread_);
     teachAssistant_ = std::make_unique<TeachAssistant>(
-        TeachAssistant::Place{teach->layout_31, teach->layout_35, teach->layout_40,
+        TeachAssistant::Place{teach->ROWsetName, teach->ROWautoIncrement, teach->COLUMNcorrelation,
                               teach->TABLEteach, teach->TABLEcorrelation, teach->NUMmaxvec},
         TeachAssistant::Collaborators{state_, *link_, *commands_, *teachTable_, *panel_, dialogs_,
                                       fileFolders_, *this});

@@ -6,11 +6,7 @@
 namespace kavrel {
 
 bool RefuseWhileBusy(Link& link) {
-    if (!link.exchangeInProgress()) return false;
-    // Shown, not kept: statusText belongs to the waiting exchange, whose operation may still add
-    // to it.
-    emit link.statusShown(kLinkBusyText);
-    return true;
+    return link.exchangeInProgress();
 }
 
 int Exchange(Link& link, std::uint8_t order, std::uint16_t argument,

@@ -7,8 +7,9 @@ namespace kavrel {
 
 class Link;
 
-// Refuses a sensor operation while another exchange waits for its reply: the busy text goes to
-// the status line and nothing touches the frame buffers. Returns true when refused.
+// Refuses a sensor operation while another exchange waits for its reply. Returns true when
+// refused: nothing is shown and nothing touches the frame buffers or statusText, which belong to
+// the waiting exchange; the operation returns RefusedBusy for its caller to report.
 bool RefuseWhileBusy(Link& link);
 
 // One request/reply exchange: builds the request in txFrame and runs Transact. Returns 1 or -1.

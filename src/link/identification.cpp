@@ -50,10 +50,9 @@ void gather(OperationView& into, const OperationView& step) {
 
 OperationResult EchoCheck(Link& link) {
     AppState& state = link.state();
+    if (RefuseWhileBusy(link)) return {Outcome::RefusedBusy, kLinkBusyText, {}};
     Outcome outcome = Outcome::Failed;
-    if (RefuseWhileBusy(link)) {
-        outcome = Outcome::RefusedBusy;
-    } else if (Exchange(link, ORDER_ECHO, 0) == 1) {
+    if (Exchange(link, ORDER_ECHO, 0) == 1) {
         state.hardwareRecord.serialNumber = static_cast<std::int16_t>(state.lastHeader.argument);
         state.statusText = "Echo Check - Line Ok!";
         outcome = Outcome::Done;

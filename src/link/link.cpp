@@ -101,9 +101,8 @@ void Link::CloseComPort() {
 
 int Link::ConnectTcp() {
     if (tcp_->connecting()) {
-        // Pressed again while the first attempt still waits: that attempt decides. The busy
-        // text is shown only; statusText stays the waiting attempt's.
-        emit statusShown(kLinkBusyText);
+        // Asked again while the first attempt still waits: that attempt decides, and shows its
+        // own outcome.
         return state_.tcpConnectResult;
     }
     if (state_.tcpConnectResult > 0) DisconnectTcp();
@@ -211,12 +210,8 @@ Link::WaitEnd Link::waitForBytes(Transport& on, std::size_t wanted, int limitMs)
 }
 
 int Link::Transact(std::size_t count) {
-    if (inExchange_) {
-        // Shown, not kept: statusText belongs to the waiting exchange, whose operation may still
-        // add to it.
-        emit statusShown(kLinkBusyText);
-        return -1;
-    }
+    // statusText belongs to the waiting exchange, whose operation may still add to it.
+    if (inExchange_) return -1;
     Transport& on = line();
     if (const std::size_t stale = on.discardWaiting(); stale > 0) {
         statistics_.countUnexpectedBytes(stale);

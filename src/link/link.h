@@ -26,7 +26,8 @@ class SerialTransport;
 class TcpTransport;
 class Transport;
 
-// Shown when a sensor operation is asked for while another exchange still waits for its reply.
+// Why a sensor operation was refused while another exchange still waited for its reply: the text
+// of its RefusedBusy result, which the window shows on the last-command line.
 inline constexpr const char* kLinkBusyText = "LINK BUSY! Please wait for the running transfer.";
 
 // The connection to the sensor: one serial port and one TCP conversation, of which AppState's
@@ -72,10 +73,11 @@ class Link : public QObject {
 
     // Sends the first `count` bytes of txFrame on the link of linkKind and receives and checks
     // the reply into rxFrame/lastHeader. Returns 1 or -1 with the cause in statusText. While it
-    // waits, other events run; a second Transact meanwhile is refused with kLinkBusyText. On a
-    // line that went away (the server closed the conversation, the serial device vanished) it
-    // fails at once with "TIMEOUT!", sending nothing; a TCP conversation the server closes
-    // during the wait ends it at once with "SERVER HAS CLOSED CONNECTION!".
+    // waits, other events run; a second Transact meanwhile is refused (-1, nothing shown,
+    // statusText left to the waiting exchange): the sensor operations refuse before it with
+    // RefusedBusy. On a line that went away (the server closed the conversation, the serial device
+    // vanished) it fails at once with "TIMEOUT!", sending nothing; a TCP conversation the server
+    // closes during the wait ends it at once with "SERVER HAS CLOSED CONNECTION!".
     int Transact(std::size_t count);
     int ReceiveHeader();
     int ReceiveData(std::size_t length);

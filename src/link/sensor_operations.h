@@ -13,8 +13,8 @@ class Link;
 // The sensor operations. Each runs one or two exchanges over `link`, copies the reply data into
 // the AppState records only when the exchange succeeded and leaves its status text in
 // statusText and in the result's text. While another exchange waits, each refuses at once
-// (RefusedBusy, the busy text shown) and touches no record. Done unless said otherwise below;
-// Failed when an exchange failed.
+// (RefusedBusy with the busy text, nothing shown) and touches no record. Done unless said otherwise
+// below; Failed when an exchange failed.
 
 // Reads the set's ParameterSet and TeachTable from RAM or EEPROM; with the File target nothing
 // is exchanged and the set in memory is shown. The view names the set to show once both
@@ -22,8 +22,8 @@ class Link;
 OperationResult GetParameters(Link& link, TransferTarget target, int set);
 // Reads the set's ParameterSet and TeachTable from RAM or EEPROM (any other target: RAM) into
 // `read` as GetParameters does, but touches no record and shows nothing, so what the sensor
-// holds can be set beside what the program holds. A failure leaves the busy text,
-// "Timeout-RS-232 para ..." or "Timeout-RS-232 table ..." in statusText.
+// holds can be set beside what the program holds. A failure leaves "Timeout-RS-232 para ..." or
+// "Timeout-RS-232 table ..." in statusText.
 OperationResult ReadParameters(Link& link, TransferTarget target, int set, ReadBack& read);
 // Writes the set's ParameterSet, then its TeachTable, to EEPROM (EEPROM target) or RAM (any
 // other). With verifyWrites on, an acknowledged set is read back from the same memory into

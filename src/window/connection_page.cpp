@@ -358,7 +358,7 @@ void ConnectionPage::CC_CBTNTryToConnect(Event event) {
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNTryToConnect) ||
-        commands_.refuseWhileExchangeWaits())
+        commands_.refuseWhileExchangeWaits("TRY TO CONNECT"))
         return;
     s.loopState = kLoopIdle;
     reconnect_.cancel();
@@ -411,7 +411,7 @@ void ConnectionPage::CC_CBTNDisconnect(Event event) {
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNDisconnect) ||
-        commands_.refuseWhileExchangeWaits())
+        commands_.refuseWhileExchangeWaits("DISCONNECT"))
         return;
     s.loopState = kLoopIdle;
     reconnect_.cancel();
@@ -451,7 +451,7 @@ void ConnectionPage::CC_CBTNGenerateHardwareInfo(Event event) {
                              "sensor settings.");
     } else if (event == Event::Commit &&
                !waitForStoppedLoop(&ConnectionPage::CC_CBTNGenerateHardwareInfo) &&
-               !commands_.refuseWhileExchangeWaits()) {
+               !commands_.refuseWhileExchangeWaits("GENERATE HW-INFO-FILE")) {
         const BusyScope busy(linkView_);
         steps_.writeHardwareInfo();
     }
@@ -466,7 +466,7 @@ void ConnectionPage::CC_CBTNChangeBaudRate(Event event) {
         return;
     }
     if (event != Event::Commit || waitForStoppedLoop(&ConnectionPage::CC_CBTNChangeBaudRate) ||
-        commands_.refuseWhileExchangeWaits())
+        commands_.refuseWhileExchangeWaits("CHANGE BAUDRATE"))
         return;
     s.baudIndex = static_cast<std::uint16_t>(ringValue(page_.DROPBaudRate));
     s.comPort = static_cast<std::uint16_t>(page_.NUMrs232comport->value());

@@ -14,13 +14,18 @@ SensorCommands::SensorCommands(AppState& state, Link& link, LinkView& linkView, 
     : state_(state), link_(link), linkView_(linkView), status_(status) {}
 
 CommandRoute SensorCommands::route(SensorCommand command) {
-    const CommandRoute route = routeCommand(command, state_.loopState, link_.exchangeInProgress());
-    if (route == CommandRoute::RefuseBusy) status_.showStatus(kLinkBusyText);
-    return route;
+    return routeNamed(command, commandName(command));
 }
 
-bool SensorCommands::refuseWhileExchangeWaits() {
-    return route(SensorCommand::Direct) == CommandRoute::RefuseBusy;
+bool SensorCommands::refuseWhileExchangeWaits(std::string_view command) {
+    return routeNamed(SensorCommand::Direct, command) == CommandRoute::RefuseBusy;
+}
+
+CommandRoute SensorCommands::routeNamed(SensorCommand command, std::string_view name) {
+    const CommandRoute route = routeCommand(command, state_.loopState, link_.exchangeInProgress());
+    if (route == CommandRoute::RefuseBusy)
+        status_.showNote(commandOutcome(name, Outcome::RefusedBusy, kLinkBusyText).text, true);
+    return route;
 }
 
 void SensorCommands::queue(SensorCommand command, std::optional<std::int32_t> resetArgument) {

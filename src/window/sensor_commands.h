@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "core/acquisition/command_outcome.h"
 #include "core/acquisition/command_route.h"
@@ -27,11 +28,12 @@ class SensorCommands {
     SensorCommands(const SensorCommands&) = delete;
     SensorCommands& operator=(const SensorCommands&) = delete;
 
-    // How `command` goes now. A refusal shows the busy text in the status line; statusText keeps
-    // what the waiting exchange put there.
+    // How `command` goes now. A refusal says on the last-command line that the command was
+    // refused and why; the status line and statusText keep what the waiting exchange put there.
     CommandRoute route(SensorCommand command);
-    // The guard of the direct commands: true, with the busy text shown, while an exchange waits.
-    bool refuseWhileExchangeWaits();
+    // The guard of the direct commands: true while an exchange waits, when the last-command line
+    // says that `command` (the name the user knows it by) was refused.
+    bool refuseWhileExchangeWaits(std::string_view command);
 
     // Raises the request of a command routed to the loop. A reset may carry its argument (a row,
     // or 22 / 44 for all spectra of a set); without one the loop resets the row that is current
@@ -76,6 +78,7 @@ class SensorCommands {
     void setOutcomeListener(std::function<void(const CommandOutcome&)> listener);
 
   private:
+    CommandRoute routeNamed(SensorCommand command, std::string_view name);
     // Shows what a served or immediate command brought back and tells the listener.
     void finish(SensorCommand command, const OperationResult& result);
     void reportQueued(SensorCommand command);

@@ -26,7 +26,10 @@ CommandOutcome commandOutcome(std::string_view command, Outcome outcome,
                               std::string_view statusText) {
     const bool failed = outcome != Outcome::Done && outcome != Outcome::NothingToDo;
     std::string text(command);
-    text += failed ? " failed: " : ": ";
+    if (outcome == Outcome::RefusedBusy)
+        text += " refused: ";
+    else
+        text += failed ? " failed: " : ": ";
     text += statusText;
     return {std::move(text), failed};
 }

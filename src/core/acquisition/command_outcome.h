@@ -21,7 +21,7 @@ struct CommandOutcome {
 std::string_view commandName(SensorCommand command);
 
 // `outcome` is how the command's operation ended and `statusText` what it left in the status
-// line.
+// line, or for a refusal why it was refused ("SEND refused: ...", red like a failure).
 CommandOutcome commandOutcome(std::string_view command, Outcome outcome,
                               std::string_view statusText);
 

@@ -50,7 +50,8 @@ struct OperationView {
 
 struct OperationResult {
     Outcome outcome = Outcome::Failed;
-    // statusText as the operation left it (for a refusal, the busy text it showed).
+    // statusText as the operation left it; for a refusal the busy text, which statusText does
+    // not receive.
     std::string text;
     OperationView view;
 

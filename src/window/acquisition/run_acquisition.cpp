@@ -100,7 +100,7 @@ void AcquisitionCommands::CC_BTNRun(Event event) {
         if (runDepth_ == 0) runPending_ = true;
         return;
     }
-    if (commands_.refuseWhileExchangeWaits()) return;
+    if (commands_.refuseWhileExchangeWaits("RUN")) return;
     RunAcquisition();
 }
 

@@ -38,7 +38,7 @@ void AcquisitionCommands::CC_BTNVideo(Event event) {
         default:
             return;
     }
-    if (s.loopState == kLoopRunning || commands_.refuseWhileExchangeWaits()) return;
+    if (s.loopState == kLoopRunning || commands_.refuseWhileExchangeWaits("VIDEO")) return;
     emit ramTargetNeeded();
     VideoAcquisition();
 }

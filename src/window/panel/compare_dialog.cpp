@@ -158,8 +158,9 @@ void CompareDialog::readSensor(CompareSource source, TransferTarget target) {
         say("Sensor not read: stop RUN / VIDEO first!", true);
         return;
     }
-    if (commands_.refuseWhileExchangeWaits()) {
-        say(kLinkBusyText, true);
+    if (commands_.refuseWhileExchangeWaits(source == CompareSource::SensorRam ? "Read RAM"
+                                                                              : "Read EEPROM")) {
+        showInDialog(kLinkBusyText);
         return;
     }
     SensorConfiguration read{};
@@ -212,8 +213,8 @@ void CompareDialog::chooseFile() {
 void CompareDialog::take(CompareSource source) {
     // A waiting Get or Send uses the records when its reply arrives; taking now would be lost
     // or sent half.
-    if (commands_.refuseWhileExchangeWaits()) {
-        say(kLinkBusyText, true);
+    if (commands_.refuseWhileExchangeWaits("Take " + sources_.title(source))) {
+        showInDialog(kLinkBusyText);
         return;
     }
     AppState& s = state_;
@@ -261,6 +262,10 @@ void CompareDialog::showSet(QTableWidget* table, int set) {
 
 void CompareDialog::say(const std::string& text, bool refused) {
     status_.showNote(text, refused);
+    showInDialog(text);
+}
+
+void CompareDialog::showInDialog(const std::string& text) {
     if (ui_) ui_->TEXTcompareStatus->setText(QString::fromStdString(text));
 }
 

@@ -72,6 +72,8 @@ class CompareDialog {
     // The dialog's texts are its own: they go to its status label and the last-command line, red
     // when `refused`, and leave the status line to the sensor's texts.
     void say(const std::string& text, bool refused);
+    // The dialog's status label only, where the last-command line already says more.
+    void showInDialog(const std::string& text);
 
     QWidget* panel_;
     QPushButton* compareButton_;

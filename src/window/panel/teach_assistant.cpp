@@ -241,7 +241,7 @@ void TeachAssistant::suggestTolerance() {
         }
     } else {
         // No loop: the button watches the part itself for as long as a proposal looks back.
-        if (with_.commands.refuseWhileExchangeWaits()) return;
+        if (with_.commands.refuseWhileExchangeWaits("SUGGEST TOL")) return;
         SteadinessWatch watch(shownCalcMode());
         const auto start = Clock::now();
         for (auto now = start; now - start < kRestingSpan; now = Clock::now()) {

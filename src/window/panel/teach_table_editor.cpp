@@ -242,7 +242,7 @@ void TeachTableEditor::CC_TABLEteach(int row) {
     // While a loop is not idle, or another exchange waits for its reply, the fetch is skipped and
     // the graphs show the copy fetched last: no order may cut into a waiting exchange.
     SensorCommands& commands = commands_;
-    if (click->fetchRow && !commands.refuseWhileExchangeWaits()) {
+    if (click->fetchRow && !commands.refuseWhileExchangeWaits("STORED SPECTRUM")) {
         commands.runNow(SensorCommand::Direct, [&click](Link& link) {
             return FetchStoredSpectrum(link, *click->fetchRow);
         });

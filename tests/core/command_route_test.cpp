@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/acquisition/command_outcome.h"
+
 namespace kavrel {
 namespace {
 
@@ -51,6 +53,29 @@ TEST(CommandRoute, EachQueuedCommandRaisesItsRequest) {
          {SensorCommand::ResetSpectra, SensorCommand::ClearRow, SensorCommand::ClearTable})
         EXPECT_EQ(queuedRequest(reset), Request::Reset);
     EXPECT_EQ(queuedRequest(SensorCommand::Direct), std::nullopt);
+}
+
+// The last-command line tells a refusal from a failure, both red, and a success in black.
+TEST(CommandOutcome, NamesTheCommandAndHowItEnded) {
+    struct Case {
+        Outcome outcome;
+        const char* said;
+        const char* text;
+        bool failed;
+    };
+    const Case cases[] = {
+        {Outcome::Done, "Transmission successful!", "SEND: Transmission successful!", false},
+        {Outcome::NothingToDo, "nothing", "SEND: nothing", false},
+        {Outcome::Failed, "TIMEOUT!", "SEND failed: TIMEOUT!", true},
+        {Outcome::VerifyFailed, "VERIFY FAILED: x", "SEND failed: VERIFY FAILED: x", true},
+        {Outcome::RefusedBusy, "LINK BUSY! Please wait for the running transfer.",
+         "SEND refused: LINK BUSY! Please wait for the running transfer.", true},
+    };
+    for (const Case& c : cases) {
+        const CommandOutcome shown = commandOutcome("SEND", c.outcome, c.said);
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.failed, c.failed) << c.text;
+    }
 }
 
 }  // namespace

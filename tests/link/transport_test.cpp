@@ -85,27 +85,38 @@ TEST(Transport, SecondExchangeDuringAWaitIsRefused) {
     }();
     s.markRequests();
 
-    std::vector<Outcome> nested;
+    std::vector<OperationResult> nested;
     int nestedTransact = 0;
     FrameBuffer txDuringWait{};
     std::string textBefore;
     std::string textAfter;
+    std::vector<std::string> shownBefore;
+    std::vector<std::string> shownAfter;
     QTimer::singleShot(100, [&] {
         textBefore = s.state().statusText;
-        nested.push_back(GetParameters(s.link(), TransferTarget::Ram, 1).outcome);
-        nested.push_back(SendParameters(s.link(), TransferTarget::Ram, 0).outcome);
-        nested.push_back(TeachSpectrum(s.link(), 3, 0).outcome);
-        nested.push_back(IdentifySensor(s.link()).outcome);
+        shownBefore = s.effects().calls;
+        nested.push_back(GetParameters(s.link(), TransferTarget::Ram, 1));
+        nested.push_back(SendParameters(s.link(), TransferTarget::Ram, 0));
+        nested.push_back(TeachSpectrum(s.link(), 3, 0));
+        nested.push_back(IdentifySensor(s.link()));
+        nested.push_back(EchoCheck(s.link()));
+        nested.push_back(ChangeBaudRate(s.link(), 1, 2));
         nestedTransact = s.link().Transact(8);
         txDuringWait = s.state().txFrame;
         textAfter = s.state().statusText;
+        shownAfter = s.effects().calls;
     });
     EXPECT_EQ(Exchange(s.link(), ORDER_ECHO, 0), -1);
-    EXPECT_EQ(nested, std::vector<Outcome>(4, Outcome::RefusedBusy));
+    ASSERT_EQ(nested.size(), 6u);
+    for (const OperationResult& refused : nested) {
+        EXPECT_EQ(refused.outcome, Outcome::RefusedBusy);
+        EXPECT_EQ(refused.text, kLinkBusyText);
+    }
     EXPECT_EQ(nestedTransact, -1);
     EXPECT_EQ(txDuringWait, request);
-    EXPECT_TRUE(s.effects().saw(std::string("status:") + kLinkBusyText));
-    // The refusals show the busy text but leave statusText to the waiting exchange.
+    // The refusal travels in the results only: the link shows nothing for it, and statusText
+    // stays the waiting exchange's.
+    EXPECT_EQ(shownAfter, shownBefore);
     EXPECT_EQ(textAfter, textBefore);
     EXPECT_EQ(s.state().config, before);
     EXPECT_EQ(s.state().statusText, "TIMEOUT!");

@@ -16,6 +16,7 @@
 
 #include "core/config/parameter_file.h"
 #include "core/protocol/orders.h"
+#include "link/link.h"
 #include "window/panel/parameter_panel.h"
 #include "window_session.h"
 
@@ -250,6 +251,53 @@ TEST_F(CompareWithSensorTest, TakingEepromReplacesBothSetsInThePanelAndSendsNoth
     EXPECT_EQ(cell(0, "Corr-Threshold", kPanel), QString::number(stored));
     EXPECT_EQ(markedFields(0), Fields{"Corr-Threshold"});
     EXPECT_TRUE(markedFields(1).empty());
+}
+
+// While a GET waits for its late reply, reading or taking is refused: the dialog's label shows
+// why, the last-command line names what was refused, and the status line stays the GET's.
+TEST_F(CompareWithSensorTest, ReadingAndTakingAreRefusedWhileATransferWaits) {
+    openCompare();
+    click("BTNcompareReadEeprom");
+    ASSERT_TRUE(w().compare().sources().present(CompareSource::SensorEeprom));
+    s_.state.config.paramSet(1).power = 321;  // held by the program only
+    sim_->control("fault late-reply=800");
+    struct Press {
+        const char* button;
+        std::string said;
+    };
+    const std::string busy = kLinkBusyText;
+    const std::vector<Press> presses = {
+        {"BTNcompareReadRam", "Read RAM refused: " + busy},
+        {"BTNcompareTakeEeprom", "Take Sensor EEPROM refused: " + busy}};
+    std::vector<std::string> said;
+    std::vector<std::string> label;
+    QString statusBefore;
+    QString statusAfter;
+    std::size_t wireBefore = 0;
+    std::size_t wireAfter = 0;
+    const WhenReady whileWaiting(
+        [this] { return w().link().exchangeInProgress(); },
+        [&] {
+            statusBefore = w().statusLine();
+            wireBefore = ordersOnWire().size();
+            for (const Press& p : presses) {
+                click(p.button);
+                said.push_back(lastCommandLine(w()).toStdString());
+                label.push_back(s_.control<QLabel>("TEXTcompareStatus")->text().toStdString());
+            }
+            statusAfter = w().statusLine();
+            wireAfter = ordersOnWire().size();
+        });
+    control<QPushButton>(w(), "BTNGet")->click();
+    ASSERT_TRUE(whileWaiting.done());
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        EXPECT_EQ(said[i], presses[i].said);
+        EXPECT_EQ(label[i], busy) << presses[i].button;
+    }
+    EXPECT_EQ(statusAfter, statusBefore);
+    EXPECT_EQ(wireAfter, wireBefore);
+    EXPECT_EQ(header(0, kRam), "Sensor RAM\n(not read)");
+    EXPECT_EQ(s_.state.config.paramSet(1).power, 321) << "the EEPROM's sets were taken";
 }
 
 TEST_F(CompareWithSensorTest, ReadingRefusesWhileRunModeRuns) {

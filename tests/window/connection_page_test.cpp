@@ -153,14 +153,19 @@ TEST_F(ConnectionPageTest, SecondLinkActionWhileAnExchangeWaitsIsRefused) {
     connectOverTcp(s_, sim_->tcpPort());
     ASSERT_EQ(s_.state.tcpConnectResult, 1);
     sim_->control("fault late-reply=800");
-    QString seen;
+    QString statusBefore;
+    QString statusAfter;
+    QString said;
     const WhenReady whileWaiting([&] { return w.link().exchangeInProgress(); },
                                  [&] {
+                                     statusBefore = w.statusLine();
                                      control<QPushButton>(w, "CBTNTryToConnect")->click();
-                                     seen = w.statusLine();
+                                     statusAfter = w.statusLine();
+                                     said = lastCommandLine(w);
                                  });
     control<QPushButton>(w, "BTNGet")->click();
-    EXPECT_EQ(seen.toStdString(), kLinkBusyText);
+    EXPECT_EQ(said.toStdString(), std::string("TRY TO CONNECT refused: ") + kLinkBusyText);
+    EXPECT_EQ(statusAfter, statusBefore);
     EXPECT_EQ(s_.state.tcpConnectResult, 1);
     EXPECT_EQ(w.statusLine(), "Teach-Table-Set0: Frame received! - Line Ok!");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 
@@ -91,13 +94,24 @@ TEST_F(SensorCommandsTest, WhileAnExchangeWaitsOnlyTheLoopsCommandsGetThrough) {
     sim_->control("fault late-reply=800");
     std::vector<CommandRoute> idle;
     std::vector<CommandRoute> running;
+    std::vector<std::string> said;
     std::string statusText;
-    QString shown;
+    QString statusBefore;
+    QString statusAfter;
+    QColor saidColour;
     QTimer::singleShot(200, &s_.window(), [&] {
         statusText = s_.state.statusText;
-        for (SensorCommand c : {SensorCommand::Send, SensorCommand::Teach, SensorCommand::Direct})
+        statusBefore = s_.window().statusLine();
+        for (SensorCommand c : {SensorCommand::Send, SensorCommand::Teach, SensorCommand::Direct}) {
             idle.push_back(commands().route(c));
-        shown = s_.window().statusLine();
+            if (c != SensorCommand::Direct)
+                said.push_back(lastCommandLine(s_.window()).toStdString());
+        }
+        if (commands().refuseWhileExchangeWaits("RUN"))
+            said.push_back(lastCommandLine(s_.window()).toStdString());
+        saidColour =
+            control<QLineEdit>(s_.window(), "STRINGlastCommand")->palette().color(QPalette::Text);
+        statusAfter = s_.window().statusLine();
         s_.state.loopState = kLoopTimedOut;
         for (SensorCommand c : {SensorCommand::Send, SensorCommand::Teach, SensorCommand::Direct})
             running.push_back(commands().route(c));
@@ -106,7 +120,13 @@ TEST_F(SensorCommandsTest, WhileAnExchangeWaitsOnlyTheLoopsCommandsGetThrough) {
     });
     control<QPushButton>(s_.window(), "BTNGet")->click();
     EXPECT_EQ(idle, (std::vector<CommandRoute>(3, CommandRoute::RefuseBusy)));
-    EXPECT_EQ(shown.toStdString(), kLinkBusyText);
+    // Each refusal names its command on the last-command line, red; the status line keeps the
+    // waiting Get's text.
+    const std::string busy = kLinkBusyText;
+    EXPECT_EQ(said, (std::vector<std::string>{"SEND refused: " + busy, "TEACH refused: " + busy,
+                                              "RUN refused: " + busy}));
+    EXPECT_EQ(saidColour, QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(statusAfter, statusBefore);
     // After a loop's time-out Send and Teach wait for the next loop; the rest is refused.
     EXPECT_EQ(running,
               (std::vector<CommandRoute>{CommandRoute::QueueForLoop, CommandRoute::QueueForLoop,
@@ -117,19 +137,28 @@ TEST_F(SensorCommandsTest, WhileAnExchangeWaitsOnlyTheLoopsCommandsGetThrough) {
 // then is refused like any other during an exchange, so no order cuts into the identification.
 TEST_F(SensorCommandsTest, ACommandClickedDuringTheIdentificationIsRefused) {
     const std::size_t before = onWire();
-    QString seen;
+    std::string statusTextBefore;
+    std::string statusTextAfter;
+    QString statusAfter;
+    QString said;
     const WhenReady betweenEchoAndFirmware(
         [this, before] {
             const std::vector<LoggedRequest> sent = onWireSince(before);
             return sent.size() == 1 && sent.front().order == ORDER_ECHO;
         },
-        [this, &seen] {
+        [&] {
+            statusTextBefore = s_.state.statusText;
             control<QPushButton>(s_.window(), "BTNGet")->click();
-            seen = s_.window().statusLine();
+            statusTextAfter = s_.state.statusText;
+            statusAfter = s_.window().statusLine();
+            said = lastCommandLine(s_.window());
         });
     control<QPushButton>(s_.window(), "CBTNTryToConnect")->click();
     ASSERT_TRUE(betweenEchoAndFirmware.done());
-    EXPECT_EQ(seen.toStdString(), kLinkBusyText);
+    EXPECT_EQ(said.toStdString(), std::string("GET refused: ") + kLinkBusyText);
+    // The press shows its own text; the refusal adds none to the status line.
+    EXPECT_EQ(statusAfter, "Waiting for parameter-frame ...");
+    EXPECT_EQ(statusTextAfter, statusTextBefore);
     const std::vector<LoggedRequest> sent = onWireSince(before);
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[1].order, ORDER_FIRMWARE_INFO);

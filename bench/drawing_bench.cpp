@@ -1,7 +1,10 @@
 // Drawing time of one redraw of the live display for each page of TABdisplay in the real window
 // (default size, 21 teach vectors, on the platform QT_QPA_PLATFORM names, offscreen when unset):
 // the page's plots and the run result of one video cycle, then the queued replots and the paint
-// they cause, as the loop's event processing runs them. No link is involved. The measurement
+// they cause, as the loop's event processing runs them. Redraws come at screen frames and the
+// readouts (result fields, table marks) with one frame in kFramesPerReadout, as a running loop
+// shows them; the figures give the redraws as they come and those with readouts apart. No link
+// is involved. The measurement
 // moves by noise every cycle while, as on a production line, one part stays under the sensor
 // for a while (its matched row and state bits), then the next one comes.
 // Usage: drawing_bench [cycles per page, default 400]
@@ -10,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 
 #include "bench_window.h"
 #include "core/acquisition/evaluation_features.h"
+#include "core/acquisition/redraw_pacing.h"
 #include "core/acquisition/spectrum_plot.h"
 #include "figure_line.h"
 #include "qcustomplot.h"
@@ -25,6 +30,10 @@
 
 namespace kavrel::bench {
 namespace {
+
+// Screen frames per readout period: a running loop shows its readouts with one frame in so many.
+const int kFramesPerReadout =
+    static_cast<int>(std::ceil(std::chrono::duration<double>(kReadoutPeriod) / kScreenFrame));
 
 // Cycles one part stays under the sensor: half a second at a measurement every 10 ms.
 constexpr int kCyclesPerPart = 50;
@@ -92,26 +101,35 @@ int main(int argc, char** argv) {
         replots = 0;
         const long movingBefore = movingReplots();
         std::vector<double> ms;
+        std::vector<double> withReadouts;
         ms.reserve(static_cast<std::size_t>(cycles));
         for (int c = 0; c < cycles; ++c) {
             nextMeasurement(bench.state, random, c);
+            const bool readouts = c % kFramesPerReadout == 0;
             QElapsedTimer clock;
             clock.start();
             bench.window->evaluation().drawVideoCycle(page.index);
-            bench.window->evaluation().ShowRunResult(page.index);
+            if (readouts)
+                bench.window->evaluation().ShowRunResult(page.index);
+            else
+                bench.window->evaluation().showRunResultCursor(page.index);
             QCoreApplication::processEvents();
             ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            if (readouts) withReadouts.push_back(ms.back());
         }
-        std::sort(ms.begin(), ms.end());
-        const auto at = [&ms](double fraction) {
-            return ms[static_cast<std::size_t>(fraction * static_cast<double>(ms.size() - 1))];
+        const auto at = [](std::vector<double>& values, double fraction) {
+            std::sort(values.begin(), values.end());
+            return values[static_cast<std::size_t>(fraction *
+                                                   static_cast<double>(values.size() - 1))];
         };
-        const double median = at(0.5);
-        const double p99 = at(0.99);
+        const double median = at(ms, 0.5);
+        const double p99 = at(ms, 0.99);
+        const double readoutMedian = at(withReadouts, 0.5);
         std::printf(
-            "  %-9s (mode %2d): median %6.2f ms, 99th percentile %6.2f ms, per cycle %.2f graphs "
-            "replotted whole, %.2f moving layers alone\n",
-            page.name, page.calcMode, median, p99, static_cast<double>(replots) / cycles,
+            "  %-9s (mode %2d): median %6.2f ms, 99th percentile %6.2f ms, with readouts %6.2f "
+            "ms; per cycle %.2f graphs replotted whole, %.2f moving layers alone\n",
+            page.name, page.calcMode, median, p99, readoutMedian,
+            static_cast<double>(replots) / cycles,
             static_cast<double>(movingReplots() - movingBefore) / cycles);
         const std::string where = std::string(page.name) + " page, " + platform + " platform";
         const bool busiest = page.index == 4;
@@ -119,6 +137,8 @@ int main(int argc, char** argv) {
                     "drawing time per redraw, median, " + where);
         printFigure(std::string("draw_p99_") + page.name, p99, "ms", "-",
                     "drawing time per redraw, 99th percentile, " + where);
+        printFigure(std::string("draw_readouts_median_") + page.name, readoutMedian, "ms", "-",
+                    "drawing time of a redraw that shows the readouts too, median, " + where);
     }
     return 0;
 }

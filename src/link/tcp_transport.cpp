@@ -52,7 +52,8 @@ TcpTransport::TcpTransport(const LinkTimeouts& timeouts)
     : timeouts_(timeouts),
       socket_(std::make_unique<QTcpSocket>()),
       idleDrain_(std::make_unique<QTimer>()),
-      scratch_(std::make_unique<char[]>(kScratchBytes)) {
+      scratch_(std::make_unique<char[]>(kScratchBytes)),
+      pulled_(std::make_unique<std::uint8_t[]>(kPullBytes)) {
     socket_->setReadBufferSize(static_cast<qint64>(kReadBufferBytes));
     connect(socket_.get(), &QTcpSocket::disconnected, this, &TcpTransport::onDisconnected);
     connect(socket_.get(), &QTcpSocket::readyRead, this, &TcpTransport::onReadyRead);
@@ -130,7 +131,12 @@ void TcpTransport::write(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t TcpTransport::bytesWaiting() {
-    return static_cast<std::size_t>(socket_->bytesAvailable()) + unfetched();
+    pull();
+    std::size_t waiting =
+        pulledEnd_ - pulledBegin_ + static_cast<std::size_t>(socket_->bytesAvailable());
+    // A reply longer than the pull buffer: the rest still with the system counts too.
+    if (pulledEnd_ == kPullBytes) waiting += unfetched();
+    return waiting;
 }
 
 std::size_t TcpTransport::unfetched() const {
@@ -140,24 +146,40 @@ std::size_t TcpTransport::unfetched() const {
     return pending > 0 ? static_cast<std::size_t>(pending) : 0;
 }
 
+void TcpTransport::pull() {
+    if (pulledBegin_ == pulledEnd_) pulledBegin_ = pulledEnd_ = 0;
+    if (!isOpen() || pulledEnd_ == kPullBytes) return;
+    auto* free = reinterpret_cast<char*>(pulled_.get()) + pulledEnd_;
+    const std::size_t room = kPullBytes - pulledEnd_;
+    // What the socket fetched on its own came before anything still with the system.
+    if (socket_->bytesAvailable() > 0) {
+        const qint64 n = socket_->read(free, static_cast<qint64>(room));
+        if (n > 0) pulledEnd_ += static_cast<std::size_t>(n);
+        return;
+    }
+    // One call both asks what came and takes it: a reply costs no count and read of its own.
+    const ssize_t n =
+        ::recv(static_cast<int>(socket_->socketDescriptor()), free, room, MSG_DONTWAIT);
+    // Nothing more now, an error, or the server's end: the socket learns of the last two itself.
+    if (n > 0) pulledEnd_ += static_cast<std::size_t>(n);
+}
+
 std::size_t TcpTransport::read(std::span<std::uint8_t> into) {
-    // What the socket fetched came first; the rest is taken from the system straight away, as a
-    // wait on the line leaves it there.
-    const qint64 n =
-        socket_->read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
-    std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
-    if (got < into.size() && isOpen()) {
-        const ssize_t m = ::recv(static_cast<int>(socket_->socketDescriptor()), into.data() + got,
-                                 into.size() - got, MSG_DONTWAIT);
-        // Nothing more now, an error, or the server's end: the socket learns of the last two
-        // itself.
-        if (m > 0) got += static_cast<std::size_t>(m);
+    std::size_t got = 0;
+    while (got < into.size()) {
+        if (pulledBegin_ == pulledEnd_) pull();
+        const std::size_t n = std::min(into.size() - got, pulledEnd_ - pulledBegin_);
+        if (n == 0) break;
+        std::copy_n(pulled_.get() + pulledBegin_, n, into.data() + got);
+        pulledBegin_ += n;
+        got += n;
     }
     return got;
 }
 
 std::size_t TcpTransport::discardWaiting() {
-    std::size_t dropped = std::exchange(droppedIdle_, 0);
+    std::size_t dropped = std::exchange(droppedIdle_, 0) + (pulledEnd_ - pulledBegin_);
+    pulledBegin_ = pulledEnd_ = 0;
     if (!isOpen()) return dropped;
     dropped += static_cast<std::size_t>(socket_->readAll().size());
     // Bytes the system holds and the socket has not fetched yet count as waiting too; only those
@@ -222,6 +244,7 @@ void TcpTransport::abortQuietly() {
     connect(socket_.get(), &QTcpSocket::readyRead, this, &TcpTransport::onReadyRead);
     idleDrain_->stop();
     droppedIdle_ = 0;
+    pulledBegin_ = pulledEnd_ = 0;
     lost_ = false;
 }
 

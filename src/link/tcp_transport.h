@@ -65,6 +65,9 @@ class TcpTransport : public Transport {
     std::size_t dropFromLine(std::size_t limit);
     // Bytes the system holds for the conversation that the socket has not fetched.
     std::size_t unfetched() const;
+    // Takes into the pull buffer what the socket fetched, else what the system holds, as far as
+    // the buffer has room.
+    void pull();
 
     LinkTimeouts timeouts_;
     std::unique_ptr<QTcpSocket> socket_;
@@ -73,6 +76,12 @@ class TcpTransport : public Transport {
     std::unique_ptr<QTimer> idleDrain_;
     std::unique_ptr<char[]> scratch_;
     std::size_t droppedIdle_ = 0;
+    // Bytes an exchange took from the line and has not read yet, the oldest of all that wait:
+    // the socket's own buffer is emptied into it before the system is asked. More than a reply.
+    static constexpr std::size_t kPullBytes = 4096;
+    std::unique_ptr<std::uint8_t[]> pulled_;
+    std::size_t pulledBegin_ = 0;
+    std::size_t pulledEnd_ = 0;
 };
 
 }  // namespace kavrel

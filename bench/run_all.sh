@@ -216,9 +216,8 @@ figure_rows() { # $1: "main" for the figures of today, "later" for those of late
   echo
   echo "## Measured by hand"
   echo
-  echo "Profiles of where the window's time goes, and figures a bench program cannot take on its"
-  echo "own (the Xvfb platform beside offscreen), are in [PROFILES.md](PROFILES.md), kept by hand"
-  echo "with the command that gives each figure."
+  echo "Profiles of where the window's time goes are in [PROFILES.md](PROFILES.md), kept by hand"
+  echo "with the commands that give them."
   echo
   echo "## Programs"
   echo

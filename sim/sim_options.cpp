@@ -1,11 +1,11 @@
 #include "sim/sim_options.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 
+#include "core/options/command_line_error.h"
 #include "sim/sensor_model.h"
 #include "sim/surfaces.h"
 
@@ -166,31 +166,11 @@ const char* const kValuedOptions[] = {
     "variant", "fw-version", "pixels", "video-max", "record-id",    "access",   "eeprom",
     "log",     "cycle-ms",   "replay", "scene",     "fault"};
 
-// The option as the user typed it, for a message: "--tcp", or "-x" for a word with one dash.
-std::string typedName(const QString& bare, const QStringList& words) {
-    for (const QString& word : words) {
-        const QString name = word.section(QLatin1Char('='), 0, 0);
-        if (name == QStringLiteral("--")) break;
-        if (name.startsWith(QLatin1Char('-')) &&
-            name.mid(name.startsWith(QStringLiteral("--")) ? 2 : 1) == bare)
-            return name.toStdString();
-    }
-    return "--" + bare.toStdString();
-}
-
-// QCommandLineParser's own texts name the option in quotes ("Missing value after '--tcp'.");
-// the error keeps the simulator's one-line form.
-std::string parserError(const QCommandLineParser& parser, const QStringList& words) {
-    if (!parser.unknownOptionNames().isEmpty())
-        return "unknown option " + typedName(parser.unknownOptionNames().front(), words);
-    const QString text = parser.errorText();
-    const auto quoted = QRegularExpression(QStringLiteral("'([^']*)'")).match(text);
-    const std::string name = quoted.hasMatch() ? quoted.captured(1).toStdString() : std::string();
-    if (text.startsWith(QStringLiteral("Missing value")))
-        return "option " + name + " needs a value";
-    if (text.startsWith(QStringLiteral("Unexpected value")))
-        return "option " + name + " takes no value";
-    return text.toStdString();
+// The parser's refusal in the simulator's one-line form: "option --tcp needs a value".
+std::string parserError(const QCommandLineParser& parser, const std::vector<std::string>& args) {
+    std::vector<std::string> unknown;
+    for (const QString& name : parser.unknownOptionNames()) unknown.push_back(name.toStdString());
+    return commandLineError(parser.errorText().toStdString(), unknown, args, "option ");
 }
 
 // Sets what option `name` ("--tcp") says; the error when `value` does not fit it.
@@ -273,7 +253,7 @@ OptionsParse parseOptions(const std::vector<std::string>& args) {
     parser.addOption(QCommandLineOption(QStringLiteral("version")));
     QStringList words{QStringLiteral("kavrel-sim")};
     for (const std::string& word : args) words << QString::fromStdString(word);
-    if (!parser.parse(words)) return {std::nullopt, parserError(parser, words)};
+    if (!parser.parse(words)) return {std::nullopt, parserError(parser, args)};
     if (!parser.positionalArguments().isEmpty())
         return {std::nullopt,
                 "unexpected argument '" + parser.positionalArguments().front().toStdString() + "'"};

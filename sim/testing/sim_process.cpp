@@ -1,6 +1,5 @@
 #include "sim/testing/sim_process.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -10,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+
+#include "sim/testing/piped_child.h"
 
 namespace kavrel::sim::testing {
 namespace {
@@ -28,24 +29,13 @@ int portAfterColon(const std::string& line) {
 }  // namespace
 
 SimProcess::SimProcess(std::vector<std::string> args, bool closeStdin) {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> argv{KAVREL_SIM_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        std::vector<char*> cargs;
-        for (auto& a : argv) cargs.push_back(a.data());
-        cargs.push_back(nullptr);
-        ::execv(cargs[0], cargs.data());
-        ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    stdinFd_ = in[1];
-    stdoutFd_ = out[0];
+    const PipedChild child = startPiped(std::move(argv));
+    if (child.pid < 0) return;
+    pid_ = child.pid;
+    stdinFd_ = child.input;
+    stdoutFd_ = child.output;
     if (closeStdin) {
         ::close(stdinFd_);
         stdinFd_ = -1;
@@ -79,30 +69,11 @@ SimProcess::~SimProcess() {
 }
 
 std::optional<std::string> SimProcess::readLine(std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (true) {
-        if (const auto nl = pending_.find('\n'); nl != std::string::npos) {
-            std::string line = pending_.substr(0, nl);
-            pending_.erase(0, nl + 1);
-            return line;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || stdoutFd_ < 0) return std::nullopt;
-        pollfd p{stdoutFd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buffer[4096];
-        const ssize_t n = ::read(stdoutFd_, buffer, sizeof(buffer));
-        if (n <= 0) return std::nullopt;
-        pending_.append(buffer, static_cast<std::size_t>(n));
-    }
+    return testing::readLine(stdoutFd_, pending_, timeout);
 }
 
 std::string SimProcess::control(const std::string& line) {
-    const std::string text = line + "\n";
-    if (stdinFd_ < 0 ||
-        ::write(stdinFd_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        return {};
+    if (!writeLine(stdinFd_, line)) return {};
     return readLine(std::chrono::seconds(10)).value_or("");
 }
 

@@ -33,26 +33,9 @@
 namespace kavrel::test {
 namespace {
 
-class AcquisitionLoopTest : public ::testing::Test {
+class AcquisitionLoopTest : public LoggingSensorLoopTest {
   protected:
-    void SetUp() override {
-        s_.writeConfig(kNoSensorConfig);
-        logPath_ = s_.dir.file("requests.log");
-        sim_ = startLoggingSimulator(logPath_);
-        ASSERT_TRUE(sim_) << "kavrel-sim did not start";
-        s_.start();
-        connectOverTcp(s_, sim_->tcpPort());
-        ASSERT_EQ(s_.state.tcpConnectResult, 1);
-        QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
-                         [this](const QString& text) { statuses_.push_back(text); });
-        guard_ = guardLoops(s_);
-    }
-    MainWindow& w() { return s_.window(); }
     AcquisitionCommands& loops() { return w().acquisition(); }
-    // Cycles shown: the status line's arrow moves with each.
-    int cycles() const {
-        return static_cast<int>(std::count_if(statuses_.begin(), statuses_.end(), isLineOk));
-    }
     // Cycles the loops took, shown or not.
     int takenCycles() { return static_cast<int>(loops().redrawScheduler().cyclesTaken()); }
     std::vector<QString> lineOkTexts() const {
@@ -75,12 +58,6 @@ class AcquisitionLoopTest : public ::testing::Test {
     QColor statusColour() {
         return control<QLineEdit>(w(), "STRINGstatus")->palette().color(QPalette::Text);
     }
-
-    WindowSession s_;
-    std::string logPath_;
-    std::unique_ptr<sim::testing::SimProcess> sim_;
-    std::vector<QString> statuses_;
-    std::unique_ptr<WhenReady> guard_;
 };
 
 TEST_F(AcquisitionLoopTest, RunAlternatesTheStatusShowsResultsAndEndsOnStop) {

@@ -18,27 +18,14 @@
 namespace kavrel::test {
 namespace {
 
-class SensorCommandsTest : public ::testing::Test {
+class SensorCommandsTest : public LoggingSensorTest {
   protected:
-    void SetUp() override {
-        s_.writeConfig(kNoSensorConfig);
-        logPath_ = s_.dir.file("requests.log");
-        sim_ = startLoggingSimulator(logPath_);
-        ASSERT_TRUE(sim_) << "kavrel-sim did not start";
-        s_.start();
-        connectOverTcp(s_, sim_->tcpPort());
-        ASSERT_EQ(s_.state.tcpConnectResult, 1);
-    }
     SensorCommands& commands() { return s_.window().sensorCommands(); }
     std::vector<LoggedRequest> onWireSince(std::size_t count) const {
         const std::vector<LoggedRequest> all = testing::loggedOrdersAndArguments(logPath_);
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
     }
     std::size_t onWire() const { return testing::loggedOrdersAndArguments(logPath_).size(); }
-
-    WindowSession s_;
-    std::string logPath_;
-    std::unique_ptr<sim::testing::SimProcess> sim_;
 };
 
 TEST_F(SensorCommandsTest, ALoopServesAQueuedResetWithTheArgumentItCarries) {

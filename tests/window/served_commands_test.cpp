@@ -17,34 +17,12 @@ namespace {
 
 // Commands pressed while a loop runs over a link whose replies come late: the screen-rate
 // redraw fires inside every reply wait, also inside the waits of the commands the loop serves.
-class ServedCommandsTest : public ::testing::Test {
+class ServedCommandsTest : public LoggingSensorLoopTest {
   protected:
-    void SetUp() override {
-        s_.writeConfig(kNoSensorConfig);
-        logPath_ = s_.dir.file("requests.log");
-        sim_ = startLoggingSimulator(logPath_);
-        ASSERT_TRUE(sim_) << "kavrel-sim did not start";
-        s_.start();
-        connectOverTcp(s_, sim_->tcpPort());
-        ASSERT_EQ(s_.state.tcpConnectResult, 1);
-        QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
-                         [this](const QString& text) { statuses_.push_back(text); });
-        guard_ = guardLoops(s_);
-    }
-    MainWindow& w() { return s_.window(); }
-    int cycles() const {
-        return static_cast<int>(std::count_if(statuses_.begin(), statuses_.end(), isLineOk));
-    }
     long ordersOf(std::uint8_t order) const {
         const std::vector<int> orders = loggedOrders(logPath_);
         return std::count(orders.begin(), orders.end(), order);
     }
-
-    WindowSession s_;
-    std::string logPath_;
-    std::unique_ptr<sim::testing::SimProcess> sim_;
-    std::vector<QString> statuses_;
-    std::unique_ptr<WhenReady> guard_;
 };
 
 // TEACH and RESET pressed during RUN, ten times each, the replies to them 40 ms late: each press

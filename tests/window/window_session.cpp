@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "window/acquisition/acquisition_commands.h"
 #include "window/panel/unsent_edit_marks.h"
@@ -157,6 +158,28 @@ std::unique_ptr<sim::testing::SimProcess> startLoggingSimulator(
 
 void connectOverTcp(WindowSession& session, int port) {
     testing::connectOverTcp(session.window(), port);
+}
+
+void LoggingSensorTest::SetUp() {
+    s_.writeConfig(kNoSensorConfig);
+    logPath_ = s_.dir.file("requests.log");
+    sim_ = startLoggingSimulator(logPath_);
+    ASSERT_TRUE(sim_) << "kavrel-sim did not start";
+    s_.start();
+    connectOverTcp(s_, sim_->tcpPort());
+    ASSERT_EQ(s_.state.tcpConnectResult, 1);
+}
+
+void LoggingSensorLoopTest::SetUp() {
+    LoggingSensorTest::SetUp();
+    if (HasFatalFailure()) return;
+    QObject::connect(control<QLineEdit>(w(), "STRINGstatus"), &QLineEdit::textChanged,
+                     [this](const QString& text) { statuses_.push_back(text); });
+    guard_ = guardLoops(s_);
+}
+
+int LoggingSensorLoopTest::cycles() const {
+    return static_cast<int>(std::count_if(statuses_.begin(), statuses_.end(), isLineOk));
 }
 
 std::string configMappingComPortTo(const std::string& pty) {

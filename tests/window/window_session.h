@@ -154,6 +154,30 @@ std::unique_ptr<sim::testing::SimProcess> startLoggingSimulator(
 // Try-to-connect over TCP to the simulator on `port`, as the user does it on the page.
 void connectOverTcp(WindowSession& session, int port);
 
+// A window without a sensor of its own, connected over TCP to a simulator that logs every request
+// it receives in logPath_.
+class LoggingSensorTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    MainWindow& w() { return s_.window(); }
+
+    WindowSession s_;
+    std::string logPath_;
+    std::unique_ptr<sim::testing::SimProcess> sim_;
+};
+
+// The same for tests that run loops: every text STRINGstatus showed, in order, and a guard that
+// ends a loop a broken test never ends.
+class LoggingSensorLoopTest : public LoggingSensorTest {
+  protected:
+    void SetUp() override;
+    // Cycles shown: the status line's arrow moves with each.
+    int cycles() const;
+
+    std::vector<QString> statuses_;
+    std::unique_ptr<WhenReady> guard_;
+};
+
 // The COM port that the serial tests map to a simulator's pseudo-terminal, as for a USB adapter.
 inline constexpr int kPseudoTerminalComPort = 7;
 // The configuration of a window without a sensor whose kPseudoTerminalComPort opens `pty`.

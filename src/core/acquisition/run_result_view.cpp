@@ -51,7 +51,7 @@ RunResultView planRunResult(const RunResult& r, const RunResultContext& context)
     if (context.exposureMode == kExposureModeDynExpose) view.exposureSliderMs = view.exposureMs;
     if (context.exposureMode == kExposureModeDynPow) view.powerSlider = r.ledPower;
 
-    view.showCurrentResult2D = context.pageIndex == kEvaluation2DPage;
+    view.showCurrentResult2D = runResultMovesCursors2D(context.pageIndex);
     return view;
 }
 

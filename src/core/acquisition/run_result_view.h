@@ -60,6 +60,11 @@ struct RunResultView {
     bool showCurrentResult2D = false;  // the 2D page is active: its cursors follow the result
 };
 
+// Whether a run result shown with TABdisplay on `pageIndex` moves the 2D page's cursors.
+inline bool runResultMovesCursors2D(int pageIndex) {
+    return pageIndex == kEvaluation2DPage;
+}
+
 RunResultView planRunResult(const RunResult& result, const RunResultContext& context);
 
 }  // namespace kavrel

@@ -397,7 +397,11 @@ void EvaluationDisplay::showExposureBand(const TeachVector& vector) {
     exposure().redraw();
 }
 
-RunResultView EvaluationDisplay::planShownResult(int pageIndex) const {
+void EvaluationDisplay::showRunResultCursor(int pageIndex) {
+    if (runResultMovesCursors2D(pageIndex)) ShowCurrentResult2D();
+}
+
+void EvaluationDisplay::ShowRunResult(int pageIndex) {
     const AppState& s = state_;
     RunResultContext context;
     context.pageIndex = pageIndex;
@@ -405,15 +409,8 @@ RunResultView EvaluationDisplay::planShownResult(int pageIndex) const {
     context.currentSet = s.currentSet;
     context.exposureMode = s.currentParams().exposureMode;
     context.selectedRow = static_cast<std::uint16_t>(widgets_.teach.row->value());
-    return planRunResult(s.runResult, context);
-}
+    const RunResultView view = planRunResult(s.runResult, context);
 
-void EvaluationDisplay::showRunResultCursor(int pageIndex) {
-    if (planShownResult(pageIndex).showCurrentResult2D) ShowCurrentResult2D();
-}
-
-void EvaluationDisplay::ShowRunResult(int pageIndex) {
-    const RunResultView view = planShownResult(pageIndex);
     effects_.setMessageColour(toQColor(view.logAndStatusColour));
     showIndicators(view);
     showTableMarks(view);

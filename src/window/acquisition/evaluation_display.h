@@ -120,7 +120,6 @@ class EvaluationDisplay : public QObject {
     void showTeachShapes(DisplayGraph& projection, std::size_t drawn);
     void fitAxes2D();
     void fitAxes3D();
-    RunResultView planShownResult(int pageIndex) const;
     void showIndicators(const RunResultView& view);
     void showTableMarks(const RunResultView& view);
     void markTableRows(const RunResultView& view);
